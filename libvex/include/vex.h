@@ -1,0 +1,191 @@
+/* vex.h: the public interface of libvex, the device-independent plotter
+   library of vexkit.
+
+   Every drawing operation takes a Plotter first and ends in _r. Operations
+   return a negative value on failure and 0 (or a documented value) on
+   success. Coordinates are user coordinates, mapped onto the page by
+   vx_fspace_r and the transformation operations. The interface is plain C
+   so that programs in any language can link against libvex.so.2. */
+#ifndef VEX_H
+#define VEX_H
+
+#include <stdio.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct vx_plotter Plotter;
+typedef struct vx_plotter_params PlotterParams;
+
+/* One entry of a font table; a table ends with an entry whose name is
+   null. `visible` marks Hershey fonts that are listed to users, `basic`
+   the stick fonts that every HP device has. */
+typedef struct vx_font_info {
+  const char *name;
+  int visible;
+  int basic;
+} vx_font_info;
+
+/* Plotter parameters: "BG_COLOR", "BITMAPSIZE", "EMULATE_COLOR",
+   "MAX_LINE_LENGTH", "META_PORTABLE", "PAGESIZE", "ROTATION",
+   "GIF_ANIMATION". A null value restores the default. */
+PlotterParams *vx_newplparams(void);
+int vx_setplparam(PlotterParams *params, const char *name, const char *value);
+int vx_deleteplparams(PlotterParams *params);
+
+/* Creates a plotter for an output format ("meta", "svg", "ps", "png", ...),
+   or returns null when the format is unknown or cannot be served. The
+   parameters are copied; `in` is unused and may be null. */
+Plotter *vx_newpl_r(const char *format, FILE *in, FILE *out, FILE *err,
+                    const PlotterParams *params);
+int vx_deletepl_r(Plotter *p);
+
+/* Page lifecycle. */
+int vx_openpl_r(Plotter *p);
+int vx_closepl_r(Plotter *p);
+int vx_erase_r(Plotter *p);
+int vx_flushpl_r(Plotter *p);
+int vx_bgcolor_r(Plotter *p, int red, int green, int blue);
+int vx_bgcolorname_r(Plotter *p, const char *name);
+
+/* Capabilities: "SETTABLE_BACKGROUND", "WIDE_LINES", "HERSHEY_FONTS",
+   "STICK_FONTS", "EXTRA_STICK_FONTS", "PCL_FONTS", "PS_FONTS". Returns 0
+   when absent, nonzero when present, negative for an unknown name. */
+int vx_havecap_r(Plotter *p, const char *name);
+
+/* Font tables, ended by an entry whose name is null. */
+const vx_font_info *_vx_get_hershey_font_info(Plotter *p);
+const vx_font_info *_vx_get_stick_font_info(Plotter *p);
+const vx_font_info *_vx_get_pcl_font_info(Plotter *p);
+const vx_font_info *_vx_get_ps_font_info(Plotter *p);
+
+/* User coordinates and the transformation from them to the page. */
+int vx_fspace_r(Plotter *p, double x0, double y0, double x1, double y1);
+int vx_space_r(Plotter *p, int x0, int y0, int x1, int y1);
+int vx_fspace2_r(Plotter *p, double x0, double y0, double x1, double y1,
+                 double x2, double y2);
+int vx_space2_r(Plotter *p, int x0, int y0, int x1, int y1, int x2, int y2);
+int vx_fconcat_r(Plotter *p, double m0, double m1, double m2, double m3,
+                 double m4, double m5);
+int vx_fsetmatrix_r(Plotter *p, double m0, double m1, double m2, double m3,
+                    double m4, double m5);
+int vx_frotate_r(Plotter *p, double theta_degrees);
+int vx_fscale_r(Plotter *p, double sx, double sy);
+int vx_ftranslate_r(Plotter *p, double tx, double ty);
+
+/* Paths and primitives. The rel forms take offsets from the current
+   position. */
+int vx_fmove_r(Plotter *p, double x, double y);
+int vx_move_r(Plotter *p, int x, int y);
+int vx_fmoverel_r(Plotter *p, double dx, double dy);
+int vx_moverel_r(Plotter *p, int dx, int dy);
+int vx_fcont_r(Plotter *p, double x, double y);
+int vx_cont_r(Plotter *p, int x, int y);
+int vx_fcontrel_r(Plotter *p, double dx, double dy);
+int vx_contrel_r(Plotter *p, int dx, int dy);
+int vx_fline_r(Plotter *p, double x0, double y0, double x1, double y1);
+int vx_line_r(Plotter *p, int x0, int y0, int x1, int y1);
+int vx_flinerel_r(Plotter *p, double dx0, double dy0, double dx1, double dy1);
+int vx_linerel_r(Plotter *p, int dx0, int dy0, int dx1, int dy1);
+int vx_fbox_r(Plotter *p, double x0, double y0, double x1, double y1);
+int vx_box_r(Plotter *p, int x0, int y0, int x1, int y1);
+int vx_fboxrel_r(Plotter *p, double dx0, double dy0, double dx1, double dy1);
+int vx_boxrel_r(Plotter *p, int dx0, int dy0, int dx1, int dy1);
+int vx_fcircle_r(Plotter *p, double x, double y, double r);
+int vx_circle_r(Plotter *p, int x, int y, int r);
+int vx_fcirclerel_r(Plotter *p, double dx, double dy, double r);
+int vx_circlerel_r(Plotter *p, int dx, int dy, int r);
+int vx_fellipse_r(Plotter *p, double x, double y, double rx, double ry,
+                  double angle_degrees);
+int vx_ellipse_r(Plotter *p, int x, int y, int rx, int ry, int angle_degrees);
+int vx_fellipserel_r(Plotter *p, double dx, double dy, double rx, double ry,
+                     double angle_degrees);
+int vx_ellipserel_r(Plotter *p, int dx, int dy, int rx, int ry,
+                    int angle_degrees);
+/* Arcs: centre, start point, end point; counter-clockwise from start to end
+   through the smaller angle's direction as the points give it. */
+int vx_farc_r(Plotter *p, double xc, double yc, double x0, double y0,
+              double x1, double y1);
+int vx_arc_r(Plotter *p, int xc, int yc, int x0, int y0, int x1, int y1);
+int vx_farcrel_r(Plotter *p, double dxc, double dyc, double dx0, double dy0,
+                 double dx1, double dy1);
+int vx_arcrel_r(Plotter *p, int dxc, int dyc, int dx0, int dy0, int dx1,
+                int dy1);
+int vx_fellarc_r(Plotter *p, double xc, double yc, double x0, double y0,
+                 double x1, double y1);
+int vx_ellarc_r(Plotter *p, int xc, int yc, int x0, int y0, int x1, int y1);
+int vx_fellarcrel_r(Plotter *p, double dxc, double dyc, double dx0,
+                    double dy0, double dx1, double dy1);
+int vx_ellarcrel_r(Plotter *p, int dxc, int dyc, int dx0, int dy0, int dx1,
+                   int dy1);
+int vx_fbezier2_r(Plotter *p, double x0, double y0, double x1, double y1,
+                  double x2, double y2);
+int vx_bezier2_r(Plotter *p, int x0, int y0, int x1, int y1, int x2, int y2);
+int vx_fbezier2rel_r(Plotter *p, double dx0, double dy0, double dx1,
+                     double dy1, double dx2, double dy2);
+int vx_bezier2rel_r(Plotter *p, int dx0, int dy0, int dx1, int dy1, int dx2,
+                    int dy2);
+int vx_fbezier3_r(Plotter *p, double x0, double y0, double x1, double y1,
+                  double x2, double y2, double x3, double y3);
+int vx_bezier3_r(Plotter *p, int x0, int y0, int x1, int y1, int x2, int y2,
+                 int x3, int y3);
+int vx_fbezier3rel_r(Plotter *p, double dx0, double dy0, double dx1,
+                     double dy1, double dx2, double dy2, double dx3,
+                     double dy3);
+int vx_bezier3rel_r(Plotter *p, int dx0, int dy0, int dx1, int dy1, int dx2,
+                    int dy2, int dx3, int dy3);
+int vx_fpoint_r(Plotter *p, double x, double y);
+int vx_point_r(Plotter *p, int x, int y);
+int vx_fpointrel_r(Plotter *p, double dx, double dy);
+int vx_pointrel_r(Plotter *p, int dx, int dy);
+/* Marker types 1 to 31 are shapes; 32 and above draw that character of the
+   current font, centred. The size is in user units. */
+int vx_fmarker_r(Plotter *p, double x, double y, int type, double size);
+int vx_marker_r(Plotter *p, int x, int y, int type, int size);
+int vx_fmarkerrel_r(Plotter *p, double dx, double dy, int type, double size);
+int vx_markerrel_r(Plotter *p, int dx, int dy, int type, int size);
+int vx_endpath_r(Plotter *p);
+int vx_endsubpath_r(Plotter *p);
+int vx_closepath_r(Plotter *p);
+
+/* Drawing attributes. Colour components are 16-bit (0 to 0xFFFF). */
+int vx_linemod_r(Plotter *p, const char *mode);
+int vx_flinewidth_r(Plotter *p, double width);
+int vx_linewidth_r(Plotter *p, int width);
+int vx_flinedash_r(Plotter *p, int n, const double *dashes, double offset);
+int vx_linedash_r(Plotter *p, int n, const int *dashes, int offset);
+int vx_capmod_r(Plotter *p, const char *mode);
+int vx_joinmod_r(Plotter *p, const char *mode);
+int vx_fmiterlimit_r(Plotter *p, double limit);
+int vx_pencolor_r(Plotter *p, int red, int green, int blue);
+int vx_pencolorname_r(Plotter *p, const char *name);
+int vx_fillcolor_r(Plotter *p, int red, int green, int blue);
+int vx_fillcolorname_r(Plotter *p, const char *name);
+int vx_color_r(Plotter *p, int red, int green, int blue);
+int vx_colorname_r(Plotter *p, const char *name);
+int vx_filltype_r(Plotter *p, int level);
+int vx_fillmod_r(Plotter *p, const char *mode);
+int vx_pentype_r(Plotter *p, int type);
+int vx_orientation_r(Plotter *p, int direction);
+int vx_savestate_r(Plotter *p);
+int vx_restorestate_r(Plotter *p);
+
+/* Text. The font operations return the font size then in effect (in user
+   units), which callers use to place text. */
+double vx_fontname_r(Plotter *p, const char *name);
+double vx_ffontsize_r(Plotter *p, double size);
+int vx_fontsize_r(Plotter *p, int size);
+double vx_ftextangle_r(Plotter *p, double angle_degrees);
+int vx_textangle_r(Plotter *p, int angle_degrees);
+/* h: 'l', 'c' or 'r'; v: 'b' (bottom), 'x' (baseline), 'c' or 't'. */
+int vx_alabel_r(Plotter *p, int h_justify, int v_justify, const char *text);
+int vx_label_r(Plotter *p, const char *text);
+double vx_flabelwidth_r(Plotter *p, const char *text);
+int vx_labelwidth_r(Plotter *p, const char *text);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VEX_H */
