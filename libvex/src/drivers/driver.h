@@ -1,0 +1,97 @@
+// The narrow interface that every output format except "meta" implements.
+// A driver knows its file format and nothing of geometry: the core hands it
+// pages, erases, painted paths in device coordinates and runs of text in a
+// font the device has natively. Whatever a driver cannot do natively (see
+// `features`), the core does for it before calling.
+#ifndef VEX_DRIVER_H
+#define VEX_DRIVER_H
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../path.h"
+
+// The plotter's parameters; read them with the lookup of ../params.h.
+struct vx_plotter_params;
+
+namespace vx {
+
+struct Color16 {
+  std::uint16_t r = 0, g = 0, b = 0;
+};
+
+enum Cap { cap_butt = 0, cap_round = 1, cap_projecting = 2, cap_triangular = 3 };
+enum Join { join_miter = 0, join_round = 1, join_bevel = 2, join_triangular = 3 };
+enum FillRule { fill_even_odd = 0, fill_nonzero = 1 };
+
+// How a path is painted. Lengths are in device units.
+struct PaintStyle {
+  bool stroke = true;
+  Color16 pen;
+  double line_width = 1.0;  // 0 asks for the thinnest line the device draws
+  Cap cap = cap_butt;
+  Join join = join_miter;
+  double miter_limit = 10.4334305246;
+  std::vector<double> dashes;  // on, off, on, ... ; empty for solid
+  double dash_offset = 0.0;
+  bool fill = false;
+  Color16 fill_color;  // already blended towards white by the fill level
+  FillRule fill_rule = fill_even_odd;
+};
+
+// A run of text in a native font, placed at its baseline start.
+struct TextRun {
+  std::string font;      // the device's own font name, e.g. "Times-Roman"
+  double size = 0;       // device units
+  Point origin;          // start of the baseline, device units
+  double angle = 0;      // degrees, counter-clockwise, in device space
+  double width = 0;      // advance of the whole run, device units
+  Color16 color;
+  std::string text;      // bytes in the font's encoding (ISO Latin-1 for PS)
+};
+
+// The device page: the core maps the drawing area (the largest centred
+// square, or the whole bitmap) to device units before calling a driver.
+struct PageSetup {
+  double width = 0, height = 0;  // the whole page, device units
+  int number = 0;                // 1 for the first page
+  Color16 background;
+  bool transparent = false;
+};
+
+enum Feature : unsigned {
+  feature_curves = 1u << 0,      // paints cubic segments
+  feature_dashes = 1u << 1,      // paints PaintStyle::dashes itself
+  feature_fill_rules = 1u << 2,  // honours both fill rules
+  feature_wide_lines = 1u << 3,
+  feature_settable_bg = 1u << 4,
+  feature_ps_fonts = 1u << 5,    // draws TextRun in the 35 PostScript fonts
+  feature_pcl_fonts = 1u << 6,
+  feature_stick_fonts = 1u << 7,
+  feature_hershey_fonts = 1u << 8,  // the core strokes them; always true but meta
+  feature_extra_stick_fonts = 1u << 9,
+  feature_multiple_pages = 1u << 10,  // the file holds several pages
+};
+
+struct DriverOps {
+  const char *name;    // format name as users type it ("svg")
+  unsigned features;   // Feature bits
+  double default_line_width;  // device units, for a negative line width
+  // Device units of the page for the given parameters.
+  void (*page_size)(const vx_plotter_params *params, double *width, double *height);
+  void *(*create)(std::FILE *out, std::FILE *err, const vx_plotter_params *params);
+  void (*begin_page)(void *dev, const PageSetup &page);
+  void (*end_page)(void *dev);
+  void (*erase)(void *dev, Color16 background);
+  void (*paint_path)(void *dev, const Path &path, const PaintStyle &style);
+  void (*draw_text)(void *dev, const TextRun &run);  // null: never asked
+  void (*flush)(void *dev);                           // may be null
+  int (*finish)(void *dev);  // at deletion: trailer, file written; <0 on failure
+  void (*destroy)(void *dev);
+};
+
+}  // namespace vx
+
+#endif
