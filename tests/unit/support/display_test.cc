@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "display.h"
+
+namespace {
+
+std::string captured(void (*print)()) {
+  std::fflush(stdout);
+  testing::internal::CaptureStdout();
+  print();
+  std::fflush(stdout);
+  return testing::internal::GetCapturedStdout();
+}
+
+const struct option options[] = {
+    {"output-format", required_argument, nullptr, 'T'},
+    {"display-type", required_argument, nullptr, 'd' << 8},
+    {"x-limits", optional_argument, nullptr, 'x'},
+    {"a-rather-long-option-name-that-wraps", no_argument, nullptr, 'a'},
+    {"version", no_argument, nullptr, 'V' << 8},
+    {nullptr, 0, nullptr, 0},
+};
+const int hidden[] = {'d' << 8, 0};
+
+TEST(Elementp, FindsListedValuesButNeverZero) {
+  const int list[] = {3, 'V' << 8, 0};
+  EXPECT_TRUE(elementp('V' << 8, list));
+  EXPECT_FALSE(elementp(4, list));
+  EXPECT_FALSE(elementp(0, list));
+}
+
+TEST(DisplayUsage, WrapsBeforeColumn64AndLeavesOutHiddenOptions) {
+  std::string text = captured([] { display_usage("graph", options, hidden, " [FILE]...\n", 0); });
+  EXPECT_EQ(text,
+            "Usage: graph [--output-format | -T arg] [--x-limits | -x [arg(s)]]\n"
+            "\t [--a-rather-long-option-name-that-wraps | -a] [--version] [FILE]...\n"
+            "\n"
+            "Report bugs to <bug-vexkit@lists.vexkit.org>.\n");
+}
+
+TEST(DisplayUsage, NullAppendageEndsTheListWithANewline) {
+  std::string text = captured([] { display_usage("ode", options + 4, nullptr, nullptr, 0); });
+  EXPECT_EQ(text, "Usage: ode [--version]\nReport bugs to <bug-vexkit@lists.vexkit.org>.\n");
+}
+
+TEST(DisplayUsage, FontListingNote) {
+  std::string text = captured([] { display_usage("plot", options + 4, nullptr, " [FILE]...\n", 2); });
+  EXPECT_EQ(text,
+            "Usage: plot [--version] [FILE]...\n"
+            "\nTo list available fonts, type `plot -T \"format\" --help-fonts',\n"
+            "where \"format\" is the output format, and is one of:\n"
+            "X, png, pnm, or gif (bitmap formats), or\n"
+            "svg, ps, ai, cgm, fig, pcl, hpgl, regis, or tek (vector formats).\n"
+            "The default format is \"meta\", which is probably not what you want.\n"
+            "\n"
+            "Report bugs to <bug-vexkit@lists.vexkit.org>.\n");
+}
+
+TEST(DisplayVersion, FirstLineNamesProgramPackageAndVersion) {
+  std::string text = captured([] { display_version("graph", "Written by us.", vexkit_copyright); });
+  EXPECT_EQ(text.substr(0, text.find('\n')), "graph (Norv vexkit) 2.6");
+  EXPECT_NE(text.find("Written by us.\n"), std::string::npos);
+}
+
+}  // namespace
