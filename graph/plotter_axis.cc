@@ -1,0 +1,230 @@
+// plotter_axis.cc: the layout of one axis: limits, automatic tick spacing
+// (about five intervals of 1, 2 or 5 times a power of ten), tick and subtick
+// index ranges, and logarithmic axes.
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "plotter.h"
+#include "progname.h"
+
+// More ticks than this on one axis cannot be told apart; a spacing that
+// would give more is replaced by the automatic one.
+static constexpr double MAX_TICKS = 10000.0;
+
+static bool fits_index(double v)
+{
+  return v >= -(INT_MAX / 2) && v <= INT_MAX / 2;
+}
+
+static void disregard_spacing(double spacing)
+{
+  fprintf(stderr, "%s: the unusable tick spacing `%g' is disregarded\n",
+          progname, spacing);
+}
+
+void scale1(double min, double max, double *spacing, int *kind)
+{
+  static const double factors[] = {1.0, 2.0, 5.0, 10.0};
+  // Geometric means of neighbours in the series 1, 2, 5, 10.
+  static const double bounds[] = {1.4142135623730951, 3.16228, 7.07107};
+
+  double trial = (max - min) / 5.0;
+  if (!(max > min))
+    trial = -trial;
+  if (!(trial > 0.0) || !std::isfinite(trial)) {
+    fprintf(stderr, "%s: error: the trial inter-tick spacing '%g' is bad\n",
+            progname, trial);
+    exit(EXIT_FAILURE);
+  }
+  int p = static_cast<int>(floor(log10(trial)));
+  double power = pow(10.0, fabs(static_cast<double>(p)));
+  double mantissa = p >= 0 ? trial / power : trial * power;
+
+  int i = 0;
+  while (i < 3 && !(mantissa < bounds[i]))
+    i++;
+  // Dividing by a positive power of ten keeps 0.2, 0.05, ... exact.
+  double s = p >= 0 ? factors[i] * power : factors[i] / power;
+  *spacing = max > min ? s : -s;
+  *kind = i == 3 ? SPACING_ONE : i;
+}
+
+int spacing_type(double spacing)
+{
+  int p = static_cast<int>(floor(log10(spacing)));
+  double c = 1.0;
+  for (int i = 0; i < abs(p); i++)
+    c *= 10.0;
+  if (p < 0)
+    c = 1.0 / c;
+  double tolerance = fabs(c) * 1e-6;
+  if (fabs(spacing - c) < tolerance)
+    return SPACING_ONE;
+  if (fabs(spacing - 2.0 * c) < tolerance)
+    return SPACING_TWO;
+  if (fabs(spacing - 2.5 * c) < tolerance)
+    return SPACING_TWO_AND_A_HALF;
+  if (fabs(spacing - 5.0 * c) < tolerance)
+    return SPACING_FIVE;
+  return SPACING_OTHER;
+}
+
+void transpose_portmanteau(int *val)
+{
+  int xbit = (*val & 1) ? 1 : 0;
+  int ybit = (*val & 2) ? 2 : 0;
+  *val = (xbit ? 2 : 0) | (ybit ? 1 : 0);
+}
+
+// Number of subtick intervals between the limits at a given spacing.
+static double subtick_intervals(double min, double max, double epsilon,
+                                double sub)
+{
+  return floor((max + epsilon) / sub) - ceil((min - epsilon) / sub);
+}
+
+void prepare_axis(Axis *axis, Transform *trans, double min, double max,
+                  double spacing, const char *font_name, double font_size,
+                  const char *label, double subsubtick_spacing,
+                  int user_subsubticks, int round_to_next_tick, int log_axis,
+                  int reverse, int switch_axis_end, int omit_ticks)
+{
+  if (min > max) {
+    fprintf(stderr, "%s: error: min > max for an axis, which is not allowed\n",
+            progname);
+    exit(EXIT_FAILURE);
+  }
+  // Limits such as nan, or so large that their difference is not a number
+  // (or so close that they cannot be told apart), cannot be mapped.
+  if (!std::isfinite(min) || !std::isfinite(max) ||
+      !std::isfinite(max - min) || !(max - min > 0.0)) {
+    fprintf(stderr,
+            "%s: error: the axis limits %g and %g do not span a drawable "
+            "range\n",
+            progname, min, max);
+    exit(EXIT_FAILURE);
+  }
+
+  // Spacing and its kind.
+  int kind;
+  if (log_axis) {
+    if (user_subsubticks) {
+      double count =
+          (pow(10.0, max) - pow(10.0, min)) / subsubtick_spacing;
+      if (!(count <= MAX_TICKS)) {
+        disregard_spacing(subsubtick_spacing);
+        user_subsubticks = 0;
+      }
+    }
+    scale1(min, max, &spacing, &kind);
+    if (spacing <= 1.0) {
+      spacing = 1.0;
+      kind = SPACING_ONE;
+    }
+  } else if (spacing == 0.0) {
+    scale1(min, max, &spacing, &kind);
+  } else {
+    if (!std::isfinite(spacing) || !((max - min) / spacing <= MAX_TICKS)) {
+      disregard_spacing(spacing);
+      scale1(min, max, &spacing, &kind);
+    } else {
+      kind = spacing_type(spacing);
+    }
+  }
+
+  // Tick range; rounding moves the limits out to the ticks.
+  double range = max - min;
+  double epsilon = 1e-6 * range;
+  int min_tick_index = 1, max_tick_index = 0; // no ticks
+  if (!round_to_next_tick) {
+    double lo = ceil((min - epsilon) / spacing);
+    double hi = floor((max + epsilon) / spacing);
+    if (fits_index(lo) && fits_index(hi)) {
+      min_tick_index = static_cast<int>(lo);
+      max_tick_index = static_cast<int>(hi);
+    }
+  } else if (!user_subsubticks) {
+    double lo = floor((min + epsilon) / spacing);
+    double hi = ceil((max - epsilon) / spacing);
+    if (fits_index(lo) && fits_index(hi)) {
+      min_tick_index = static_cast<int>(lo);
+      max_tick_index = static_cast<int>(hi);
+      min = spacing * lo;
+      max = spacing * hi;
+      range = max - min;
+    }
+  } else {
+    double a = pow(10.0, min), b = pow(10.0, max);
+    double delta = 1e-6 * (b - a);
+    double s = subsubtick_spacing;
+    double lo = floor((a + delta) / s);
+    double hi = ceil((b - delta) / s);
+    if (lo > 0.0)
+      min = log10(lo * s);
+    max = log10(hi * s);
+    range = max - min;
+    min_tick_index = max_tick_index = 0;
+  }
+  epsilon = 1e-6 * range;
+
+  // Subtick spacing by kind of spacing.
+  double sub;
+  switch (kind) {
+  case SPACING_ONE:
+    sub = spacing / 10.0;
+    if (subtick_intervals(min, max, epsilon, sub) > 29) {
+      sub = spacing / 5.0;
+      if (subtick_intervals(min, max, epsilon, sub) > 29)
+        sub = spacing / 2.0;
+    }
+    break;
+  case SPACING_TWO:
+    sub = spacing / 2.0;
+    break;
+  case SPACING_FIVE:
+  case SPACING_TWO_AND_A_HALF:
+    sub = spacing / 5.0;
+    break;
+  default:
+    sub = spacing;
+    break;
+  }
+  if (log_axis && sub <= 1.0)
+    sub = 1.0;
+
+  double sub_lo = ceil((min - epsilon) / sub);
+  double sub_hi = floor((max + epsilon) / sub);
+  int has_subticks = 0, min_subtick_index = 1, max_subtick_index = 0;
+  if (fits_index(sub_lo) && fits_index(sub_hi)) {
+    min_subtick_index = static_cast<int>(sub_lo);
+    max_subtick_index = static_cast<int>(sub_hi);
+    has_subticks =
+        kind != SPACING_OTHER && (max_subtick_index - min_subtick_index) < 30;
+  }
+
+  trans->data_min = min;
+  trans->data_max = max;
+  trans->data_range = max - min;
+  trans->reversed = reverse;
+
+  axis->font_name = font_name;
+  axis->font_size = font_size;
+  axis->label = label;
+  axis->scale_kind = log_axis ? AXIS_LOG10 : AXIS_LINEAR;
+  axis->tick_spacing = spacing;
+  axis->min_tick_index = min_tick_index;
+  axis->max_tick_index = max_tick_index;
+  axis->has_subticks = has_subticks;
+  axis->subtick_spacing = sub;
+  axis->min_subtick_index = min_subtick_index;
+  axis->max_subtick_index = max_subtick_index;
+  axis->has_log_subsubticks = log_axis && (max - min <= 5.0 + 1e-6);
+  axis->user_subsubticks = user_subsubticks;
+  axis->subsubtick_spacing = subsubtick_spacing;
+  axis->use_far_position = switch_axis_end;
+  axis->omit_ticks = omit_ticks;
+  axis->max_label_width = 0.0;
+  axis->labelled_tick_count = 0;
+}

@@ -1,0 +1,450 @@
+// plotter_frame.cc: everything of a graph but the data: the blanked canvas,
+// the title, the frame in one of five grid styles, ticks and subticks with
+// their labels, the intermediate marks of logarithmic axes, the dotted zero
+// and grid lines, and the two axis labels.
+#include <cmath>
+#include <cstdio>
+
+#include "plotter.h"
+#include "progname.h"
+
+namespace {
+
+// Where things go on the page for one graph, in device units.
+struct Frame {
+  Plotter *plotter;
+  double P;  // plot size
+  double h;  // half the frame line width
+  double T;  // signed tick size
+  double c;  // clearance between an axis line and its tick labels
+  double L;  // tick vector from a bottom or left line
+  double xa, xb; // abscissa of the y axis, and of the opposite side
+  double ya, yb; // height of the x axis, and of the opposite side
+  bool x_axis_at_top;
+  bool y_axis_at_right;
+};
+
+// Lengthens a tick (or subtick) by half the frame line, so that it reaches
+// its full length beyond the inner edge of a wide frame line.
+double tick_vector(double length, double h)
+{
+  return length > 0.0 ? length + h : length - h;
+}
+
+double label_clearance(double P, double T, double h)
+{
+  return P * (T >= 0.0 ? 0.75 : 1.75) * fabs(T) + h;
+}
+
+Frame frame_of(const Multigrapher *mg)
+{
+  Frame f;
+  f.plotter = mg->plotter;
+  f.P = plot_size(mg);
+  f.h = mg->half_line_width;
+  f.T = mg->tick_size;
+  f.c = label_clearance(f.P, f.T, f.h);
+  f.L = tick_vector(f.P * f.T, f.h);
+  f.x_axis_at_top = mg->y_axis.use_far_position != 0;
+  f.y_axis_at_right = mg->x_axis.use_far_position != 0;
+  double y_near = map_edge(&mg->y_trans, mg->y_axis.other_axis_at);
+  double y_far = map_edge(&mg->y_trans, mg->y_axis.other_axis_at_far);
+  double x_near = map_edge(&mg->x_trans, mg->x_axis.other_axis_at);
+  double x_far = map_edge(&mg->x_trans, mg->x_axis.other_axis_at_far);
+  f.ya = f.x_axis_at_top ? y_far : y_near;
+  f.yb = f.x_axis_at_top ? y_near : y_far;
+  f.xa = f.y_axis_at_right ? x_far : x_near;
+  f.xb = f.y_axis_at_right ? x_near : x_far;
+  return f;
+}
+
+double ax(const Multigrapher *mg, double f) { return map_area(&mg->x_trans, f); }
+double ay(const Multigrapher *mg, double f) { return map_area(&mg->y_trans, f); }
+
+void segment(Plotter *plotter, double x0, double y0, double x1, double y1)
+{
+  vx_fmove_r(plotter, x0, y0);
+  vx_fcont_r(plotter, x1, y1);
+}
+
+// The near tick stands on the x axis, the far one on the opposite side;
+// both point into the plot area when the tick size is positive.
+void x_ticks(const Multigrapher *mg, const Frame &f, double x, double vec)
+{
+  double inward = f.x_axis_at_top ? -vec : vec;
+  if (mg->grid_style == 2 || mg->grid_style == 3)
+    segment(f.plotter, x, f.yb, x, f.yb - inward);
+  if (mg->grid_style >= 1 && mg->grid_style <= 4)
+    segment(f.plotter, x, f.ya, x, f.ya + inward);
+}
+
+void y_ticks(const Multigrapher *mg, const Frame &f, double y, double vec)
+{
+  double inward = f.y_axis_at_right ? -vec : vec;
+  if (mg->grid_style == 2 || mg->grid_style == 3)
+    segment(f.plotter, f.xb, y, f.xb - inward, y);
+  if (mg->grid_style >= 1 && mg->grid_style <= 4)
+    segment(f.plotter, f.xa, y, f.xa + inward, y);
+}
+
+void x_grid_line(const Multigrapher *mg, const Frame &f, double x)
+{
+  vx_linemod_r(f.plotter, "dotted");
+  segment(f.plotter, x, ay(mg, 0.0), x, ay(mg, 1.0));
+  vx_linemod_r(f.plotter, "solid");
+}
+
+void y_grid_line(const Multigrapher *mg, const Frame &f, double y)
+{
+  vx_linemod_r(f.plotter, "dotted");
+  segment(f.plotter, ax(mg, 0.0), y, ax(mg, 1.0), y);
+  vx_linemod_r(f.plotter, "solid");
+}
+
+double set_font(const Frame &f, const Axis *axis)
+{
+  vx_fontname_r(f.plotter, axis->font_name);
+  return vx_ffontsize_r(f.plotter, f.P * axis->font_size);
+}
+
+void x_tick_label(Multigrapher *mg, const Frame &f, double x, double value)
+{
+  char text[TICK_LABEL_SIZE];
+  print_tick_label(text, &mg->x_axis, &mg->x_trans, value);
+  if (f.x_axis_at_top) {
+    vx_fmove_r(f.plotter, x, f.ya + f.c);
+    vx_alabel_r(f.plotter, 'c', 'b', text);
+  } else {
+    vx_fmove_r(f.plotter, x, f.ya - f.c);
+    vx_alabel_r(f.plotter, 'c', 't', text);
+  }
+  mg->x_axis.labelled_tick_count++;
+}
+
+void y_tick_label(Multigrapher *mg, const Frame &f, double y, double value)
+{
+  char text[TICK_LABEL_SIZE];
+  print_tick_label(text, &mg->y_axis, &mg->y_trans, value);
+  double width = vx_flabelwidth_r(f.plotter, text);
+  if (width > mg->y_axis.max_label_width)
+    mg->y_axis.max_label_width = width;
+  if (f.y_axis_at_right) {
+    vx_fmove_r(f.plotter, f.xa + f.c, y);
+    vx_alabel_r(f.plotter, 'l', 'c', text);
+  } else {
+    vx_fmove_r(f.plotter, f.xa - f.c, y);
+    vx_alabel_r(f.plotter, 'r', 'c', text);
+  }
+  mg->y_axis.labelled_tick_count++;
+}
+
+bool within(const Transform *t, double v)
+{
+  double epsilon = 1e-6 * t->data_range;
+  return v >= t->data_min - epsilon && v <= t->data_max + epsilon;
+}
+
+// Whether an axis of grid style 4 crosses the other strictly between the
+// other's limits (then labels at the crossing would sit on that axis).
+bool crosses_inside(const Axis *crossing, const Transform *t)
+{
+  return crossing->other_axis_at != t->data_min &&
+         crossing->other_axis_at != t->data_max;
+}
+
+// Centre of an axis label: the middle of the axis, or with grid style 4 the
+// middle of the longer part beside the crossing.
+double label_centre(const Multigrapher *mg, const Axis *axis,
+                    const Transform *t, bool crossing_inside)
+{
+  if (mg->grid_style == 4 && crossing_inside) {
+    double p = axis->other_axis_at;
+    return t->data_max - p < p - t->data_min ? (p + t->data_min) / 2.0
+                                             : (t->data_max + p) / 2.0;
+  }
+  return (t->data_min + t->data_max) / 2.0;
+}
+
+void draw_canvas(Multigrapher *mg)
+{
+  Plotter *pl = mg->plotter;
+  double b = mg->blankout_fraction;
+  vx_savestate_r(pl);
+  if (vx_havecap_r(pl, "SETTABLE_BACKGROUND") != 0 && mg->bg_color != nullptr)
+    vx_colorname_r(pl, mg->bg_color);
+  else
+    vx_colorname_r(pl, "white");
+  vx_filltype_r(pl, 1);
+  vx_fbox_r(pl, ax(mg, 0.5 - b / 2.0), ay(mg, 0.5 - b / 2.0),
+            ax(mg, 0.5 + b / 2.0), ay(mg, 0.5 + b / 2.0));
+  vx_restorestate_r(pl);
+}
+
+void draw_title(Multigrapher *mg, const Frame &f)
+{
+  if (mg->grid_style == 0 || f.x_axis_at_top || mg->title == nullptr ||
+      mg->title[0] == '\0')
+    return;
+  vx_fontname_r(f.plotter, mg->title_font_name);
+  double F = vx_ffontsize_r(f.plotter, f.P * mg->title_font_size);
+  double lift =
+      ((mg->grid_style == 1 || mg->grid_style == 2) && f.T <= 0.0) ? 1.0
+                                                                    : 0.5;
+  vx_fmove_r(f.plotter, ax(mg, 0.5),
+             ay(mg, 1.0 + lift * fabs(f.T)) + 0.65 * F + f.h);
+  vx_alabel_r(f.plotter, 'c', 'b', mg->title);
+}
+
+void draw_lines(Multigrapher *mg, const Frame &f)
+{
+  Plotter *pl = f.plotter;
+  double h = f.h;
+  switch (mg->grid_style) {
+  case 1: {
+    // Axis lines only; the free ends reach out over half the line width.
+    double x_end = f.xb > f.xa ? f.xb + h : f.xb - h;
+    double y_end = f.yb > f.ya ? f.yb + h : f.yb - h;
+    vx_fmove_r(pl, x_end, f.ya);
+    vx_fcont_r(pl, f.xa, f.ya);
+    vx_fcont_r(pl, f.xa, y_end);
+    break;
+  }
+  case 2:
+  case 3:
+    vx_fbox_r(pl, ax(mg, 0.0), ay(mg, 0.0), ax(mg, 1.0), ay(mg, 1.0));
+    break;
+  case 4:
+    vx_fline_r(pl, f.xa, ay(mg, 0.0) - h, f.xa, ay(mg, 1.0) + h);
+    vx_fline_r(pl, ax(mg, 0.0) - h, f.ya, ax(mg, 1.0) + h, f.ya);
+    break;
+  default:
+    break;
+  }
+}
+
+double subtick_vector(const Multigrapher *mg, const Frame &f, const Axis *axis)
+{
+  double size =
+      axis->scale_kind == AXIS_LOG10 ? mg->tick_size : mg->subtick_size;
+  return tick_vector(f.P * size, f.h);
+}
+
+void draw_x_ticks(Multigrapher *mg, const Frame &f)
+{
+  const Axis *axis = &mg->x_axis;
+  const Transform *t = &mg->x_trans;
+  if (axis->omit_ticks || axis->user_subsubticks)
+    return;
+  set_font(f, axis);
+  bool skip_origin_label =
+      mg->grid_style == 4 && crosses_inside(&mg->y_axis, &mg->y_trans);
+  for (int k = axis->min_tick_index; k <= axis->max_tick_index; k++) {
+    double v = k * axis->tick_spacing;
+    if (!within(t, v))
+      continue;
+    double x = map_data(t, v);
+    if (!(skip_origin_label &&
+          fabs(v - axis->other_axis_at) < 1e-6 * fabs(t->data_range)))
+      x_tick_label(mg, f, x,
+                   axis->scale_kind == AXIS_LOG10 ? pow(10.0, v) : v);
+    if (mg->grid_style == 3)
+      x_grid_line(mg, f, x);
+    x_ticks(mg, f, x, f.L);
+  }
+  if (axis->has_subticks) {
+    double vec = subtick_vector(mg, f, axis);
+    for (int k = axis->min_subtick_index; k <= axis->max_subtick_index; k++) {
+      double v = k * axis->subtick_spacing;
+      if (within(t, v))
+        x_ticks(mg, f, map_data(t, v), vec);
+    }
+  }
+  if (mg->grid_style != 4 && axis->scale_kind == AXIS_LINEAR &&
+      t->data_min * t->data_max < 0.0) {
+    vx_linemod_r(f.plotter, "dotted");
+    vx_fline_r(f.plotter, map_data(t, 0.0), ay(mg, 0.0), map_data(t, 0.0),
+               ay(mg, 1.0));
+    vx_linemod_r(f.plotter, "solid");
+  }
+}
+
+void draw_y_ticks(Multigrapher *mg, const Frame &f)
+{
+  const Axis *axis = &mg->y_axis;
+  const Transform *t = &mg->y_trans;
+  if (axis->omit_ticks || axis->user_subsubticks)
+    return;
+  set_font(f, axis);
+  bool skip_origin_label =
+      mg->grid_style == 4 && crosses_inside(&mg->x_axis, &mg->x_trans);
+  for (int k = axis->min_tick_index; k <= axis->max_tick_index; k++) {
+    double v = k * axis->tick_spacing;
+    if (!within(t, v))
+      continue;
+    double y = map_data(t, v);
+    if (!(skip_origin_label &&
+          fabs(v - axis->other_axis_at) < 1e-6 * fabs(t->data_range)))
+      y_tick_label(mg, f, y,
+                   axis->scale_kind == AXIS_LOG10 ? pow(10.0, v) : v);
+    if (mg->grid_style == 3)
+      y_grid_line(mg, f, y);
+    y_ticks(mg, f, y, f.L);
+  }
+  if (axis->has_subticks) {
+    double vec = subtick_vector(mg, f, axis);
+    for (int k = axis->min_subtick_index; k <= axis->max_subtick_index; k++) {
+      double v = k * axis->subtick_spacing;
+      if (within(t, v))
+        y_ticks(mg, f, map_data(t, v), vec);
+    }
+  }
+  if (mg->grid_style != 4 && axis->scale_kind == AXIS_LINEAR &&
+      t->data_min * t->data_max < 0.0) {
+    vx_linemod_r(f.plotter, "dotted");
+    vx_fline_r(f.plotter, ax(mg, 0.0), map_data(t, 0.0), ax(mg, 1.0),
+               map_data(t, 0.0));
+    vx_linemod_r(f.plotter, "solid");
+  }
+}
+
+// The marks between the decades of a logarithmic axis: at 1 to 9 times
+// each power of ten, or at the multiples of a user's spacing.
+void draw_log_subsubticks(Multigrapher *mg, const Axis *axis,
+                          const Transform *t,
+                          void (*mark)(Multigrapher *, double))
+{
+  if (axis->omit_ticks)
+    return;
+  double epsilon = 1e-6 * t->data_range;
+  if (axis->user_subsubticks) {
+    double s = axis->subsubtick_spacing;
+    double first = floor(pow(10.0, t->data_min - epsilon) / s);
+    double last = ceil(pow(10.0, t->data_max + epsilon) / s);
+    for (double i = first; i <= last; i++)
+      mark(mg, log10(i * s));
+  } else if (axis->has_log_subsubticks) {
+    double first = floor(t->data_min - epsilon);
+    double last = ceil(t->data_max + epsilon) - 1.0;
+    for (double d = first; d <= last; d++)
+      for (int m = 1; m <= 9; m++)
+        mark(mg, d + log10(static_cast<double>(m)));
+  }
+}
+
+void draw_x_label(Multigrapher *mg, const Frame &f)
+{
+  const Axis *axis = &mg->x_axis;
+  if (axis->label == nullptr)
+    return;
+  double F = set_font(f, axis);
+  double u = label_centre(mg, axis, &mg->x_trans,
+                          crosses_inside(&mg->y_axis, &mg->y_trans));
+  double e = f.P * (f.T >= 0.0 ? 0.875 : 2.125) * fabs(f.T) + 1.2 * F + f.h;
+  double x = map_data(&mg->x_trans, u);
+  if (f.x_axis_at_top) {
+    vx_fmove_r(f.plotter, x, f.ya + e);
+    vx_alabel_r(f.plotter, 'c', 'b', axis->label);
+  } else {
+    vx_fmove_r(f.plotter, x, f.ya - e);
+    vx_alabel_r(f.plotter, 'c', 't', axis->label);
+  }
+}
+
+void draw_y_label(Multigrapher *mg, const Frame &f)
+{
+  const Axis *axis = &mg->y_axis;
+  if (axis->label == nullptr || axis->label[0] == '\0')
+    return;
+  double F = set_font(f, axis);
+  double u = label_centre(mg, axis, &mg->y_trans,
+                          crosses_inside(&mg->x_axis, &mg->x_trans));
+  // Beyond the widest tick label.
+  double e = f.c + 1.15 * axis->max_label_width + 0.5 * F;
+  double y = map_data(&mg->y_trans, u);
+  Plotter *pl = f.plotter;
+  vx_fmove_r(pl, f.y_axis_at_right ? f.xa + e : f.xa - e, y);
+  if (mg->no_rotate_y_label) {
+    if (f.y_axis_at_right)
+      vx_alabel_r(pl, 'l', 'c', axis->label);
+    else
+      vx_alabel_r(pl, 'r', 'c', axis->label);
+  } else {
+    vx_textangle_r(pl, 90);
+    vx_alabel_r(pl, 'c', f.y_axis_at_right ? 't' : 'x', axis->label);
+    vx_textangle_r(pl, 0);
+  }
+}
+
+bool tick_warning_printed = false;
+
+} // namespace
+
+void draw_frame_of_graph(Multigrapher *mg, int draw_canvas_first)
+{
+  Plotter *pl = mg->plotter;
+  vx_savestate_r(pl);
+  if (mg->frame_color != nullptr)
+    vx_pencolorname_r(pl, mg->frame_color);
+  vx_flinewidth_r(pl, mg->frame_line_width * PLOT_SIZE);
+  vx_linemod_r(pl, "solid");
+  vx_filltype_r(pl, 0);
+
+  if (draw_canvas_first)
+    draw_canvas(mg);
+
+  Frame f = frame_of(mg);
+  draw_title(mg, f);
+  if (mg->grid_style != 0) {
+    draw_lines(mg, f);
+    draw_x_ticks(mg, f);
+    draw_y_ticks(mg, f);
+    draw_log_subsubticks(mg, &mg->x_axis, &mg->x_trans,
+                         plot_abscissa_log_subsubtick);
+    draw_log_subsubticks(mg, &mg->y_axis, &mg->y_trans,
+                         plot_ordinate_log_subsubtick);
+    draw_x_label(mg, f);
+    draw_y_label(mg, f);
+  }
+  vx_flushpl_r(pl);
+  vx_restorestate_r(pl);
+
+  if (mg->grid_style != 0 && !tick_warning_printed &&
+      ((!mg->x_axis.omit_ticks && mg->x_axis.labelled_tick_count <= 2) ||
+       (!mg->y_axis.omit_ticks && mg->y_axis.labelled_tick_count <= 2))) {
+    fprintf(stderr,
+            "%s: the tick spacing is adjusted, as there were too few labelled "
+            "axis ticks\n",
+            progname);
+    tick_warning_printed = true;
+  }
+}
+
+void plot_abscissa_log_subsubtick(Multigrapher *mg, double xval)
+{
+  Frame f = frame_of(mg);
+  double vec = tick_vector(f.P * mg->subtick_size, f.h);
+  set_font(f, &mg->x_axis);
+  if (!within(&mg->x_trans, xval))
+    return;
+  double x = map_data(&mg->x_trans, xval);
+  if (mg->x_axis.user_subsubticks)
+    x_tick_label(mg, f, x, pow(10.0, xval));
+  if (mg->grid_style == 3)
+    x_grid_line(mg, f, x);
+  x_ticks(mg, f, x, vec);
+}
+
+void plot_ordinate_log_subsubtick(Multigrapher *mg, double yval)
+{
+  Frame f = frame_of(mg);
+  double vec = tick_vector(f.P * mg->subtick_size, f.h);
+  set_font(f, &mg->y_axis);
+  if (!within(&mg->y_trans, yval))
+    return;
+  double y = map_data(&mg->y_trans, yval);
+  if (mg->y_axis.user_subsubticks)
+    y_tick_label(mg, f, y, pow(10.0, yval));
+  if (mg->grid_style == 3)
+    y_grid_line(mg, f, y);
+  y_ticks(mg, f, y, vec);
+}

@@ -1,0 +1,261 @@
+// plotter_points.cc: drawing the data. Consecutive points are joined into
+// polylines; each segment is clipped to the axis limits as the clip mode
+// says, then the point's marker and error bars are drawn.
+#include <cmath>
+
+#include "linemode.h"
+#include "plotter.h"
+#include "point.h"
+
+void set_line_style(Multigrapher *mg, int style, int use_color)
+{
+  Plotter *pl = mg->plotter;
+  if (!use_color) {
+    if (style > 0)
+      vx_linemod_r(pl, linemodes[(style - 1) % NO_OF_LINEMODES]);
+    if (mg->frame_color != nullptr)
+      vx_colorname_r(pl, mg->frame_color);
+    return;
+  }
+  int index;
+  if (style > 0) {
+    vx_linemod_r(pl, linemodes[((style - 1) / NO_OF_COLORSTYLES) %
+                               NO_OF_LINEMODES]);
+    index = (style - 1) % NO_OF_COLORSTYLES;
+  } else if (style == 0) {
+    index = 0;
+  } else {
+    // Negative styles cycle through the first four colours.
+    index = static_cast<int>((-1LL - style) % 4);
+  }
+  vx_colorname_r(pl, colorstyle[index]);
+}
+
+int compute_outcode(Multigrapher *mg, double x, double y, int tolerant)
+{
+  const Transform *xt = &mg->x_trans, *yt = &mg->y_trans;
+  double s = tolerant == 1 ? 1.0 : -1.0;
+  double ex = 1e-6 * xt->data_range, ey = 1e-6 * yt->data_range;
+  int code = 0;
+  if (x > xt->data_max + s * ex)
+    code = RIGHT;
+  else if (x < xt->data_min - s * ex)
+    code = LEFT;
+  if (y > yt->data_max + s * ey)
+    code |= TOP;
+  else if (y < yt->data_min - s * ey)
+    code |= BOTTOM;
+  return code;
+}
+
+int clip_line(Multigrapher *mg, double *x0_p, double *y0_p, double *x1_p,
+              double *y1_p)
+{
+  const Transform *xt = &mg->x_trans, *yt = &mg->y_trans;
+  double x0 = *x0_p, y0 = *y0_p, x1 = *x1_p, y1 = *y1_p;
+  int c0 = compute_outcode(mg, x0, y0, 1);
+  int c1 = compute_outcode(mg, x1, y1, 1);
+  // Each pass puts one end on one more boundary, so four passes per end
+  // settle any segment of finite coordinates; more means arithmetic gave
+  // up (overflow to infinity or nan), and nothing is drawn.
+  for (int pass = 0;; pass++) {
+    if ((c0 | c1) == 0)
+      break;
+    if ((c0 & c1) != 0 || pass >= 8)
+      return 0;
+    bool first = c0 != 0;
+    int c = first ? c0 : c1;
+    double x, y;
+    if (c & RIGHT) {
+      x = xt->data_max;
+      y = y0 + (y1 - y0) * (xt->data_max - x0) / (x1 - x0);
+    } else if (c & LEFT) {
+      x = xt->data_min;
+      y = y0 + (y1 - y0) * (xt->data_min - x0) / (x1 - x0);
+    } else if (c & TOP) {
+      y = yt->data_max;
+      x = x0 + (x1 - x0) * (yt->data_max - y0) / (y1 - y0);
+    } else {
+      y = yt->data_min;
+      x = x0 + (x1 - x0) * (yt->data_min - y0) / (y1 - y0);
+    }
+    if (!std::isfinite(x) || !std::isfinite(y))
+      return 0;
+    if (first) {
+      x0 = x;
+      y0 = y;
+      c0 = compute_outcode(mg, x0, y0, 1);
+    } else {
+      x1 = x;
+      y1 = y;
+      c1 = compute_outcode(mg, x1, y1, 1);
+    }
+  }
+  int result = ACCEPTED;
+  if (x0 != *x0_p || y0 != *y0_p)
+    result |= CLIPPED_FIRST;
+  if (x1 != *x1_p || y1 != *y1_p)
+    result |= CLIPPED_SECOND;
+  *x0_p = x0;
+  *y0_p = y0;
+  *x1_p = x1;
+  *y1_p = y1;
+  return result;
+}
+
+void plot_errorbar(Multigrapher *mg, const Point *p)
+{
+  if (!p->have_x_errorbar && !p->have_y_errorbar)
+    return;
+  Plotter *pl = mg->plotter;
+  const Transform *xt = &mg->x_trans, *yt = &mg->y_trans;
+  vx_savestate_r(pl);
+  vx_linemod_r(pl, "solid");
+  // A serif is as long as a marker is wide.
+  double h = 0.5 * p->symbol_size * plot_size(mg);
+  if (p->have_x_errorbar) {
+    double y = map_data(yt, p->y);
+    double lo = map_data(xt, p->xmin), hi = map_data(xt, p->xmax);
+    if (std::isfinite(lo) && std::isfinite(hi)) {
+      vx_fline_r(pl, lo, y - h, lo, y + h);
+      vx_fline_r(pl, lo, y, hi, y);
+      vx_fline_r(pl, hi, y - h, hi, y + h);
+    }
+  }
+  if (p->have_y_errorbar) {
+    double x = map_data(xt, p->x);
+    double lo = map_data(yt, p->ymin), hi = map_data(yt, p->ymax);
+    if (std::isfinite(lo) && std::isfinite(hi)) {
+      vx_fline_r(pl, x - h, lo, x + h, lo);
+      vx_fline_r(pl, x, lo, x, hi);
+      vx_fline_r(pl, x - h, hi, x + h, hi);
+    }
+  }
+  vx_restorestate_r(pl);
+}
+
+// Fill level of a region: 1 is the full colour, 65535 white.
+static int fill_level(double fill_fraction)
+{
+  if (fill_fraction < 0.0)
+    return 0;
+  double v = (1.0 - fill_fraction) * 65534.0;
+  v = v > 0.0 ? v + 0.5 : v - 0.5;
+  return 1 + static_cast<int>(v);
+}
+
+static void draw_marker(Multigrapher *mg, const Point *p)
+{
+  Plotter *pl = mg->plotter;
+  double x = map_data(&mg->x_trans, p->x);
+  double y = map_data(&mg->y_trans, p->y);
+  double size = p->symbol_size * plot_size(mg);
+  if (p->symbol >= 32) {
+    vx_savestate_r(pl);
+    plot_errorbar(mg, p);
+    vx_fontname_r(pl, p->symbol_font_name);
+    vx_fmarker_r(pl, x, y, p->symbol, size);
+    vx_restorestate_r(pl);
+  } else if (p->symbol > 0 && p->linemode > 0) {
+    vx_savestate_r(pl);
+    plot_errorbar(mg, p);
+    vx_fmarker_r(pl, x, y, p->symbol, size);
+    vx_restorestate_r(pl);
+  } else if (p->symbol > 0) {
+    plot_errorbar(mg, p);
+    vx_fmarker_r(pl, x, y, p->symbol, size);
+  } else if (p->symbol == 0 && p->linemode == 0) {
+    // Neither line nor symbol: show the point as a dot.
+    plot_errorbar(mg, p);
+    vx_fmarker_r(pl, x, y, 1, size);
+  } else {
+    plot_errorbar(mg, p);
+  }
+}
+
+void plot_point(Multigrapher *mg, const Point *point)
+{
+  Plotter *pl = mg->plotter;
+  const Transform *xt = &mg->x_trans, *yt = &mg->y_trans;
+
+  // A point that is not a finite number cannot be placed: it breaks the
+  // polyline, and the next point starts a new one.
+  if (!std::isfinite(point->x) || !std::isfinite(point->y)) {
+    mg->new_polyline = 1;
+    return;
+  }
+
+  if (!point->pendown || mg->new_polyline) {
+    set_line_style(mg, point->linemode, point->use_color);
+    vx_flinewidth_r(pl, point->line_width * PLOT_SIZE);
+    vx_filltype_r(pl, fill_level(point->fill_fraction));
+  }
+
+  double x0 = mg->new_polyline ? point->x : mg->last_x;
+  double y0 = mg->new_polyline ? point->y : mg->last_y;
+  double x1 = point->x, y1 = point->y;
+  mg->last_x = point->x;
+  mg->last_y = point->y;
+
+  double px = map_data(xt, point->x), py = map_data(yt, point->y);
+  int clipval = clip_line(mg, &x0, &y0, &x1, &y1);
+  if (clipval == 0) {
+    vx_fmove_r(pl, px, py);
+    mg->new_polyline = 0;
+    return;
+  }
+
+  bool continuing = !mg->new_polyline;
+  bool first_clipped = clipval & CLIPPED_FIRST;
+  bool second_clipped = clipval & CLIPPED_SECOND;
+  if (point->pendown && point->linemode > 0) {
+    switch (mg->clip_mode) {
+    case 0:
+      if (!first_clipped && !second_clipped && continuing)
+        vx_fcont_r(pl, px, py);
+      else
+        vx_fmove_r(pl, px, py);
+      break;
+    case 2:
+      if (first_clipped || !continuing) {
+        vx_fmove_r(pl, map_data(xt, x0), map_data(yt, y0));
+        vx_fcont_r(pl, map_data(xt, x1), map_data(yt, y1));
+      } else {
+        vx_fcont_r(pl, map_data(xt, x1), map_data(yt, y1));
+      }
+      if (second_clipped)
+        vx_fmove_r(pl, px, py);
+      break;
+    default:
+      if (!first_clipped && continuing) {
+        vx_fcont_r(pl, map_data(xt, x1), map_data(yt, y1));
+      } else if (first_clipped && !second_clipped && continuing) {
+        vx_fmove_r(pl, map_data(xt, x0), map_data(yt, y0));
+        vx_fcont_r(pl, px, py);
+      } else {
+        vx_fmove_r(pl, px, py);
+      }
+      break;
+    }
+  } else {
+    vx_fmove_r(pl, px, py);
+  }
+  mg->new_polyline = 0;
+
+  if (second_clipped)
+    return;
+  draw_marker(mg, point);
+}
+
+void plot_point_array(Multigrapher *mg, const Point *p, int length)
+{
+  for (int i = 0; i < length; i++)
+    plot_point(mg, &p[i]);
+}
+
+void end_polyline_and_flush(Multigrapher *mg)
+{
+  vx_endpath_r(mg->plotter);
+  vx_flushpl_r(mg->plotter);
+  mg->new_polyline = 1;
+}
