@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
-.PHONY: all deps build build-asan demo check test clean
+.PHONY: all deps build build-asan build-fuzz demo check test clean
 
 all: build
 
@@ -28,6 +28,12 @@ check: build build-asan
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer targets (clang): build-fuzz/bin/<name>_fuzz fuzz/corpus/<name>
+build-fuzz: deps
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXKIT_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-fuzz -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
