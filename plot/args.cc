@@ -1,0 +1,218 @@
+// Argument readers of the metafile interpreter. Bytes come through
+// getc_unlocked, so the hot path costs a buffer check per byte rather than
+// a locked library call; text numbers are scanned by hand with the rules of
+// the " %d", " %lf" and " %f" conversions and converted in one go.
+#include "args.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "xmalloc.h"
+
+namespace {
+
+bool is_text(plot_format f) { return f == PLOT_PORTABLE || f == PLOT_ASCII; }
+
+// Reads `n` raw bytes; false (and the error flag) at end of input.
+bool read_raw(plot_input *in, unsigned char *bytes, int n) {
+  for (int i = 0; i < n; ++i) {
+    int c = getc_unlocked(in->stream);
+    if (c == EOF) {
+      in->error = true;
+      return false;
+    }
+    bytes[i] = static_cast<unsigned char>(c);
+  }
+  return true;
+}
+
+int read_int32(plot_input *in) {
+  unsigned char b[4];
+  if (!read_raw(in, b, 4)) return 0;
+  std::int32_t v;
+  std::memcpy(&v, b, 4);
+  return v;
+}
+
+int read_int16(plot_input *in) {
+  unsigned char b[2];
+  if (!read_raw(in, b, 2)) return 0;
+  unsigned v;
+  if (in->format == PLOT_OLD_HIGH_FIRST) {
+    v = (unsigned{b[0]} << 8) | b[1];
+  } else if (in->format == PLOT_OLD_LOW_FIRST) {
+    v = b[0] | (unsigned{b[1]} << 8);
+  } else {
+    std::uint16_t h;
+    std::memcpy(&h, b, 2);
+    v = h;
+  }
+  return v > 32767 ? static_cast<int>(v) - 65536 : static_cast<int>(v);
+}
+
+// Longest token that a scanning conversion would take, after optional
+// whitespace. Numbers longer than this are refused as unparsable.
+constexpr int max_token = 512;
+
+bool is_prefix_ci(const char *text, int len, const char *word) {
+  if (len > static_cast<int>(std::strlen(word))) return false;
+  for (int i = 0; i < len; ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != word[i]) return false;
+  return true;
+}
+
+// Whether `c` may extend `tok` (of length `len`) so that it stays the
+// beginning of a decimal number: an integer when `integer`, otherwise a
+// number with fraction and exponent, or inf, infinity, nan.
+bool extends_number(const char *tok, int len, int c, bool integer) {
+  int start = (len > 0 && (tok[0] == '+' || tok[0] == '-')) ? 1 : 0;
+  if (len == 0 && (c == '+' || c == '-')) return true;
+  if (integer) return std::isdigit(c) != 0;
+  const char *body = tok + start;
+  int blen = len - start;
+  if (blen > 0 && std::isalpha(static_cast<unsigned char>(body[0]))) {
+    char next[max_token + 2];
+    std::memcpy(next, body, blen);
+    next[blen] = static_cast<char>(c);
+    return is_prefix_ci(next, blen + 1, "infinity") || is_prefix_ci(next, blen + 1, "nan");
+  }
+  if (blen == 0 && (c == 'i' || c == 'I' || c == 'n' || c == 'N')) return true;
+  bool digits = false, dot = false, exp = false;
+  char last = 0;
+  for (int i = 0; i < blen; ++i) {
+    char ch = body[i];
+    if (ch == '.') dot = true;
+    else if (ch == 'e' || ch == 'E') exp = true;
+    else if (std::isdigit(static_cast<unsigned char>(ch)) && !exp) digits = true;
+    last = ch;
+  }
+  if (std::isdigit(c)) return true;
+  if (c == '.') return !dot && !exp;
+  if (c == 'e' || c == 'E') return digits && !exp;
+  if (c == '+' || c == '-') return last == 'e' || last == 'E';
+  return false;
+}
+
+// Scans a token for a text conversion into `tok`; false on end of input
+// before any digit or when the token would be too long. The byte that ends
+// the token is pushed back.
+bool scan_token(plot_input *in, char *tok, bool integer) {
+  int c;
+  do c = getc_unlocked(in->stream);
+  while (c != EOF && std::isspace(c));
+  int len = 0;
+  while (c != EOF && extends_number(tok, len, c, integer)) {
+    if (len == max_token) return false;
+    tok[len++] = static_cast<char>(c);
+    c = getc_unlocked(in->stream);
+  }
+  if (c != EOF) ungetc(c, in->stream);
+  tok[len] = '\0';
+  return len > 0;
+}
+
+int scan_int(plot_input *in) {
+  char tok[max_token + 1];
+  if (!scan_token(in, tok, true)) {
+    in->error = true;
+    return 0;
+  }
+  char *end;
+  errno = 0;
+  long v = std::strtol(tok, &end, 10);
+  if (*end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) {
+    in->error = true;
+    return 0;
+  }
+  return static_cast<int>(v);
+}
+
+double scan_real(plot_input *in, bool single) {
+  char tok[max_token + 1];
+  if (!scan_token(in, tok, false)) {
+    in->error = true;
+    return 0;
+  }
+  char *end;
+  double v = single ? std::strtof(tok, &end) : std::strtod(tok, &end);
+  if (*end != '\0' || std::isnan(v)) {
+    in->error = true;
+    return 0;
+  }
+  return v;
+}
+
+}  // namespace
+
+int read_byte_as_unsigned_int(plot_input *in) {
+  if (in->error) return 0;
+  int c = getc_unlocked(in->stream);
+  if (c == EOF) {
+    in->error = true;
+    return 0;
+  }
+  return c;
+}
+
+int read_byte_as_unsigned_char(plot_input *in) {
+  return static_cast<signed char>(read_byte_as_unsigned_int(in));
+}
+
+int read_true_int(plot_input *in) {
+  if (in->error) return 0;
+  if (in->format == PLOT_BINARY) return read_int32(in);
+  if (is_text(in->format)) return scan_int(in);
+  return read_int16(in);
+}
+
+double read_int(plot_input *in) {
+  if (in->error) return 0;
+  if (in->format == PLOT_BINARY) return read_int32(in);
+  if (is_text(in->format)) return scan_real(in, false);
+  return read_int16(in);
+}
+
+double read_float(plot_input *in) {
+  if (in->error) return 0;
+  if (is_text(in->format)) return scan_real(in, true);
+  if (in->format == PLOT_OLD_HIGH_FIRST || in->format == PLOT_OLD_LOW_FIRST) {
+    // The old byte-ordered encodings have no reals at all.
+    in->error = true;
+    return 0;
+  }
+  unsigned char b[4];
+  if (!read_raw(in, b, 4)) return 0;
+  float v;
+  std::memcpy(&v, b, 4);
+  if (std::isnan(v)) {
+    in->error = true;
+    return 0;
+  }
+  return v;
+}
+
+char *read_string(plot_input *in) {
+  if (in->error) return nullptr;
+  std::size_t size = 16, len = 0;
+  char *s = static_cast<char *>(xmalloc(size));
+  for (;;) {
+    int c = getc_unlocked(in->stream);
+    if (c == EOF) {
+      std::free(s);
+      in->error = true;
+      return nullptr;
+    }
+    if (c == '\n') break;
+    if (len + 1 == size) {
+      size *= 2;
+      s = static_cast<char *>(xrealloc(s, size));
+    }
+    s[len++] = static_cast<char>(c);
+  }
+  s[len] = '\0';
+  return s;
+}
