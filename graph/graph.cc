@@ -1,0 +1,915 @@
+// graph.cc: the driver of graph. Options and file names are taken strictly
+// in command-line order: an option changes a setting for the files named
+// after it, and a file name is read at once. Files are grouped into graphs;
+// --reposition ends one graph and places the next elsewhere on the page.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "display.h"
+#include "getopt.h"
+#include "linemode.h"
+#include "misc.h"
+#include "plotter.h"
+#include "point.h"
+#include "progname.h"
+#include "reader.h"
+#include "xmalloc.h"
+#ifdef GRAPH_HAVE_FONTLIST
+#include "fontlist.h"
+#endif
+
+const char *progname = "graph";
+
+const char *optstring =
+    "-BCHOQVstE:F:f:g:h:k:K:I:l:L:m:N:q:R:r:T:u:w:W:X:Y:a::x::y::S::";
+
+// Options that exist only in long form have a letter shifted by 8 bits.
+enum {
+  OPT_DISPLAY_TYPE = 'T' << 8,
+  OPT_BG_COLOR = 'b' << 8,
+  OPT_BITMAP_SIZE = 'B' << 8,
+  OPT_BLANKOUT = 'z' << 8,
+  OPT_EMULATE_COLOR = 'e' << 8,
+  OPT_FRAME_LINE_WIDTH = 'W' << 8,
+  OPT_FRAME_COLOR = 'C' << 8,
+  OPT_MAX_LINE_LENGTH = 'M' << 8,
+  OPT_PEN_COLORS = 'p' << 8,
+  OPT_REPOSITION = 'R' << 8,
+  OPT_ROTATION = 'r' << 8,
+  OPT_SYMBOL_FONT_NAME = 'G' << 8,
+  OPT_TITLE_FONT_NAME = 'Z' << 8,
+  OPT_TITLE_FONT_SIZE = 'F' << 8,
+  OPT_PAGE_SIZE = 'P' << 8,
+  OPT_HELP_FONTS = 'f' << 8,
+  OPT_LIST_FONTS = 'l' << 8,
+  OPT_VERSION = 'V' << 8,
+  OPT_HELP = 'h' << 8,
+};
+
+const struct option long_options[] = {
+    {"output-format", required_argument, nullptr, 'T'},
+    {"display-type", required_argument, nullptr, OPT_DISPLAY_TYPE},
+    {"auto-abscissa", optional_argument, nullptr, 'a'},
+    {"clip-mode", required_argument, nullptr, 'K'},
+    {"fill-fraction", required_argument, nullptr, 'q'},
+    {"font-name", required_argument, nullptr, 'F'},
+    {"font-size", required_argument, nullptr, 'f'},
+    {"grid-style", required_argument, nullptr, 'g'},
+    {"height-of-plot", required_argument, nullptr, 'h'},
+    {"input-format", required_argument, nullptr, 'I'},
+    {"line-mode", required_argument, nullptr, 'm'},
+    {"line-width", required_argument, nullptr, 'W'},
+    {"right-shift", required_argument, nullptr, 'r'},
+    {"save-screen", no_argument, nullptr, 's'},
+    {"symbol", optional_argument, nullptr, 'S'},
+    {"tick-size", required_argument, nullptr, 'k'},
+    {"toggle-auto-bump", no_argument, nullptr, 'B'},
+    {"toggle-axis-end", required_argument, nullptr, 'E'},
+    {"toggle-frame-on-top", no_argument, nullptr, 'H'},
+    {"toggle-log-axis", required_argument, nullptr, 'l'},
+    {"toggle-no-ticks", required_argument, nullptr, 'N'},
+    {"toggle-rotate-y-label", no_argument, nullptr, 'Q'},
+    {"toggle-round-to-next-tick", required_argument, nullptr, 'R'},
+    {"toggle-transpose-axes", no_argument, nullptr, 't'},
+    {"toggle-use-color", no_argument, nullptr, 'C'},
+    {"top-label", required_argument, nullptr, 'L'},
+    {"upward-shift", required_argument, nullptr, 'u'},
+    {"width-of-plot", required_argument, nullptr, 'w'},
+    {"x-label", required_argument, nullptr, 'X'},
+    {"x-limits", optional_argument, nullptr, 'x'},
+    {"y-label", required_argument, nullptr, 'Y'},
+    {"y-limits", optional_argument, nullptr, 'y'},
+    {"bg-color", required_argument, nullptr, OPT_BG_COLOR},
+    {"bitmap-size", required_argument, nullptr, OPT_BITMAP_SIZE},
+    {"blankout", required_argument, nullptr, OPT_BLANKOUT},
+    {"emulate-color", required_argument, nullptr, OPT_EMULATE_COLOR},
+    {"frame-line-width", required_argument, nullptr, OPT_FRAME_LINE_WIDTH},
+    {"frame-color", required_argument, nullptr, OPT_FRAME_COLOR},
+    {"max-line-length", required_argument, nullptr, OPT_MAX_LINE_LENGTH},
+    {"pen-colors", required_argument, nullptr, OPT_PEN_COLORS},
+    {"reposition", required_argument, nullptr, OPT_REPOSITION},
+    {"rotation", required_argument, nullptr, OPT_ROTATION},
+    {"symbol-font-name", required_argument, nullptr, OPT_SYMBOL_FONT_NAME},
+    {"title-font-name", required_argument, nullptr, OPT_TITLE_FONT_NAME},
+    {"title-font-size", required_argument, nullptr, OPT_TITLE_FONT_SIZE},
+    {"page-size", required_argument, nullptr, OPT_PAGE_SIZE},
+    {"portable-output", no_argument, nullptr, 'O'},
+    {"help-fonts", no_argument, nullptr, OPT_HELP_FONTS},
+    {"list-fonts", no_argument, nullptr, OPT_LIST_FONTS},
+    {"version", no_argument, nullptr, OPT_VERSION},
+    {"help", no_argument, nullptr, OPT_HELP},
+    {nullptr, 0, nullptr, 0},
+};
+
+const int hidden_options[] = {OPT_DISPLAY_TYPE, 0};
+
+const char *usage_appendage =
+    " [FILE]...\nWith no FILE, or when FILE is -, read standard input.\n";
+
+const char *written = "Written by the vexkit developers.";
+
+namespace {
+
+// ---------------------------------------------------------------- settings
+
+// Used once, when the Multigrapher is created for the first graph.
+struct PageSettings {
+  const char *output_format = "meta";
+  const char *bg_color = nullptr;
+  const char *bitmap_size = nullptr;
+  const char *emulate_color = nullptr;
+  const char *max_line_length = nullptr;
+  const char *meta_portable = nullptr;
+  const char *page_size = nullptr;
+  const char *rotation = nullptr;
+  bool save_screen = false;
+};
+
+// One axis's limits, each with a flag that tells whether it was given.
+struct Limits {
+  double min = 0.0, max = 0.0, spacing = 0.0;
+  bool spec_min = false, spec_max = false, spec_spacing = false;
+};
+
+struct GraphSettings {
+  double frame_line_width = -0.001;
+  const char *frame_color = "black";
+  const char *title = nullptr;
+  const char *title_font_name = nullptr;
+  double title_font_size = 0.07;
+  double tick_size = 0.02;
+  int grid_style = 2;
+  Limits x, y;
+  double plot_width = 0.6, plot_height = 0.6;
+  double up_shift = 0.2, right_shift = 0.2;
+  const char *font_name = nullptr;
+  double font_size = 0.0525;
+  const char *x_label = nullptr, *y_label = nullptr;
+  bool no_rotate_y_label = false;
+  int log_axis = 0;
+  int round_to_next_tick = 0;
+  int switch_axis_end = 0;
+  int omit_ticks = 0;
+  int clip_mode = 1;
+  double blankout_fraction = 1.3;
+  bool transpose_axes = false;
+  bool frame_on_top = false;
+  double reposition_trans_x = 0.0, reposition_trans_y = 0.0;
+  double reposition_scale = 1.0;
+};
+
+// Handed to the reader; the `new_` flags say what changed since the last file.
+struct DatasetAttributes {
+  int symbol = 0;
+  double symbol_size = 0.03;
+  const char *symbol_font_name = "ZapfDingbats";
+  int linemode = 1;
+  double line_width = -0.001;
+  double fill_fraction = -1.0;
+  bool use_color = false;
+  bool new_symbol = false, new_symbol_size = false,
+       new_symbol_font_name = false, new_linemode = false,
+       new_line_width = false, new_fill_fraction = false,
+       new_use_color = false;
+};
+
+struct InputSettings {
+  int format = FORMAT_TEXT;
+  bool auto_abscissa = false;
+  double delta_x = 1.0;
+  double initial_abscissa = 0.0;
+  bool auto_bump = true;
+};
+
+PageSettings page;
+GraphSettings gs;
+DatasetAttributes attrs;
+InputSettings input;
+
+// ------------------------------------------------------------------- run
+
+// What is fixed for a graph at its first file.
+struct GraphState {
+  Limits x, y;                // in logarithmic units on a logarithmic axis
+  bool transpose_axes;
+  int log_axis;
+  int round_to_next_tick;
+};
+
+struct RunState {
+  bool first_graph_of_page = true;
+  bool first_file_of_graph = true;
+  bool plot_as_you_go = false;
+  Multigrapher *multigrapher = nullptr;
+  Reader *reader = nullptr;
+  Point *points = nullptr;
+  int capacity = 1024;
+  int count = 0;
+  GraphState graph{};
+};
+
+RunState run;
+
+[[noreturn]] void fatal_device_open()
+{
+  std::fprintf(stderr, "%s: error: the graphing device could not be opened\n", progname);
+  std::exit(EXIT_FAILURE);
+}
+
+void clear_changed_flags()
+{
+  attrs.new_symbol = attrs.new_symbol_size = attrs.new_symbol_font_name = false;
+  attrs.new_linemode = attrs.new_line_width = attrs.new_fill_fraction = false;
+  attrs.new_use_color = false;
+}
+
+// Converts a given limit of a logarithmic axis to logarithmic units.
+void log_limit(double *limit, bool given)
+{
+  if (!given)
+    return;
+  if (!(*limit > 0.0))
+    {
+      std::fprintf(stderr, "%s: error: the limit %g on a logarithmic axis is nonpositive\n",
+                   progname, *limit);
+      std::exit(EXIT_FAILURE);
+    }
+  *limit = std::log10(*limit);
+}
+
+void start_graph_state()
+{
+  GraphState &g = run.graph;
+  g.x = gs.x;
+  g.y = gs.y;
+  // The user's limits stay in data units in the settings, so that they keep
+  // their meaning for every later graph of the page.
+  if (gs.log_axis & 1)
+    {
+      log_limit(&g.x.min, g.x.spec_min);
+      log_limit(&g.x.max, g.x.spec_max);
+    }
+  if (gs.log_axis & 2)
+    {
+      log_limit(&g.y.min, g.y.spec_min);
+      log_limit(&g.y.max, g.y.spec_max);
+    }
+  g.transpose_axes = gs.transpose_axes;
+  g.log_axis = gs.log_axis;
+  g.round_to_next_tick = gs.round_to_next_tick;
+  // An axis scaled from the data always ends on a tick.
+  if (!g.x.spec_min && !g.x.spec_max)
+    g.round_to_next_tick |= 1;
+  if (!g.y.spec_min && !g.y.spec_max)
+    g.round_to_next_tick |= 2;
+}
+
+// Creates the Multigrapher if need be, and sets the graph up for drawing.
+void set_up_graph(double x_min, double x_max, double y_min, double y_max)
+{
+  if (run.multigrapher == nullptr)
+    {
+      run.multigrapher = new_multigrapher(
+          page.output_format, page.bg_color, page.bitmap_size,
+          page.emulate_color, page.max_line_length, page.meta_portable,
+          page.page_size, page.rotation, page.save_screen);
+      if (run.multigrapher == nullptr)
+        fatal_device_open();
+    }
+  Multigrapher *mg = run.multigrapher;
+  const GraphState &g = run.graph;
+  begin_graph(mg, gs.reposition_scale, gs.reposition_trans_x, gs.reposition_trans_y);
+  if (gs.title_font_name == nullptr)
+    gs.title_font_name = gs.font_name;
+  set_graph_parameters(
+      mg, gs.frame_line_width, gs.frame_color, gs.title, gs.title_font_name,
+      gs.title_font_size, gs.tick_size, gs.grid_style, x_min, x_max,
+      g.x.spacing, y_min, y_max, g.y.spacing, g.x.spec_spacing,
+      g.y.spec_spacing, gs.plot_width, gs.plot_height, gs.up_shift,
+      gs.right_shift, gs.font_name, gs.font_size, gs.x_label, gs.font_name,
+      gs.font_size, gs.y_label, gs.no_rotate_y_label, g.log_axis,
+      g.round_to_next_tick, gs.switch_axis_end, gs.omit_ticks, gs.clip_mode,
+      gs.blankout_fraction, g.transpose_axes);
+  draw_frame_of_graph(mg, !run.first_graph_of_page);
+}
+
+void make_reader(std::FILE *stream)
+{
+  if (run.reader)
+    delete_reader(run.reader);
+  run.reader = new_reader(
+      stream, input.format, input.auto_abscissa, input.delta_x,
+      input.initial_abscissa, run.graph.transpose_axes, run.graph.log_axis,
+      input.auto_bump, attrs.symbol, attrs.symbol_size,
+      attrs.symbol_font_name, attrs.linemode, attrs.line_width,
+      attrs.fill_fraction, attrs.use_color);
+  clear_changed_flags();
+}
+
+void read_into_graph()
+{
+  if (run.plot_as_you_go)
+    read_and_plot_file(run.reader, run.multigrapher);
+  else
+    read_file(run.reader, &run.points, &run.capacity, &run.count);
+}
+
+void process_file(std::FILE *stream, const char *name)
+{
+  if (run.first_file_of_graph)
+    {
+      start_graph_state();
+      const GraphState &g = run.graph;
+      run.plot_as_you_go = g.x.spec_min && g.x.spec_max && g.y.spec_min && g.y.spec_max;
+      if (run.plot_as_you_go)
+        {
+          set_up_graph(g.x.min, g.x.max, g.y.min, g.y.max);
+          make_reader(stream);
+        }
+      else
+        {
+          run.points = static_cast<Point *>(
+              xmalloc(static_cast<std::size_t>(run.capacity) * sizeof(Point)));
+          run.count = 0;
+          make_reader(stream);
+        }
+    }
+  else
+    {
+      alter_reader_parameters(
+          run.reader, stream, input.format, input.auto_abscissa,
+          input.delta_x, input.initial_abscissa, attrs.symbol,
+          attrs.symbol_size, attrs.symbol_font_name, attrs.linemode,
+          attrs.line_width, attrs.fill_fraction, attrs.use_color,
+          attrs.new_symbol, attrs.new_symbol_size, attrs.new_symbol_font_name,
+          attrs.new_linemode, attrs.new_line_width, attrs.new_fill_fraction,
+          attrs.new_use_color);
+      clear_changed_flags();
+    }
+  read_into_graph();
+  if (stream != stdin && std::fclose(stream) != 0)
+    std::fprintf(stderr, "%s: the input file `%s' could not be closed\n", progname, name);
+  run.first_file_of_graph = false;
+}
+
+// Ends the graph in progress, if a file has been read for it.
+void end_current_graph()
+{
+  if (run.first_file_of_graph)
+    return;
+  if (!run.plot_as_you_go)
+    {
+      GraphState &g = run.graph;
+      double x_min = g.x.min, x_max = g.x.max, y_min = g.y.min, y_max = g.y.max;
+      array_bounds(run.points, run.count, g.transpose_axes, gs.clip_mode,
+                   &x_min, &y_min, &x_max, &y_max, g.x.spec_min, g.y.spec_min,
+                   g.x.spec_max, g.y.spec_max);
+      set_up_graph(x_min, x_max, y_min, y_max);
+      plot_point_array(run.multigrapher, run.points, run.count);
+      std::free(run.points);
+      run.points = nullptr;
+      run.count = 0;
+    }
+  if (gs.frame_on_top)
+    {
+      end_polyline_and_flush(run.multigrapher);
+      draw_frame_of_graph(run.multigrapher, 0);
+    }
+  end_graph(run.multigrapher);
+  run.first_graph_of_page = false;
+  run.first_file_of_graph = true;
+}
+
+[[noreturn]] void finish_run()
+{
+  end_current_graph();
+  if (run.reader)
+    delete_reader(run.reader);
+  if (run.multigrapher && delete_multigrapher(run.multigrapher) < 0)
+    {
+      std::fprintf(stderr, "%s: error: the graphing device could not be closed\n", progname);
+      std::exit(EXIT_FAILURE);
+    }
+  std::exit(EXIT_SUCCESS);
+}
+
+// ------------------------------------------------------ option arguments
+
+// A word is a number when its beginning converts, as "%lf" reads it. A
+// non-finite value is no use as a size, a limit or a position.
+bool convert_double(const char *word, double *value)
+{
+  double v;
+  if (std::sscanf(word, "%lf", &v) != 1 || !std::isfinite(v))
+    return false;
+  *value = v;
+  return true;
+}
+
+bool convert_int(const char *word, int *value)
+{
+  return std::sscanf(word, "%d", value) == 1;
+}
+
+// Takes the next command-line word when it converts as a number.
+bool next_word_double(int argc, char **argv, double *value)
+{
+  if (optind < argc && convert_double(argv[optind], value))
+    {
+      optind++;
+      return true;
+    }
+  return false;
+}
+
+// -x and -y: minimum, maximum and spacing from the following words. "-"
+// leaves a limit not given; the first word that is neither ends the list.
+void take_limits(int argc, char **argv, Limits *limits)
+{
+  double *values[3] = {&limits->min, &limits->max, &limits->spacing};
+  bool *given[3] = {&limits->spec_min, &limits->spec_max, &limits->spec_spacing};
+  int i = 0;
+  for (; i < 3 && optind < argc; i++)
+    {
+      const char *word = argv[optind];
+      if (std::strcmp(word, "-") == 0)
+        *given[i] = false;
+      else if (convert_double(word, values[i]))
+        *given[i] = true;
+      else
+        break;
+      optind++;
+    }
+  for (; i < 3; i++)
+    *given[i] = false;
+}
+
+// Toggles bit 1 for an argument beginning with x or X, bit 2 for y or Y.
+void toggle_axis_bit(int *set, const char *arg, int x_bit, int y_bit)
+{
+  if (arg[0] == 'x' || arg[0] == 'X')
+    *set ^= x_bit;
+  else if (arg[0] == 'y' || arg[0] == 'Y')
+    *set ^= y_bit;
+  else
+    std::fprintf(stderr, "%s: the unrecognized axis specification `%s' is disregarded\n",
+                 progname, arg);
+}
+
+// A pen string: entries n=colour separated by colons, n from 1 to 5. The
+// string is applied only when all of it parses, so that a string reported
+// as disregarded changes nothing.
+bool parse_pen_string(const char *s)
+{
+  constexpr std::size_t MAX_COLOR_NAME = 31;
+  const char *colors[NO_OF_COLORSTYLES] = {};
+  std::size_t lengths[NO_OF_COLORSTYLES] = {};
+  for (;;)
+    {
+      while (*s == ':')
+        s++;
+      if (*s == '\0')
+        break;
+      if (*s < '0' || *s > '9')
+        return false;
+      int n = 0;
+      while (*s >= '0' && *s <= '9')
+        {
+          if (n < 100)
+            n = n * 10 + (*s - '0');
+          s++;
+        }
+      if (n < 1 || n > NO_OF_COLORSTYLES || *s != '=')
+        return false;
+      s++;
+      std::size_t len = std::strcspn(s, ":");
+      if (len > MAX_COLOR_NAME)
+        return false;
+      colors[n - 1] = s;
+      lengths[n - 1] = len;
+      s += len;
+    }
+  for (int i = 0; i < NO_OF_COLORSTYLES; i++)
+    if (colors[i])
+      {
+        char *copy = static_cast<char *>(xmalloc(lengths[i] + 1));
+        std::memcpy(copy, colors[i], lengths[i]);
+        copy[lengths[i]] = '\0';
+        colorstyle[i] = copy;
+      }
+  return true;
+}
+
+[[noreturn]] void reposition_error(const char *format, const char *word)
+{
+  std::fprintf(stderr, format, progname, word);
+  std::exit(EXIT_FAILURE);
+}
+
+// --reposition X Y SCALE: ends the graph in progress with the values in
+// force before it; the new ones apply to the next graph.
+void take_reposition(int argc, char **argv, const char *x_word)
+{
+  double x, y, scale;
+  if (!convert_double(x_word, &x))
+    reposition_error("%s: error: the x repositioning should be a number, but it was `%s'\n", x_word);
+  if (optind + 1 >= argc)
+    reposition_error("%s: error: one or more arguments to the --reposition option were missing\n", "");
+  const char *y_word = argv[optind], *scale_word = argv[optind + 1];
+  if (!convert_double(y_word, &y))
+    reposition_error("%s: error: the y repositioning should be a number, but it was `%s'\n", y_word);
+  if (!convert_double(scale_word, &scale))
+    reposition_error("%s: error: the reposition scale factor should be a number, but it was `%s'\n",
+                     scale_word);
+  if (scale == 0.0)
+    reposition_error("%s: error: the reposition scale factor should not be zero\n", "");
+  optind += 2;
+  end_current_graph();
+  gs.reposition_trans_x = x;
+  gs.reposition_trans_y = y;
+  gs.reposition_scale = scale;
+}
+
+int input_format_code(const char *arg)
+{
+  switch (arg[0])
+    {
+    case 'a': case 'A': return FORMAT_TEXT;
+    case 'f': case 'F': return FORMAT_FLOAT;
+    case 'd': case 'D': return FORMAT_DOUBLE;
+    case 'i': case 'I': return FORMAT_INT;
+    case 'g': case 'G': return FORMAT_GNUPLOT;
+    case 'e': case 'E': return FORMAT_ERRORBAR;
+    default: return -1;
+    }
+}
+
+// Reports a numeric argument that does not convert; it counts as an error.
+int not_a_number(const char *what, const char *arg)
+{
+  std::fprintf(stderr, "%s: error: %s should be a number, but it was `%s'\n", progname, what, arg);
+  return 1;
+}
+
+// Reads a required "%lf" argument into *target; returns the error count.
+int take_double(const char *what, const char *arg, double *target)
+{
+  double v;
+  if (!convert_double(arg, &v))
+    return not_a_number(what, arg);
+  *target = v;
+  return 0;
+}
+
+enum FinalAction { ACTION_RUN, ACTION_VERSION, ACTION_HELP, ACTION_HELP_FONTS, ACTION_LIST_FONTS };
+
+// Handles one option. Returns the number of errors it counts.
+int handle_option(int option, int argc, char **argv, FinalAction *action)
+{
+  double v;
+  int n;
+  switch (option)
+    {
+    case 'T':
+    case OPT_DISPLAY_TYPE:
+      page.output_format = optarg;
+      break;
+    case 'a':
+      input.auto_abscissa = true;
+      if (next_word_double(argc, argv, &v))
+        {
+          if (v == 0.0)
+            input.auto_abscissa = false;
+          else
+            {
+              input.delta_x = v;
+              if (next_word_double(argc, argv, &v))
+                input.initial_abscissa = v;
+            }
+        }
+      break;
+    case 'K':
+      if (convert_int(optarg, &n) && n >= 0 && n <= 2)
+        gs.clip_mode = n;
+      else
+        std::fprintf(stderr, "%s: the bad clip mode `%s' is disregarded (it should be 0, 1, or 2)\n",
+                     progname, optarg);
+      break;
+    case 'q':
+      if (!convert_double(optarg, &v))
+        return not_a_number("the fill fraction", optarg);
+      if (v > 1.0)
+        std::fprintf(stderr, "%s: the region fill fraction `%f' was disregarded (it should be less than or equal to 1.0)\n",
+                     progname, v);
+      else
+        {
+          attrs.fill_fraction = v;
+          attrs.new_fill_fraction = true;
+        }
+      break;
+    case 'F':
+      gs.font_name = optarg;
+      break;
+    case 'f':
+      if (!convert_double(optarg, &v))
+        return not_a_number("the font size", optarg);
+      if (v >= 1.0)
+        std::fprintf(stderr, "%s: the too-large font size `%f' is disregarded (it should be less than 1.0)\n",
+                     progname, v);
+      else if (v < 0.0)
+        std::fprintf(stderr, "%s: the negative font size `%f' is disregarded\n", progname, v);
+      else
+        gs.font_size = v;
+      break;
+    case 'g':
+      if (!convert_int(optarg, &n))
+        {
+          std::fprintf(stderr, "%s: error: the grid style should be a (small) integer, but it was `%s'\n",
+                       progname, optarg);
+          return 1;
+        }
+      if (n < 0 || n > 4)
+        {
+          std::fprintf(stderr, "%s: error: the grid style number `%s' is out of bounds\n",
+                       progname, optarg);
+          return 1;
+        }
+      gs.grid_style = n;
+      break;
+    case 'h':
+      return take_double("the plot height", optarg, &gs.plot_height);
+    case 'I':
+      n = input_format_code(optarg);
+      if (n < 0)
+        {
+          std::fprintf(stderr, "%s: error: `%s' is an unrecognized data option\n", progname, optarg);
+          return 1;
+        }
+      input.format = n;
+      break;
+    case 'm':
+      if (!convert_int(optarg, &n))
+        {
+          std::fprintf(stderr, "%s: error: the linemode should be a (small) integer, but it was `%s'\n",
+                       progname, optarg);
+          return 1;
+        }
+      attrs.linemode = n;
+      attrs.new_linemode = true;
+      break;
+    case 'W':
+      if (!convert_double(optarg, &v))
+        return not_a_number("the line thickness for the plot", optarg);
+      if (v < 0.0)
+        std::fprintf(stderr, "%s: the negative plot line thickness `%f' is disregarded\n", progname, v);
+      else
+        {
+          attrs.line_width = v;
+          attrs.new_line_width = true;
+        }
+      break;
+    case 'r':
+      return take_double("the rightward displacement for the plot", optarg, &gs.right_shift);
+    case 's':
+      page.save_screen = true;
+      break;
+    case 'S':
+      attrs.symbol = 1;
+      attrs.new_symbol = true;
+      if (optind < argc && convert_int(argv[optind], &n))
+        {
+          optind++;
+          if (n >= 0 && n <= 255)
+            attrs.symbol = n;
+          else
+            std::fprintf(stderr, "%s: the symbol type `%d' is disregarded (it should be in the range 0..255)\n",
+                         progname, n);
+          if (next_word_double(argc, argv, &v))
+            {
+              if (v < 0.0)
+                std::fprintf(stderr, "%s: the negative symbol size `%f' is disregarded\n", progname, v);
+              else if (v == 0.0)
+                std::fprintf(stderr, "%s: the request for a zero symbol size is disregarded\n", progname);
+              else
+                {
+                  attrs.symbol_size = v;
+                  attrs.new_symbol_size = true;
+                }
+            }
+        }
+      break;
+    case 'k':
+      return take_double("the tick size", optarg, &gs.tick_size);
+    case 'B':
+      input.auto_bump = !input.auto_bump;
+      break;
+    case 'E':
+      toggle_axis_bit(&gs.switch_axis_end, optarg, 2, 1);
+      break;
+    case 'H':
+      gs.frame_on_top = !gs.frame_on_top;
+      break;
+    case 'l':
+      toggle_axis_bit(&gs.log_axis, optarg, 1, 2);
+      break;
+    case 'N':
+      toggle_axis_bit(&gs.omit_ticks, optarg, 1, 2);
+      break;
+    case 'Q':
+      gs.no_rotate_y_label = !gs.no_rotate_y_label;
+      break;
+    case 'R':
+      toggle_axis_bit(&gs.round_to_next_tick, optarg, 1, 2);
+      break;
+    case 't':
+      gs.transpose_axes = !gs.transpose_axes;
+      break;
+    case 'C':
+      attrs.use_color = !attrs.use_color;
+      attrs.new_use_color = true;
+      break;
+    case 'L':
+      gs.title = optarg;
+      break;
+    case 'u':
+      return take_double("the upward displacement for the plot", optarg, &gs.up_shift);
+    case 'w':
+      return take_double("the plot width", optarg, &gs.plot_width);
+    case 'X':
+      gs.x_label = optarg;
+      break;
+    case 'x':
+      take_limits(argc, argv, &gs.x);
+      break;
+    case 'Y':
+      gs.y_label = optarg;
+      break;
+    case 'y':
+      take_limits(argc, argv, &gs.y);
+      break;
+    case OPT_BG_COLOR:
+      page.bg_color = optarg;
+      break;
+    case OPT_BITMAP_SIZE:
+      page.bitmap_size = optarg;
+      break;
+    case OPT_BLANKOUT:
+      return take_double("the fractional blankout", optarg, &gs.blankout_fraction);
+    case OPT_EMULATE_COLOR:
+      page.emulate_color = optarg;
+      break;
+    case OPT_FRAME_LINE_WIDTH:
+      if (!convert_double(optarg, &v))
+        return not_a_number("the line thickness for the frame", optarg);
+      if (v < 0.0)
+        std::fprintf(stderr, "%s: the negative frame line thickness `%f' is disregarded\n", progname, v);
+      else
+        gs.frame_line_width = v;
+      break;
+    case OPT_FRAME_COLOR:
+      gs.frame_color = optarg;
+      break;
+    case OPT_MAX_LINE_LENGTH:
+      page.max_line_length = optarg;
+      break;
+    case OPT_PEN_COLORS:
+      if (!parse_pen_string(optarg))
+        std::fprintf(stderr, "%s: the unparseable pen string `%s' is disregarded\n", progname, optarg);
+      break;
+    case OPT_REPOSITION:
+      take_reposition(argc, argv, optarg);
+      break;
+    case OPT_ROTATION:
+      page.rotation = optarg;
+      break;
+    case OPT_SYMBOL_FONT_NAME:
+      attrs.symbol_font_name = optarg;
+      attrs.new_symbol_font_name = true;
+      break;
+    case OPT_TITLE_FONT_NAME:
+      gs.title_font_name = optarg;
+      break;
+    case OPT_TITLE_FONT_SIZE:
+      if (!convert_double(optarg, &v))
+        return not_a_number("the font size for the title", optarg);
+      if (v >= 1.0)
+        std::fprintf(stderr, "%s: the too-large title font size `%f' is disregarded (it should be less than 1.0)\n",
+                     progname, v);
+      else if (v < 0.0)
+        std::fprintf(stderr, "%s: the negative title font size `%f' is disregarded\n", progname, v);
+      else if (v == 0.0)
+        std::fprintf(stderr, "%s: the request for a zero title font size is disregarded\n", progname);
+      else
+        gs.title_font_size = v;
+      break;
+    case OPT_PAGE_SIZE:
+      page.page_size = optarg;
+      break;
+    case 'O':
+      page.meta_portable = "yes";
+      break;
+    case OPT_HELP_FONTS:
+      *action = ACTION_HELP_FONTS;
+      break;
+    case OPT_LIST_FONTS:
+      *action = ACTION_LIST_FONTS;
+      break;
+    case OPT_VERSION:
+      *action = ACTION_VERSION;
+      break;
+    case OPT_HELP:
+      *action = ACTION_HELP;
+      break;
+    default:  // the parser's '?', and the letter V, which selects nothing
+      return 1;
+    }
+  return 0;
+}
+
+void open_and_process(const char *name)
+{
+  if (std::strcmp(name, "-") == 0)
+    {
+      process_file(stdin, name);
+      return;
+    }
+  std::FILE *stream = std::fopen(name, "r");
+  if (stream == nullptr)
+    {
+      std::fprintf(stderr, "%s: %s: %s\n", progname, name, std::strerror(errno));
+      std::exit(EXIT_FAILURE);
+    }
+  process_file(stream, name);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+  FinalAction action = ACTION_RUN;
+  bool options_done = false;
+  int errors = 0;
+  while (errors == 0 && action == ACTION_RUN)
+    {
+      int option = -1;
+      if (!options_done)
+        {
+          option = getopt_long(argc, argv, optstring, long_options, nullptr);
+          if (option == -1)
+            options_done = true;
+        }
+      if (options_done)
+        {
+          // After the options (or "--"), every word is a file name.
+          if (optind < argc)
+            {
+              optarg = argv[optind++];
+              option = 1;
+            }
+          else
+            {
+              if (run.first_graph_of_page && run.first_file_of_graph)
+                process_file(stdin, "-");
+              break;
+            }
+        }
+      if (option == 1)
+        open_and_process(optarg);
+      else
+        errors += handle_option(option, argc, argv, &action);
+    }
+  if (errors > 0)
+    {
+      std::fprintf(stderr, "Try `%s --help' for more information\n", progname);
+      return EXIT_FAILURE;
+    }
+
+  switch (action)
+    {
+    case ACTION_VERSION:
+      display_version(progname, written, vexkit_copyright);
+      return EXIT_SUCCESS;
+    case ACTION_LIST_FONTS:
+    case ACTION_HELP_FONTS:
+#ifdef GRAPH_HAVE_FONTLIST
+      {
+        bool ok = action == ACTION_LIST_FONTS ? list_fonts(page.output_format, progname)
+                                              : display_fonts(page.output_format, progname);
+        return ok ? EXIT_SUCCESS : EXIT_FAILURE;
+      }
+#else
+      std::fprintf(stderr, "%s: no font information on display device \"%s\" is available\n",
+                   progname, page.output_format);
+      return EXIT_FAILURE;
+#endif
+    case ACTION_HELP:
+      display_usage(progname, long_options, hidden_options, usage_appendage, 2);
+      return EXIT_SUCCESS;
+    case ACTION_RUN:
+      break;
+    }
+  finish_run();
+}

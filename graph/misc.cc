@@ -1,0 +1,196 @@
+// misc.cc: data bounds for autoscaling. Only what will be drawn inside the
+// limits the user gave counts: lone points inside the box, and the visible
+// parts of line segments, clipped the way the point plotter will clip them.
+#include "misc.h"
+
+#include <cfloat>
+#include <utility>
+
+namespace {
+
+// Sides of the test box; a side that was not given is open.
+struct Box {
+  double x_min, y_min, x_max, y_max;
+  bool has_x_min, has_y_min, has_x_max, has_y_max;
+};
+
+enum { OUT_TOP = 1, OUT_BOTTOM = 2, OUT_RIGHT = 4, OUT_LEFT = 8 };
+
+int compute_outcode(double x, double y, const Box &box)
+{
+  int code = 0;
+  if (box.has_x_max && x > box.x_max)
+    code = OUT_RIGHT;
+  else if (box.has_x_min && x < box.x_min)
+    code = OUT_LEFT;
+  if (box.has_y_max && y > box.y_max)
+    code |= OUT_TOP;
+  else if (box.has_y_min && y < box.y_min)
+    code |= OUT_BOTTOM;
+  return code;
+}
+
+enum { CLIP_ACCEPTED = 1, CLIP_FIRST_MOVED = 2, CLIP_SECOND_MOVED = 4 };
+
+// Cohen-Sutherland against the box. Returns 0 when nothing of the segment
+// is inside, else CLIP_ACCEPTED with the bits of the moved endpoints.
+int clip_line(double &x0, double &y0, double &x1, double &y1, const Box &box)
+{
+  double cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
+  int code0 = compute_outcode(cx0, cy0, box);
+  int code1 = compute_outcode(cx1, cy1, box);
+  // Each step puts one coordinate exactly on a side; rounding can at worst
+  // bring a bit back once, so a few rounds always settle a segment.
+  for (int round = 0; round < 16; round++)
+    {
+      if ((code0 | code1) == 0)
+        {
+          int result = CLIP_ACCEPTED;
+          if (cx0 != x0 || cy0 != y0)
+            result |= CLIP_FIRST_MOVED;
+          if (cx1 != x1 || cy1 != y1)
+            result |= CLIP_SECOND_MOVED;
+          x0 = cx0, y0 = cy0, x1 = cx1, y1 = cy1;
+          return result;
+        }
+      if (code0 & code1)
+        return 0;
+      int code = code0 ? code0 : code1;
+      double x, y;
+      if (code & OUT_RIGHT)
+        {
+          x = box.x_max;
+          y = cy0 + (cy1 - cy0) * (box.x_max - cx0) / (cx1 - cx0);
+        }
+      else if (code & OUT_LEFT)
+        {
+          x = box.x_min;
+          y = cy0 + (cy1 - cy0) * (box.x_min - cx0) / (cx1 - cx0);
+        }
+      else if (code & OUT_TOP)
+        {
+          y = box.y_max;
+          x = cx0 + (cx1 - cx0) * (box.y_max - cy0) / (cy1 - cy0);
+        }
+      else
+        {
+          y = box.y_min;
+          x = cx0 + (cx1 - cx0) * (box.y_min - cy0) / (cy1 - cy0);
+        }
+      if (code == code0)
+        {
+          cx0 = x, cy0 = y;
+          code0 = compute_outcode(cx0, cy0, box);
+        }
+      else
+        {
+          cx1 = x, cy1 = y;
+          code1 = compute_outcode(cx1, cy1, box);
+        }
+    }
+  return 0;
+}
+
+// Segment modes: a point on its own, a segment drawn as clip mode 1 draws
+// it, and a segment drawn as clip mode 2 (or a filled polyline) draws it.
+enum { MODE_POINT = 0, MODE_CLIP_ONE = 1, MODE_CLIP_TWO = 2 };
+
+int compute_relevant_points(double x, double y, double prev_x, double prev_y,
+                            int mode, const Box &box, double xs[2], double ys[2])
+{
+  if (mode == MODE_POINT)
+    {
+      if (compute_outcode(x, y, box) != 0)
+        return 0;
+      xs[0] = x, ys[0] = y;
+      return 1;
+    }
+  double x0 = prev_x, y0 = prev_y, x1 = x, y1 = y;
+  int result = clip_line(x0, y0, x1, y1, box);
+  if (result == 0)
+    return 0;
+  if (mode == MODE_CLIP_ONE
+      && (result & (CLIP_FIRST_MOVED | CLIP_SECOND_MOVED))
+             == (CLIP_FIRST_MOVED | CLIP_SECOND_MOVED))
+    return 0;
+  xs[0] = x0, ys[0] = y0;
+  xs[1] = x1, ys[1] = y1;
+  return 2;
+}
+
+}  // namespace
+
+void array_bounds(const Point *p, int length, bool transpose_axes,
+                  int clip_mode, double *min_x, double *min_y, double *max_x,
+                  double *max_y, bool spec_min_x, bool spec_min_y,
+                  bool spec_max_x, bool spec_max_y)
+{
+  if (length <= 0)
+    {
+      if (!spec_min_x)
+        *min_x = 0.0;
+      if (!spec_min_y)
+        *min_y = 0.0;
+      if (!spec_max_x)
+        *max_x = *min_x;
+      if (!spec_max_y)
+        *max_y = *min_y;
+      return;
+    }
+
+  Box box = {*min_x, *min_y, *max_x, *max_y,
+             spec_min_x, spec_min_y, spec_max_x, spec_max_y};
+  if (spec_min_x && spec_max_x && box.x_min > box.x_max)
+    std::swap(box.x_min, box.x_max);
+  if (spec_min_y && spec_max_y && box.y_min > box.y_max)
+    std::swap(box.y_min, box.y_max);
+
+  double lo_x = spec_min_x ? *min_x : DBL_MAX;
+  double lo_y = spec_min_y ? *min_y : DBL_MAX;
+  double hi_x = spec_max_x ? *max_x : -DBL_MAX;
+  double hi_y = spec_max_y ? *max_y : -DBL_MAX;
+  bool any_relevant = false;
+  double prev_x = 0.0, prev_y = 0.0;
+
+  for (int i = 0; i < length; i++)
+    {
+      double x = transpose_axes ? p[i].y : p[i].x;
+      double y = transpose_axes ? p[i].x : p[i].y;
+      int mode;
+      if (i == 0 || !p[i].pendown)
+        mode = MODE_POINT;
+      else if (p[i].fill_fraction >= 0.0)
+        mode = MODE_CLIP_TWO;
+      else if (p[i].linemode <= 0)
+        mode = MODE_POINT;
+      else
+        mode = clip_mode;
+
+      double xs[2], ys[2];
+      int n = compute_relevant_points(x, y, prev_x, prev_y, mode, box, xs, ys);
+      for (int j = 0; j < n; j++)
+        {
+          any_relevant = true;
+          if (!spec_min_x && xs[j] < lo_x)
+            lo_x = xs[j];
+          if (!spec_max_x && xs[j] > hi_x)
+            hi_x = xs[j];
+          if (!spec_min_y && ys[j] < lo_y)
+            lo_y = ys[j];
+          if (!spec_max_y && ys[j] > hi_y)
+            hi_y = ys[j];
+        }
+      prev_x = x, prev_y = y;
+    }
+
+  if (!any_relevant)
+    lo_x = lo_y = hi_x = hi_y = 0.0;
+  if (!spec_min_x)
+    *min_x = lo_x;
+  if (!spec_min_y)
+    *min_y = lo_y;
+  if (!spec_max_x)
+    *max_x = hi_x;
+  if (!spec_max_y)
+    *max_y = hi_y;
+}

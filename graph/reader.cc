@@ -1,0 +1,615 @@
+// reader.cc: graph's dataset reader (text, binary, gnuplot tables and text
+// with error bars), with generated abscissas, logarithmic conversion,
+// transposition and line-mode bumping between datasets.
+#include "reader.h"
+
+#include <cctype>
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "plotter.h"
+#include "progname.h"
+#include "xmalloc.h"
+
+namespace {
+
+constexpr std::size_t BUFFER_SIZE = 1 << 18;
+// A number longer than this is not a number graph can use; it ends the
+// stream like any other value that does not convert.
+constexpr std::size_t MAX_TOKEN = 4096;
+// Only the beginning of a comment or gnuplot line is ever examined.
+constexpr std::size_t MAX_LINE = 1024;
+
+// Standard input may be named more than once; what was read ahead of the
+// point where an earlier reading stopped stays available for the next.
+InputBuffer stdin_buffer;
+
+void attach_buffer(Reader *reader, std::FILE *input)
+{
+  InputBuffer *buf;
+  if (input == stdin)
+    buf = &stdin_buffer;
+  else
+    {
+      if (reader->file_buffer == nullptr)
+        reader->file_buffer = static_cast<InputBuffer *>(xcalloc(1, sizeof(InputBuffer)));
+      buf = reader->file_buffer;
+      buf->pos = buf->len = 0;
+      buf->at_eof = false;
+    }
+  if (buf->data == nullptr)
+    {
+      buf->data = static_cast<char *>(xmalloc(BUFFER_SIZE));
+      buf->capacity = BUFFER_SIZE;
+    }
+  buf->stream = input;
+  reader->buffer = buf;
+}
+
+// Makes at least `need` bytes available from `pos` on, unless the stream
+// ends first. Returns the number of bytes available.
+std::size_t fill(InputBuffer *buf, std::size_t need)
+{
+  std::size_t avail = buf->len - buf->pos;
+  if (avail >= need || buf->at_eof)
+    return avail;
+  if (buf->pos > 0)
+    {
+      std::memmove(buf->data, buf->data + buf->pos, avail);
+      buf->len = avail;
+      buf->pos = 0;
+    }
+  while (buf->len < need && buf->len < buf->capacity && !buf->at_eof)
+    {
+      std::size_t n = std::fread(buf->data + buf->len, 1,
+                                 buf->capacity - buf->len, buf->stream);
+      if (n == 0)
+        buf->at_eof = true;
+      buf->len += n;
+    }
+  return buf->len - buf->pos;
+}
+
+inline int peek(InputBuffer *buf)
+{
+  if (buf->pos < buf->len || fill(buf, 1) > 0)
+    return static_cast<unsigned char>(buf->data[buf->pos]);
+  return EOF;
+}
+
+inline bool is_space(int c)
+{
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Reads one value as "%lf" does: white space first, then the longest
+// prefix that converts. The common plain decimal forms are converted in
+// place; anything else goes through the C library's own conversion.
+bool read_number(InputBuffer *buf, double *value)
+{
+  int c;
+  while ((c = peek(buf)) != EOF && is_space(c))
+    buf->pos++;
+  if (c == EOF)
+    return false;
+  std::size_t avail = fill(buf, MAX_TOKEN + 1);
+  const char *start = buf->data + buf->pos;
+  std::size_t n = 0;
+  bool plain = start[0] != '+';
+  while (n < avail && !is_space(static_cast<unsigned char>(start[n])))
+    {
+      char ch = start[n];
+      if (!((ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == '+'
+            || ch == 'e' || ch == 'E'))
+        plain = false;
+      if (++n > MAX_TOKEN)
+        return false;
+    }
+  if (plain)
+    {
+      auto [end, ec] = std::from_chars(start, start + n, *value);
+      if (ec == std::errc() && end == start + n)
+        {
+          buf->pos += n;
+          return true;
+        }
+    }
+  char token[MAX_TOKEN + 1];
+  std::memcpy(token, start, n);
+  token[n] = '\0';
+  int used = 0;
+  if (std::sscanf(token, "%lf%n", value, &used) != 1)
+    return false;
+  buf->pos += static_cast<std::size_t>(used);
+  return true;
+}
+
+// Copies the rest of the current line (without its line end) into `line`,
+// keeping at most MAX_LINE characters, and consumes it. Returns false when
+// the stream ends before the line end.
+bool take_line(InputBuffer *buf, char *line)
+{
+  std::size_t kept = 0;
+  int c;
+  while ((c = peek(buf)) != EOF && c != '\n')
+    {
+      if (kept < MAX_LINE)
+        line[kept++] = static_cast<char>(c);
+      buf->pos++;
+    }
+  line[kept] = '\0';
+  return c == '\n';
+}
+
+// Skips white space and comment lines before a text record. Returns
+// STATUS_POINT when a record begins, or the status that ends the search.
+int skip_to_record(Reader *reader)
+{
+  InputBuffer *buf = reader->buffer;
+  int line_ends = 0;
+  for (;;)
+    {
+      int c = peek(buf);
+      if (c == EOF)
+        return STATUS_EOF;
+      if (c == '\n')
+        {
+          if (++line_ends == 2)
+            return STATUS_DATASET;  // the line end stays for the next search
+          buf->pos++;
+        }
+      else if (is_space(c))
+        buf->pos++;
+      else if (c == '#')
+        {
+          char line[MAX_LINE + 1];
+          bool complete = take_line(buf, line);
+          int m, s;
+          if (std::sscanf(line, "# m = %d, S = %d", &m, &s) == 2)
+            {
+              reader->linemode = m;
+              reader->symbol = s;
+              return STATUS_DIRECTIVE;
+            }
+          if (!complete)
+            return STATUS_EOF;
+          line_ends = 0;  // the comment's own line end counts as the first
+        }
+      else
+        return STATUS_POINT;
+    }
+}
+
+int read_text_point(Reader *reader, Point *point)
+{
+  InputBuffer *buf = reader->buffer;
+  int status = skip_to_record(reader);
+  if (status != STATUS_POINT)
+    return status;
+  if (reader->auto_abscissa)
+    {
+      point->x = reader->abscissa;
+      reader->abscissa += reader->delta_x;
+    }
+  else if (!read_number(buf, &point->x))
+    return STATUS_EOF;
+
+  const bool errorbar = reader->format == FORMAT_ERRORBAR;
+  if (!read_number(buf, &point->y))
+    {
+      if (!reader->auto_abscissa)
+        std::fprintf(stderr, errorbar
+                     ? "%s: an input file (in errorbar format) terminated prematurely\n"
+                     : "%s: an input file terminated prematurely\n", progname);
+      return STATUS_EOF;
+    }
+  if (errorbar)
+    {
+      double e;
+      if (!read_number(buf, &e))
+        {
+          std::fprintf(stderr, "%s: an input file (in errorbar format) terminated prematurely\n",
+                       progname);
+          return STATUS_EOF;
+        }
+      point->ymin = point->y - e;
+      point->ymax = point->y + e;
+      point->xmin = point->xmax = 0.0;
+    }
+  return STATUS_POINT;
+}
+
+bool read_binary_value(InputBuffer *buf, int format, double *value, bool *separator)
+{
+  std::size_t size = format == FORMAT_DOUBLE ? sizeof(double) : 4;
+  if (fill(buf, size) < size)
+    {
+      buf->pos = buf->len;  // a partial value is no value
+      return false;
+    }
+  const char *p = buf->data + buf->pos;
+  buf->pos += size;
+  switch (format)
+    {
+    case FORMAT_FLOAT:
+      {
+        float f;
+        std::memcpy(&f, p, sizeof f);
+        *separator = f == FLT_MAX;
+        *value = f;
+        break;
+      }
+    case FORMAT_DOUBLE:
+      std::memcpy(value, p, sizeof *value);
+      *separator = *value == DBL_MAX;
+      break;
+    default:
+      {
+        int i;
+        std::memcpy(&i, p, sizeof i);
+        *separator = i == INT_MAX;
+        *value = i;
+        break;
+      }
+    }
+  return true;
+}
+
+int read_binary_point(Reader *reader, Point *point)
+{
+  InputBuffer *buf = reader->buffer;
+  bool separator = false;
+  if (reader->auto_abscissa)
+    {
+      if (!read_binary_value(buf, reader->format, &point->y, &separator))
+        return STATUS_EOF;
+      if (separator)
+        return STATUS_DATASET;
+      point->x = reader->abscissa;
+      reader->abscissa += reader->delta_x;
+    }
+  else
+    {
+      if (!read_binary_value(buf, reader->format, &point->x, &separator))
+        return STATUS_EOF;
+      if (separator)
+        return STATUS_DATASET;
+      if (!read_binary_value(buf, reader->format, &point->y, &separator))
+        {
+          std::fprintf(stderr, "%s: an input file (in binary format) terminated prematurely\n",
+                       progname);
+          return STATUS_EOF;
+        }
+    }
+  if (std::isnan(point->x) || std::isnan(point->y))
+    {
+      std::fprintf(stderr, "%s: a NaN (not-a-number) was encountered in a binary input file\n",
+                   progname);
+      return STATUS_EOF;
+    }
+  return STATUS_POINT;
+}
+
+// White space may be long; looking past it is bounded by the buffer.
+bool only_space_follows(InputBuffer *buf)
+{
+  std::size_t avail = fill(buf, buf->capacity);
+  for (std::size_t i = 0; i < avail; i++)
+    if (!is_space(static_cast<unsigned char>(buf->data[buf->pos + i])))
+      return false;
+  return buf->at_eof;
+}
+
+int read_gnuplot_point(Reader *reader, Point *point)
+{
+  InputBuffer *buf = reader->buffer;
+  int line_ends = 0;
+  for (;;)
+    {
+      int c = peek(buf);
+      if (c == EOF)
+        return STATUS_EOF;
+      if (c == '\n')
+        {
+          if (++line_ends == 2)
+            return only_space_follows(buf) ? STATUS_EOF : STATUS_DATASET;
+          buf->pos++;
+          continue;
+        }
+      if (is_space(c))
+        {
+          buf->pos++;
+          continue;
+        }
+      char line[MAX_LINE + 1];
+      bool complete = take_line(buf, line);
+      line_ends = 0;
+      char type;
+      if (c == '#' || c == 'C' || c == 'u')
+        {
+          if (!complete)
+            break;
+          if (c == 'u')
+            reader->need_break = true;
+          continue;
+        }
+      if (c == 'i' || c == 'o')
+        {
+          if (std::sscanf(line, "%c x=%lf y=%lf", &type, &point->x, &point->y) == 3)
+            return STATUS_POINT;
+          break;
+        }
+      if (std::sscanf(line, "%lf %lf %c", &point->x, &point->y, &type) != 3)
+        break;
+      if (type == 'i' || type == 'o')
+        return STATUS_POINT;
+      if (type != 'u')
+        break;
+      reader->need_break = true;
+    }
+  std::fprintf(stderr, "%s: an input file in gnuplot format could not be parsed\n", progname);
+  return STATUS_EOF;
+}
+
+// Takes the base-10 logarithm of a value on a logarithmic axis; false when
+// the value has none.
+inline bool to_log(double *v)
+{
+  if (!(*v > 0.0))
+    return false;
+  *v = std::log10(*v);
+  return true;
+}
+
+template <typename T> inline void exchange(T &a, T &b)
+{
+  T t = a;
+  a = b;
+  b = t;
+}
+
+}  // namespace
+
+Reader *new_reader(std::FILE *input, int format, bool auto_abscissa,
+                   double delta_x, double initial_abscissa,
+                   bool transpose_axes, int log_axis, bool auto_bump,
+                   int symbol, double symbol_size,
+                   const char *symbol_font_name, int linemode,
+                   double line_width, double fill_fraction, bool use_color)
+{
+  Reader *reader = static_cast<Reader *>(xcalloc(1, sizeof(Reader)));
+  reader->input = input;
+  reader->format = format;
+  reader->auto_abscissa = auto_abscissa;
+  reader->delta_x = delta_x;
+  reader->initial_abscissa = initial_abscissa;
+  reader->abscissa = initial_abscissa;
+  reader->transpose_axes = transpose_axes;
+  reader->log_axis = log_axis;
+  reader->auto_bump = auto_bump;
+  reader->symbol = symbol;
+  reader->symbol_size = symbol_size;
+  reader->symbol_font_name = symbol_font_name;
+  reader->linemode = linemode;
+  reader->line_width = line_width;
+  reader->fill_fraction = fill_fraction;
+  reader->use_color = use_color;
+  reader->need_break = true;
+  attach_buffer(reader, input);
+  return reader;
+}
+
+void alter_reader_parameters(Reader *reader, std::FILE *input, int format,
+                             bool auto_abscissa, double delta_x,
+                             double initial_abscissa, int symbol,
+                             double symbol_size,
+                             const char *symbol_font_name, int linemode,
+                             double line_width, double fill_fraction,
+                             bool use_color, bool new_symbol,
+                             bool new_symbol_size, bool new_symbol_font_name,
+                             bool new_linemode, bool new_line_width,
+                             bool new_fill_fraction, bool new_use_color)
+{
+  reader->input = input;
+  reader->format = format;
+  reader->auto_abscissa = auto_abscissa;
+  reader->delta_x = delta_x;
+  reader->initial_abscissa = initial_abscissa;
+  reader->abscissa = initial_abscissa;
+  reader->need_break = true;
+  if (new_symbol)
+    reader->symbol = symbol;
+  if (new_symbol_size)
+    reader->symbol_size = symbol_size;
+  if (new_symbol_font_name)
+    reader->symbol_font_name = symbol_font_name;
+  if (new_linemode)
+    reader->linemode = linemode;
+  if (new_line_width)
+    reader->line_width = line_width;
+  if (new_fill_fraction)
+    reader->fill_fraction = fill_fraction;
+  if (new_use_color)
+    reader->use_color = use_color;
+  attach_buffer(reader, input);
+}
+
+void delete_reader(Reader *reader)
+{
+  if (reader->file_buffer)
+    {
+      std::free(reader->file_buffer->data);
+      std::free(reader->file_buffer);
+    }
+  std::free(reader);
+}
+
+int read_point(Reader *reader, Point *point)
+{
+  for (;;)
+    {
+      point->symbol = reader->symbol;
+      point->symbol_size = reader->symbol_size;
+      point->symbol_font_name = reader->symbol_font_name;
+      point->linemode = reader->linemode;
+      point->line_width = reader->line_width;
+      point->fill_fraction = reader->fill_fraction;
+      point->use_color = reader->use_color;
+      point->have_x_errorbar = false;
+      point->have_y_errorbar = reader->format == FORMAT_ERRORBAR;
+      point->xmin = point->xmax = point->ymin = point->ymax = 0.0;
+
+      int status;
+      switch (reader->format)
+        {
+        case FORMAT_FLOAT:
+        case FORMAT_DOUBLE:
+        case FORMAT_INT:
+          status = read_binary_point(reader, point);
+          break;
+        case FORMAT_GNUPLOT:
+          status = read_gnuplot_point(reader, point);
+          break;
+        default:
+          status = read_text_point(reader, point);
+          break;
+        }
+      if (status != STATUS_POINT)
+        return status;
+
+      // A value that cannot be placed on an axis (an infinity, or a NaN in
+      // a text file) would poison the bounds and the output: it is a gap.
+      if (!std::isfinite(point->x) || !std::isfinite(point->y)
+          || (point->have_y_errorbar
+              && !(std::isfinite(point->ymin) && std::isfinite(point->ymax))))
+        {
+          std::fprintf(stderr, "%s: the non-finite point (%g,%g) is dropped\n",
+                       progname, point->x, point->y);
+          reader->need_break = true;
+          continue;
+        }
+
+      bool keep = true;
+      if (reader->log_axis & 1)
+        {
+          keep = to_log(&point->x);
+          if (keep && point->have_x_errorbar)
+            keep = to_log(&point->xmin) && to_log(&point->xmax);
+        }
+      if (keep && (reader->log_axis & 2))
+        {
+          keep = to_log(&point->y);
+          if (keep && point->have_y_errorbar)
+            keep = to_log(&point->ymin) && to_log(&point->ymax);
+        }
+      if (!keep)
+        {
+          std::fprintf(stderr, "%s: the inappropriate point (%g,%g) is dropped, as this is a log plot\n",
+                       progname, point->x, point->y);
+          reader->need_break = true;
+          continue;
+        }
+
+      if (reader->transpose_axes)
+        {
+          exchange(point->x, point->y);
+          exchange(point->xmin, point->ymin);
+          exchange(point->xmax, point->ymax);
+          exchange(point->have_x_errorbar, point->have_y_errorbar);
+        }
+      point->pendown = !reader->need_break;
+      reader->need_break = false;
+      return STATUS_POINT;
+    }
+}
+
+void reset_reader(Reader *reader)
+{
+  reader->need_break = true;
+  if (reader->auto_bump)
+    reader->linemode += reader->linemode > 0 ? 1 : -1;
+  if (reader->auto_abscissa)
+    reader->abscissa = reader->initial_abscissa;
+}
+
+// After a directive, the line mode it set is used unchanged.
+static void reset_after(Reader *reader, int status)
+{
+  if (status == STATUS_DIRECTIVE)
+    {
+      bool bump = reader->auto_bump;
+      reader->auto_bump = false;
+      reset_reader(reader);
+      reader->auto_bump = bump;
+    }
+  else
+    reset_reader(reader);
+}
+
+int grown_capacity(int capacity)
+{
+  constexpr int LINEAR_STEP = 89285;
+  if (capacity < 1)
+    return 1024;
+  if (capacity < LINEAR_STEP + 1)
+    return capacity * 2;
+  if (capacity > INT_MAX - LINEAR_STEP)
+    {
+      std::fprintf(stderr, "%s: out of memory: too many points\n", progname);
+      std::exit(EXIT_FAILURE);
+    }
+  return capacity + LINEAR_STEP;
+}
+
+int read_dataset(Reader *reader, Point **p, int *capacity, int *count)
+{
+  for (;;)
+    {
+      if (*count >= *capacity)
+        {
+          *capacity = grown_capacity(*capacity);
+          *p = static_cast<Point *>(xrealloc(*p, static_cast<std::size_t>(*capacity) * sizeof(Point)));
+        }
+      int status = read_point(reader, *p + *count);
+      if (status != STATUS_POINT)
+        return status;
+      ++*count;
+    }
+}
+
+void read_file(Reader *reader, Point **p, int *capacity, int *count)
+{
+  int status;
+  do
+    {
+      status = read_dataset(reader, p, capacity, count);
+      reset_after(reader, status);
+    }
+  while (status != STATUS_EOF);
+}
+
+int read_and_plot_dataset(Reader *reader, Multigrapher *multigrapher)
+{
+  Point point;
+  int status;
+  while ((status = read_point(reader, &point)) == STATUS_POINT)
+    plot_point(multigrapher, &point);
+  return status;
+}
+
+void read_and_plot_file(Reader *reader, Multigrapher *multigrapher)
+{
+  int status;
+  do
+    {
+      status = read_and_plot_dataset(reader, multigrapher);
+      reset_after(reader, status);
+      end_polyline_and_flush(multigrapher);
+    }
+  while (status != STATUS_EOF);
+}

@@ -1,0 +1,91 @@
+// reader.h: graph's dataset reader. Turns one input stream, in any of the
+// six input formats, into Point records stamped with the drawing attributes
+// in force, either collected into a growing array or plotted as they come.
+#ifndef GRAPH_READER_H
+#define GRAPH_READER_H
+
+#include <cstddef>
+#include <cstdio>
+
+#include "point.h"
+
+struct Multigrapher;
+
+// Input format codes, selected by the first letter of -I.
+enum {
+  FORMAT_TEXT = 0,      // a
+  FORMAT_FLOAT = 1,     // f
+  FORMAT_DOUBLE = 2,    // d
+  FORMAT_INT = 3,       // i
+  FORMAT_GNUPLOT = 4,   // g
+  FORMAT_ERRORBAR = 5,  // e
+};
+
+// Status codes of the point readers.
+enum {
+  STATUS_POINT = 0,      // a point was read
+  STATUS_EOF = 1,        // end of the stream, or a defect that ends it
+  STATUS_DATASET = 2,    // end of a dataset
+  STATUS_DIRECTIVE = 3,  // "# m = %d, S = %d": end of a dataset, new attributes
+};
+
+// A read-ahead buffer over one stream. Values are parsed in place, so no
+// memory is allocated per value.
+struct InputBuffer {
+  std::FILE *stream;
+  char *data;
+  std::size_t pos, len, capacity;
+  bool at_eof;
+};
+
+struct Reader {
+  bool transpose_axes;
+  int log_axis;              // 1: first value read is logarithmic, 2: second
+  std::FILE *input;          // not owned
+  int format;                // FORMAT_*
+  bool auto_abscissa;
+  double delta_x;
+  double initial_abscissa;
+  double abscissa;
+  bool auto_bump;
+  int symbol;
+  double symbol_size;
+  const char *symbol_font_name;
+  int linemode;
+  double line_width;
+  double fill_fraction;
+  bool use_color;
+  bool need_break;
+  InputBuffer *buffer;       // the buffer of `input`
+  InputBuffer *file_buffer;  // owned; used for every input but stdin
+};
+
+Reader *new_reader(std::FILE *input, int format, bool auto_abscissa,
+                   double delta_x, double initial_abscissa,
+                   bool transpose_axes, int log_axis, bool auto_bump,
+                   int symbol, double symbol_size,
+                   const char *symbol_font_name, int linemode,
+                   double line_width, double fill_fraction, bool use_color);
+void alter_reader_parameters(Reader *reader, std::FILE *input, int format,
+                             bool auto_abscissa, double delta_x,
+                             double initial_abscissa, int symbol,
+                             double symbol_size,
+                             const char *symbol_font_name, int linemode,
+                             double line_width, double fill_fraction,
+                             bool use_color, bool new_symbol,
+                             bool new_symbol_size, bool new_symbol_font_name,
+                             bool new_linemode, bool new_line_width,
+                             bool new_fill_fraction, bool new_use_color);
+void delete_reader(Reader *reader);
+
+int read_point(Reader *reader, Point *point);
+int read_dataset(Reader *reader, Point **p, int *capacity, int *count);
+void read_file(Reader *reader, Point **p, int *capacity, int *count);
+int read_and_plot_dataset(Reader *reader, Multigrapher *multigrapher);
+void read_and_plot_file(Reader *reader, Multigrapher *multigrapher);
+void reset_reader(Reader *reader);
+
+// Capacity after one growth step of the point array.
+int grown_capacity(int capacity);
+
+#endif
