@@ -3,6 +3,11 @@
 // pages, erases, painted paths in device coordinates and runs of text in a
 // font the device has natively. Whatever a driver cannot do natively (see
 // `features`), the core does for it before calling.
+//
+// Device coordinates have their origin at the lower left corner of the page
+// and y growing upwards, in the units page_size reports; a format whose own
+// y axis points down (SVG, bitmaps) flips y itself. Angles are degrees,
+// counter-clockwise.
 #ifndef VEX_DRIVER_H
 #define VEX_DRIVER_H
 
@@ -73,6 +78,7 @@ enum Feature : unsigned {
   feature_hershey_fonts = 1u << 8,  // the core strokes them; always true but meta
   feature_extra_stick_fonts = 1u << 9,
   feature_multiple_pages = 1u << 10,  // the file holds several pages
+  feature_paper = 1u << 11,  // the page is the PAGESIZE paper: its offsets apply
 };
 
 struct DriverOps {
@@ -91,6 +97,23 @@ struct DriverOps {
   int (*finish)(void *dev);  // at deletion: trailer, file written; <0 on failure
   void (*destroy)(void *dev);
 };
+
+// Each format's driver, defined in drivers/<format>.cc. The format table
+// refers to them weakly, so a format whose file is not built is refused
+// cleanly instead of breaking the link.
+extern const DriverOps driver_svg __attribute__((weak));
+extern const DriverOps driver_ps __attribute__((weak));
+extern const DriverOps driver_ai __attribute__((weak));
+extern const DriverOps driver_fig __attribute__((weak));
+extern const DriverOps driver_cgm __attribute__((weak));
+extern const DriverOps driver_pcl __attribute__((weak));
+extern const DriverOps driver_hpgl __attribute__((weak));
+extern const DriverOps driver_regis __attribute__((weak));
+extern const DriverOps driver_tek __attribute__((weak));
+extern const DriverOps driver_png __attribute__((weak));
+extern const DriverOps driver_pnm __attribute__((weak));
+extern const DriverOps driver_gif __attribute__((weak));
+extern const DriverOps driver_x __attribute__((weak));
 
 }  // namespace vx
 

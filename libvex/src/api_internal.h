@@ -1,0 +1,65 @@
+// Helpers shared by the entry points (api_*.cc): the checks every call
+// makes, and the writing of one metafile command per call.
+#ifndef VEX_API_INTERNAL_H
+#define VEX_API_INTERNAL_H
+
+#include <cmath>
+
+#include "plotter.h"
+#include "render.h"
+#include "vex.h"
+
+namespace vx {
+
+// A message on the plotter's error stream, beginning with the program name.
+void report(const vx_plotter *p, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+
+// True when `p` exists and has an open page; otherwise reports the call by
+// name. Every drawing and attribute call begins with this.
+bool enter(vx_plotter *p, const char *call);
+
+// True when every argument is a finite number; a call with NaN or infinity
+// is reported (once per plotter) and makes no change.
+template <class... A>
+bool finite_args(vx_plotter *p, A... a) {
+  if ((std::isfinite(static_cast<double>(a)) && ...)) return true;
+  if (!p->warned_nonfinite) {
+    p->warned_nonfinite = true;
+    report(p, "%s: a drawing call with a coordinate that is not a finite number is disregarded\n",
+           report_name());
+  }
+  return false;
+}
+
+// One metafile command with real (R) or integer (I, P) arguments.
+template <class... A>
+void put_reals(vx_plotter *p, char cmd, A... a) {
+  MetaWriter &w = *p->meta;
+  meta_cmd(w, cmd);
+  (meta_real(w, static_cast<double>(a)), ...);
+  meta_end(w);
+}
+template <class... A>
+void put_ints(vx_plotter *p, char cmd, A... a) {
+  MetaWriter &w = *p->meta;
+  meta_cmd(w, cmd);
+  (meta_int(w, static_cast<int>(a)), ...);
+  meta_end(w);
+}
+void put_string(vx_plotter *p, char cmd, const char *s);
+void put_color(vx_plotter *p, char cmd, Color16 c);
+
+// Ends the path being built before a change that it must not see (an
+// attribute or the transformation); nothing for "meta".
+inline void end_path_for_change(vx_plotter *p) {
+  if (p->ops != nullptr) render_end_path(p);
+}
+
+// The font size in effect, in user units.
+double font_size_in_effect(const vx_plotter *p);
+// The font that is used for the state's font name on this plotter.
+const char *resolved_font(const vx_plotter *p);
+
+}  // namespace vx
+
+#endif

@@ -1,0 +1,234 @@
+// Entry points for parameters, plotters and pages.
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <strings.h>
+
+#include "api_internal.h"
+#include "color.h"
+#include "drivers/registry.h"
+#include "textapi.h"
+
+// Programs of the suite define their fixed name; the library uses it when
+// present so that its messages read like the program's own.
+extern const char *progname __attribute__((weak));
+
+namespace vx {
+
+const char *report_name() {
+  if (&progname != nullptr && progname != nullptr) return progname;
+  return "libvex";
+}
+
+void report(const vx_plotter *p, const char *fmt, ...) {
+  if (p == nullptr || p->err == nullptr) return;
+  va_list ap;
+  va_start(ap, fmt);
+  std::vfprintf(p->err, fmt, ap);
+  va_end(ap);
+}
+
+bool enter(vx_plotter *p, const char *call) {
+  if (p == nullptr) return false;
+  if (p->page_open) return true;
+  report(p, "%s: error: %s was called with no page open\n", report_name(), call);
+  return false;
+}
+
+void put_string(vx_plotter *p, char cmd, const char *s) {
+  meta_cmd(*p->meta, cmd);
+  meta_string(*p->meta, s);
+}
+
+void put_color(vx_plotter *p, char cmd, Color16 c) { put_ints(p, cmd, c.r, c.g, c.b); }
+
+// A fresh state for a new page: defaults, with the background of BG_COLOR.
+static void reset_state(vx_plotter *p) {
+  p->st = DrawState{};
+  p->saved.clear();
+  color_parse(param_get(&p->params, "BG_COLOR"), &p->st.bg);
+  p->path.clear();
+  p->run_points = 0;
+  p->compound = false;
+}
+
+}  // namespace vx
+
+using namespace vx;
+
+extern "C" {
+
+PlotterParams *vx_newplparams(void) { return new (std::nothrow) vx_plotter_params; }
+
+int vx_setplparam(PlotterParams *params, const char *name, const char *value) {
+  if (params == nullptr || name == nullptr) return -1;
+  auto &vals = params->values;
+  for (auto it = vals.begin(); it != vals.end(); ++it) {
+    if (it->first == name) {
+      if (value == nullptr) vals.erase(it);
+      else it->second = value;
+      return 0;
+    }
+  }
+  if (value != nullptr) vals.emplace_back(name, value);
+  return 0;
+}
+
+int vx_deleteplparams(PlotterParams *params) {
+  delete params;
+  return 0;
+}
+
+Plotter *vx_newpl_r(const char *format, FILE *, FILE *out, FILE *err,
+                    const PlotterParams *params) {
+  const FormatEntry *f = find_format(format);
+  if (f == nullptr || (!f->is_meta && f->ops == nullptr)) {
+    if (err != nullptr) {
+      if (f == nullptr)
+        std::fprintf(err, "%s: error: `%s' is not a known output format\n", report_name(),
+                     format ? format : "");
+      else
+        std::fprintf(err, "%s: error: the output format `%s' is not supported yet\n",
+                     report_name(), f->name);
+    }
+    return nullptr;
+  }
+  auto *p = new (std::nothrow) vx_plotter;
+  if (p == nullptr) return nullptr;
+  p->format = f;
+  p->out = out;
+  p->err = err;
+  if (params != nullptr) p->params = *params;
+  params_validate(&p->params, err);
+  p->emulate_color = param_yes(&p->params, "EMULATE_COLOR");
+  p->max_line_length = std::atoi(param_get(&p->params, "MAX_LINE_LENGTH"));
+  if (f->is_meta) {
+    p->meta.reset(new (std::nothrow) MetaWriter);
+    if (!p->meta) {
+      delete p;
+      return nullptr;
+    }
+    p->meta->out = out;
+    p->meta->portable = param_yes(&p->params, "META_PORTABLE");
+  } else {
+    p->ops = f->ops;
+    if (p->ops->features & feature_ps_fonts) p->default_font = "Helvetica";
+    p->dev = p->ops->create(out, err, &p->params);
+    if (p->dev == nullptr) {
+      delete p;
+      return nullptr;
+    }
+  }
+  reset_state(p);
+  return p;
+}
+
+int vx_deletepl_r(Plotter *p) {
+  if (p == nullptr) return -1;
+  int result = 0;
+  if (p->page_open && vx_closepl_r(p) < 0) result = -1;
+  if (p->meta) {
+    if (p->out != nullptr) meta_flush(*p->meta, true);
+    if (p->meta->failed) result = -1;
+  } else if (p->ops != nullptr) {
+    if (p->ops->finish(p->dev) < 0) result = -1;
+    p->ops->destroy(p->dev);
+  }
+  delete p;
+  return result;
+}
+
+int vx_openpl_r(Plotter *p) {
+  if (p == nullptr) return -1;
+  if (p->page_open) {
+    report(p, "%s: error: vx_openpl_r was called while a page is open\n", report_name());
+    return -1;
+  }
+  reset_state(p);
+  p->page_open = true;
+  p->pages++;
+  if (p->meta) {
+    meta_header(*p->meta);
+    put_ints(p, 'o');
+  } else {
+    render_begin_page(p);
+  }
+  return 0;
+}
+
+int vx_closepl_r(Plotter *p) {
+  if (p == nullptr) return -1;
+  if (!p->page_open) {
+    report(p, "%s: error: vx_closepl_r was called with no page open\n", report_name());
+    return -1;
+  }
+  p->page_open = false;
+  if (p->meta) {
+    put_ints(p, 'x');
+    if (p->out != nullptr) meta_flush(*p->meta, true);
+    return p->meta->failed ? -1 : 0;
+  }
+  render_end_page(p);
+  return 0;
+}
+
+int vx_erase_r(Plotter *p) {
+  if (!enter(p, "vx_erase_r")) return -1;
+  if (p->meta) put_ints(p, 'e');
+  else render_erase(p);
+  return 0;
+}
+
+int vx_flushpl_r(Plotter *p) {
+  if (!enter(p, "vx_flushpl_r")) return -1;
+  if (p->meta) {
+    if (p->out != nullptr) meta_flush(*p->meta, true);
+    return p->meta->failed ? -1 : 0;
+  }
+  render_flush(p);
+  return 0;
+}
+
+int vx_bgcolor_r(Plotter *p, int red, int green, int blue) {
+  if (!enter(p, "vx_bgcolor_r")) return -1;
+  Color16 c = color_from_ints(red, green, blue);
+  if (p->meta) put_color(p, '~', c);
+  p->st.bg = c;
+  return 0;
+}
+
+int vx_bgcolorname_r(Plotter *p, const char *name) {
+  if (!enter(p, "vx_bgcolorname_r")) return -1;
+  Color16 c{0xFFFF, 0xFFFF, 0xFFFF};
+  if (!color_parse(name, &c))
+    report(p, "%s: the unknown colour name `%s' is disregarded\n", report_name(),
+           name ? name : "");
+  if (p->meta) put_color(p, '~', c);
+  p->st.bg = c;
+  return 0;
+}
+
+int vx_havecap_r(Plotter *p, const char *name) {
+  if (p == nullptr || name == nullptr) return -1;
+  static const struct {
+    const char *name;
+    unsigned bit;
+  } caps[] = {
+      {"SETTABLE_BACKGROUND", feature_settable_bg}, {"WIDE_LINES", feature_wide_lines},
+      {"HERSHEY_FONTS", feature_hershey_fonts},     {"STICK_FONTS", feature_stick_fonts},
+      {"EXTRA_STICK_FONTS", feature_extra_stick_fonts}, {"PCL_FONTS", feature_pcl_fonts},
+      {"PS_FONTS", feature_ps_fonts},
+  };
+  unsigned features = format_features(p->format);
+  for (const auto &c : caps)
+    if (strcasecmp(c.name, name) == 0) return (features & c.bit) ? 1 : 0;
+  return -1;
+}
+
+const vx_font_info *_vx_get_hershey_font_info(Plotter *) { return hershey_font_table(); }
+const vx_font_info *_vx_get_stick_font_info(Plotter *) { return stick_font_table(); }
+const vx_font_info *_vx_get_pcl_font_info(Plotter *) { return pcl_font_table(); }
+const vx_font_info *_vx_get_ps_font_info(Plotter *) { return ps_font_table(); }
+
+}  // extern "C"

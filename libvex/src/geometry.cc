@@ -1,0 +1,189 @@
+#include "geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx {
+
+Affine affine_then(const Affine &m, const Affine &n) {
+  return Affine{m.a * n.a + m.b * n.c,       m.a * n.b + m.b * n.d,
+                m.c * n.a + m.d * n.c,       m.c * n.b + m.d * n.d,
+                m.e * n.a + m.f * n.c + n.e, m.e * n.b + m.f * n.d + n.f};
+}
+
+bool affine_invert(const Affine &m, Affine *out) {
+  double det = m.det();
+  if (!(det != 0) || !std::isfinite(det)) return false;
+  Affine r;
+  r.a = m.d / det;
+  r.b = -m.b / det;
+  r.c = -m.c / det;
+  r.d = m.a / det;
+  r.e = -(m.e * r.a + m.f * r.c);
+  r.f = -(m.e * r.b + m.f * r.d);
+  *out = r;
+  return true;
+}
+
+double affine_scale(const Affine &m) { return std::sqrt(std::fabs(m.det())); }
+
+void append_elliptic_arc(Path &path, Point c, Point u, Point v, double t0, double t1) {
+  // At most a quarter turn per cubic keeps the error far below a pixel.
+  int n = std::max(1, static_cast<int>(std::ceil(std::fabs(t1 - t0) / (M_PI / 2) - 1e-9)));
+  double step = (t1 - t0) / n;
+  double k = 4.0 / 3.0 * std::tan(step / 4);
+  auto at = [&](double t) {
+    return Point{c.x + std::cos(t) * u.x + std::sin(t) * v.x,
+                 c.y + std::cos(t) * u.y + std::sin(t) * v.y};
+  };
+  auto tangent = [&](double t) {
+    return Point{-std::sin(t) * u.x + std::cos(t) * v.x, -std::sin(t) * u.y + std::cos(t) * v.y};
+  };
+  for (int i = 0; i < n; i++) {
+    double a = t0 + i * step, b = (i + 1 == n) ? t1 : a + step;
+    Point pa = at(a), pb = at(b), ta = tangent(a), tb = tangent(b);
+    path.cubic_to({pa.x + k * ta.x, pa.y + k * ta.y}, {pb.x - k * tb.x, pb.y - k * tb.y}, pb);
+  }
+}
+
+void append_quadratic(Path &path, Point p0, Point p1, Point p2) {
+  path.cubic_to({p0.x + 2.0 / 3 * (p1.x - p0.x), p0.y + 2.0 / 3 * (p1.y - p0.y)},
+                {p2.x + 2.0 / 3 * (p1.x - p2.x), p2.y + 2.0 / 3 * (p1.y - p2.y)}, p2);
+}
+
+namespace {
+
+// Line segments for one cubic, by uniform subdivision fine enough for the
+// tolerance (the second difference bounds the chord error).
+void flatten_cubic(Path &out, Point p0, Point p1, Point p2, Point p3, double tol) {
+  double dd = std::max(std::hypot(p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y),
+                       std::hypot(p1.x - 2 * p2.x + p3.x, p1.y - 2 * p2.y + p3.y));
+  int n = 1;
+  if (dd > 0 && tol > 0) n = static_cast<int>(std::ceil(std::sqrt(0.75 * dd / tol)));
+  n = std::clamp(n, 1, 1000);
+  for (int i = 1; i <= n; i++) {
+    double t = double(i) / n, s = 1 - t;
+    double a = s * s * s, b = 3 * s * s * t, c = 3 * s * t * t, d = t * t * t;
+    out.line_to({a * p0.x + b * p1.x + c * p2.x + d * p3.x,
+                 a * p0.y + b * p1.y + c * p2.y + d * p3.y});
+  }
+}
+
+}  // namespace
+
+Path flatten(const Path &path, double tolerance) {
+  Path out;
+  std::size_t k = 0;
+  Point cur{0, 0};
+  for (Seg s : path.ops) {
+    switch (s) {
+      case Seg::move:
+        cur = path.pts[k++];
+        out.move_to(cur);
+        break;
+      case Seg::line:
+        cur = path.pts[k++];
+        out.line_to(cur);
+        break;
+      case Seg::cubic:
+        flatten_cubic(out, cur, path.pts[k], path.pts[k + 1], path.pts[k + 2], tolerance);
+        cur = path.pts[k + 2];
+        k += 3;
+        break;
+      case Seg::close:
+        out.close();
+        break;
+    }
+  }
+  return out;
+}
+
+Path dash_path(const Path &path, const std::vector<double> &pattern, double offset) {
+  double total = 0;
+  for (double d : pattern) total += std::max(0.0, d);
+  if (pattern.empty() || !(total > 0) || !std::isfinite(total)) return path;
+  // A pattern of an odd length repeats twice to pair every on with an off.
+  std::vector<double> pat(pattern);
+  if (pat.size() % 2) pat.insert(pat.end(), pattern.begin(), pattern.end()), total *= 2;
+  for (double &d : pat) d = std::max(0.0, d);
+
+  Path out;
+  std::size_t idx = 0;
+  double left = 0;  // length left in the current dash element
+  bool on = true;
+  auto restart = [&]() {
+    double o = std::fmod(offset, total);
+    if (o < 0) o += total;
+    idx = 0;
+    on = true;
+    left = pat[0];
+    while (o > 0 && o >= left) {
+      o -= left;
+      idx = (idx + 1) % pat.size();
+      on = !on;
+      left = pat[idx];
+    }
+    left -= o;
+  };
+  Point cur{0, 0}, start{0, 0};
+  bool pen = false;  // a dash is open in `out`
+  std::size_t k = 0;
+  auto segment = [&](Point to) {
+    double len = std::hypot(to.x - cur.x, to.y - cur.y);
+    if (!(len / total < 1e5)) {
+      // Far more dashes than any device could show: draw it solid.
+      if (!pen) out.move_to(cur);
+      out.line_to(to);
+      pen = true;
+      cur = to;
+      return;
+    }
+    double done = 0;
+    // Each pass consumes one dash element (or what is left of the segment);
+    // elements of zero length are dots and still pass.
+    for (;;) {
+      double step = std::min(left, len - done);
+      if (on) {
+        if (!pen) {
+          double t = len > 0 ? done / len : 0;
+          out.move_to({cur.x + t * (to.x - cur.x), cur.y + t * (to.y - cur.y)});
+          pen = true;
+        }
+        double t = len > 0 ? (done + step) / len : 1;
+        out.line_to({cur.x + t * (to.x - cur.x), cur.y + t * (to.y - cur.y)});
+      }
+      done += step;
+      left -= step;
+      if (left <= 0) {
+        idx = (idx + 1) % pat.size();
+        on = !on;
+        left = pat[idx];
+        pen = false;
+      }
+      if (done >= len) break;
+    }
+    cur = to;
+  };
+  for (Seg s : path.ops) {
+    switch (s) {
+      case Seg::move:
+        cur = start = path.pts[k++];
+        pen = false;
+        restart();
+        break;
+      case Seg::line:
+        segment(path.pts[k++]);
+        break;
+      case Seg::cubic:  // callers flatten first; take the chord otherwise
+        segment(path.pts[k + 2]);
+        k += 3;
+        break;
+      case Seg::close:
+        segment(start);
+        break;
+    }
+  }
+  return out;
+}
+
+}  // namespace vx

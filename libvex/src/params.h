@@ -1,0 +1,54 @@
+// Plotter parameters: the named settings a program hands to vx_newpl_r.
+// Values are kept as the text the caller gave; a plotter validates its copy
+// once (a bad value is reported and replaced by the default) and drivers
+// then read it with param_get.
+#ifndef VEX_PARAMS_H
+#define VEX_PARAMS_H
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct vx_plotter_params {
+  // Name and value of every parameter set, in the order first set.
+  std::vector<std::pair<std::string, std::string>> values;
+};
+
+namespace vx {
+
+// The value in effect: the one set, else the default of a known parameter,
+// else null. Names are matched exactly ("PAGESIZE").
+const char *param_get(const vx_plotter_params *params, const char *name);
+
+// True when the parameter's value is "yes" (in any letter case).
+bool param_yes(const vx_plotter_params *params, const char *name);
+
+// Checks every known parameter of `params`; each bad value is reported on
+// `err` as disregarded and removed, so that its default holds.
+void params_validate(vx_plotter_params *params, std::FILE *err);
+
+// A paper size with the drawing area's offsets, all in inches.
+struct PaperSize {
+  const char *name;
+  double width, height;
+  double xoffset = 0, yoffset = 0;
+};
+
+// Parses a "PAGESIZE" value: a paper name ("letter", "a4", ...) optionally
+// followed by ",xoffset=LEN" and ",yoffset=LEN" with LEN a number and a unit
+// of "in", "cm", "mm" or "pt" (inches when none). False when it does not parse.
+bool parse_page_size(const char *text, PaperSize *out);
+
+// The paper in effect for a parameter set (letter when unset or bad).
+PaperSize page_size_of(const vx_plotter_params *params);
+
+// Parses a "BITMAPSIZE" value "WxH" (or "W" for a square) of positive sizes.
+bool parse_bitmap_size(const char *text, int *width, int *height);
+
+// The ROTATION in effect, in degrees: 0, 90, 180 or 270.
+int rotation_of(const vx_plotter_params *params);
+
+}  // namespace vx
+
+#endif

@@ -1,0 +1,62 @@
+// The Plotter: one output stream in one format, its page lifecycle, the
+// drawing-state stack and the path being built.
+#ifndef VEX_PLOTTER_H
+#define VEX_PLOTTER_H
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "drivers/driver.h"
+#include "drivers/meta.h"
+#include "params.h"
+#include "path.h"
+#include "state.h"
+
+namespace vx {
+
+struct FormatEntry;
+
+// The name that begins the library's messages: the program's own name when
+// it defines `progname`, else "libvex".
+const char *report_name();
+
+}  // namespace vx
+
+struct vx_plotter {
+  const vx::FormatEntry *format = nullptr;
+  std::FILE *out = nullptr;
+  std::FILE *err = nullptr;
+  vx_plotter_params params;  // validated copy
+
+  // Exactly one of these is in use: the metafile writer, or a driver.
+  std::unique_ptr<vx::MetaWriter> meta;
+  const vx::DriverOps *ops = nullptr;
+  void *dev = nullptr;
+
+  bool page_open = false;
+  int pages = 0;          // pages begun so far
+  bool warned_nonfinite = false;
+  bool emulate_color = false;
+  int max_line_length = 500;
+  const char *default_font = "HersheySerif";
+
+  vx::DrawState st;
+  std::vector<vx::DrawState> saved;  // the state stack, innermost last
+
+  // The device side (drivers only): the page and the map from the unit
+  // square of the drawing area to device units.
+  vx::PageSetup page;
+  vx::Affine ndc_to_device;
+  double display_side = 1;  // device units of the drawing area's side
+
+  // The path being built, in device coordinates, with the number of points
+  // in its current run of lines (for MAX_LINE_LENGTH), whether a subpath is
+  // open, and where the current subpath began (user coordinates).
+  vx::Path path;
+  int run_points = 0;
+  bool compound = false;  // endsubpath was called: a move keeps the path
+  vx::Point subpath_start;
+};
+
+#endif

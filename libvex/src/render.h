@@ -1,0 +1,48 @@
+// The rendering core: what every format except "meta" gets from a library
+// call. Calls arrive in user coordinates; the core keeps the path in device
+// coordinates, turns arcs, dashes and long polylines into what the driver
+// can draw, and hands it painted paths, erases and text.
+#ifndef VEX_RENDER_H
+#define VEX_RENDER_H
+
+#include "plotter.h"
+
+namespace vx {
+
+// The map from user coordinates to device units in the current state.
+Affine user_to_device(const vx_plotter *p);
+
+// Page lifecycle.
+void render_begin_page(vx_plotter *p);
+void render_end_page(vx_plotter *p);
+void render_erase(vx_plotter *p);
+void render_flush(vx_plotter *p);
+
+// The path being built. A move ends the path (unless endsubpath asked for
+// a compound path); lines and curves extend it from the current point.
+void render_move(vx_plotter *p, Point to);
+void render_line(vx_plotter *p, Point to);
+void render_arc(vx_plotter *p, Point centre, Point from, Point to);
+void render_ellarc(vx_plotter *p, Point centre, Point from, Point to);
+void render_bezier2(vx_plotter *p, Point p0, Point p1, Point p2);
+void render_bezier3(vx_plotter *p, Point p0, Point p1, Point p2, Point p3);
+void render_close_subpath(vx_plotter *p);
+void render_end_subpath(vx_plotter *p);
+// Paints the path built so far (if any) and starts an empty one.
+void render_end_path(vx_plotter *p);
+
+// Closed shapes, each painted as a path of its own.
+void render_box(vx_plotter *p, Point c0, Point c1);
+void render_ellipse(vx_plotter *p, Point centre, double rx, double ry, double angle_deg);
+void render_point(vx_plotter *p, Point at);
+void render_marker(vx_plotter *p, Point at, int type, double size);
+// Draws a label at the current point; returns its width in user units.
+void render_label(vx_plotter *p, int h, int v, const char *text, double width);
+
+// The paint style of the current state for outlines and fills, in device
+// units (line width, dashes, colours after fill level and grey emulation).
+PaintStyle current_style(const vx_plotter *p);
+
+}  // namespace vx
+
+#endif
