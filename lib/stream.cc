@@ -78,13 +78,19 @@ std::size_t scan_number(const char *first, const char *last, bool final,
     if (p + 1 < last && lower(p[1]) == 'x') {
       const char *q = p + 2;
       int digits = 0;
+      bool point = false;
       while (q < last && is_xdigit(*q)) ++q, ++digits;
       if (q < last && *q == '.') {
-        ++q;
+        ++q, point = true;
         while (q < last && is_xdigit(*q)) ++q, ++digits;
       }
       if (q == last && !final) return more;
-      if (digits == 0) return 0;
+      if (digits == 0) {
+        // "0x." alone is taken as zero, without an exponent, as "%lf" does.
+        if (!point) return 0;
+        *value = negative ? -0.0 : 0.0;
+        return std::size_t(q - first);
+      }
       if (q < last && lower(*q) == 'p') {
         ++q;
         if (q < last && (*q == '+' || *q == '-')) ++q;
