@@ -1,0 +1,106 @@
+// Data bounds: only what will be visible within the given limits counts.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "misc.h"
+
+namespace {
+
+Point pt(double x, double y, bool pendown, int linemode = 1, double fill = -1.0)
+{
+  Point p{};
+  p.x = x;
+  p.y = y;
+  p.pendown = pendown;
+  p.linemode = linemode;
+  p.fill_fraction = fill;
+  return p;
+}
+
+struct Limits {
+  double x_min, y_min, x_max, y_max;
+  bool spec_x_min, spec_y_min, spec_x_max, spec_y_max;
+};
+
+Limits bounds(const std::vector<Point> &points, Limits l, int clip_mode = 1, bool transpose = false)
+{
+  array_bounds(points.data(), static_cast<int>(points.size()), transpose, clip_mode,
+               &l.x_min, &l.y_min, &l.x_max, &l.y_max,
+               l.spec_x_min, l.spec_y_min, l.spec_x_max, l.spec_y_max);
+  return l;
+}
+
+const Limits none = {0, 0, 0, 0, false, false, false, false};
+const Limits x_0_10 = {0, 0, 10, 0, true, false, true, false};
+
+TEST(ArrayBounds, NoLimitsGivesTheExtremes)
+{
+  Limits l = bounds({pt(3, -1, false), pt(-2, 5, true), pt(7, 4, false)}, none);
+  EXPECT_EQ(l.x_min, -2);
+  EXPECT_EQ(l.x_max, 7);
+  EXPECT_EQ(l.y_min, -1);
+  EXPECT_EQ(l.y_max, 5);
+}
+
+TEST(ArrayBounds, SegmentsCountWithTheirVisibleParts)
+{
+  std::vector<Point> line = {pt(-5, 100, false), pt(5, 1, true), pt(15, -100, true)};
+  Limits l = bounds(line, x_0_10);
+  EXPECT_DOUBLE_EQ(l.y_min, -49.5);
+  EXPECT_DOUBLE_EQ(l.y_max, 50.5);
+  EXPECT_EQ(l.x_min, 0);  // given limits are untouched
+  EXPECT_EQ(l.x_max, 10);
+
+  // Symbols only: the outside points do not count at all.
+  std::vector<Point> symbols = {pt(-5, 100, false, 0), pt(5, 1, true, 0), pt(15, -100, true, 0)};
+  l = bounds(symbols, x_0_10);
+  EXPECT_EQ(l.y_min, 1);
+  EXPECT_EQ(l.y_max, 1);
+
+  // Clip mode 0 draws only segments with both ends inside.
+  l = bounds(line, x_0_10, 0);
+  EXPECT_EQ(l.y_min, 1);
+  EXPECT_EQ(l.y_max, 1);
+}
+
+TEST(ArrayBounds, SegmentCrossingTheBoxCountsInModeTwoAndWhenFilled)
+{
+  std::vector<Point> crossing = {pt(5, 0, false), pt(-5, 10, true), pt(15, 30, true)};
+  // The second segment passes x = 0..10 with both ends outside.
+  Limits mode1 = bounds(crossing, x_0_10, 1);
+  EXPECT_EQ(mode1.y_min, 0);
+  EXPECT_EQ(mode1.y_max, 5);
+  Limits mode2 = bounds(crossing, x_0_10, 2);
+  EXPECT_EQ(mode2.y_max, 25);
+  std::vector<Point> filled = {pt(5, 0, false, 1, 0.5), pt(-5, 10, true, 1, 0.5), pt(15, 30, true, 1, 0.5)};
+  EXPECT_EQ(bounds(filled, x_0_10, 0).y_max, 25);
+}
+
+TEST(ArrayBounds, EmptyAndInvisibleData)
+{
+  Limits l = bounds({}, none);
+  EXPECT_EQ(l.x_min, 0);
+  EXPECT_EQ(l.x_max, 0);
+  // A missing maximum follows the minimum, given or not.
+  l = bounds({}, {3, 0, 0, 0, true, false, false, false});
+  EXPECT_EQ(l.x_max, 3);
+  // Nothing inside the given x limits: every missing limit becomes 0.
+  l = bounds({pt(20, 7, false), pt(30, 8, false)}, x_0_10);
+  EXPECT_EQ(l.y_min, 0);
+  EXPECT_EQ(l.y_max, 0);
+}
+
+TEST(ArrayBounds, ReversedGivenLimitsAndTransposition)
+{
+  // Limits given in decreasing order still make a box.
+  Limits rev = {10, 0, 0, 0, true, false, true, false};
+  Limits l = bounds({pt(5, 1, false, 0), pt(20, 9, false, 0)}, rev);
+  EXPECT_EQ(l.y_max, 1);
+  // Transposed points hold the value read first in y; the x limits apply to it.
+  l = bounds({pt(1, 5, false, 0), pt(9, 20, false, 0)}, x_0_10, 1, true);
+  EXPECT_EQ(l.y_min, 1);
+  EXPECT_EQ(l.y_max, 1);
+}
+
+}  // namespace
