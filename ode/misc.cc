@@ -1,0 +1,192 @@
+// The integration driver: preparing the symbol table, choosing the initial
+// step and the method, and restoring the last accepted point afterwards.
+#include "misc.h"
+
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "expr.h"
+#include "float.h"
+#include "global.h"
+#include "progname.h"
+#include "prt.h"
+#include "sym.h"
+
+namespace {
+
+const char indep_name[] = "(indep)";
+
+void remove_print_cells(const symbol *sp) {
+  for (pcell **pp = &pqueue; *pp != nullptr;) {
+    if ((*pp)->sym == sp) {
+      pcell *dead = *pp;
+      *pp = dead->next;
+      dead->next = nullptr;
+      pfree(dead);
+    } else {
+      pp = &(*pp)->next;
+    }
+  }
+}
+
+bool has_print_cell(const symbol *sp) {
+  for (const pcell *pp = pqueue; pp != nullptr; pp = pp->next)
+    if (pp->sym == sp) return true;
+  return false;
+}
+
+}  // namespace
+
+void panic(const char *message) {
+  std::fprintf(stderr, "%s panic: %s\n", progname, message);
+  std::exit(1);
+}
+
+void panicn(const char *format, int n) {
+  std::fprintf(stderr, "%s panic: ", progname);
+  std::fprintf(stderr, format, n);
+  std::fputc('\n', stderr);
+  std::exit(1);
+}
+
+int check() {
+  for (symbol **pp = &symtab; *pp != nullptr; pp = &(*pp)->next)
+    if (samename(*pp, indep_name)) {
+      symbol *dead = *pp;
+      *pp = dead->next;
+      remove_print_cells(dead);
+      sfree(dead);
+      break;
+    }
+
+  symbol *found = nullptr;
+  for (symbol *sp = symtab; sp != nullptr; sp = sp->next) {
+    if (sp->flags & (SVALUE | SPRIME)) continue;
+    if (found == nullptr) {
+      found = sp;
+      continue;
+    }
+    std::fprintf(stderr, "%s: both `%.*s' and `%.*s' are independent\n", progname, NAMMAX,
+                 sp->name, NAMMAX, found->name);
+    return 0;
+  }
+
+  if (found == nullptr) {
+    found = salloc();
+    std::memcpy(found->name, indep_name, sizeof indep_name - 1);
+  } else if (found != symtab) {
+    symbol **pp = &symtab;
+    while (*pp != found) pp = &(*pp)->next;
+    *pp = found->next;
+    found->next = symtab;
+    symtab = found;
+  }
+
+  if (!sawprint && !has_print_cell(found)) {
+    pcell *cell = palloc();
+    cell->sym = found;
+    cell->type = P_VALUE;
+    cell->next = pqueue;
+    pqueue = cell;
+  }
+  found->expr = exprone;
+
+  for (symbol *sp = symtab; sp != nullptr; sp = sp->next) {
+    if ((sp->flags & (SVALUE | SPRIME)) == SVALUE) {
+      sp->expr = exprzero;
+      sp->flags |= SPRIME;
+    } else if ((sp->flags & (SVALUE | SPRIME)) == SPRIME) {
+      sp->value[0] = 0;
+      sp->flags |= SVALUE;
+    }
+  }
+  dqueue = symtab->next;
+  return 1;
+}
+
+void defalt() {
+  if (!sawfrom) tfrom = tstart;
+  if (!sawevery) tevery = 1;
+  if ((tstart > tstop && tstep > 0) || (tstart < tstop && tstep < 0)) tstep = -tstep;
+  printnum = false;
+}
+
+void startstep() {
+  if (!hflag) hmax = std::fabs((tstop - tstart) * 0.5);
+  double h = std::fabs((tstop - tstart) * 0.5);
+  if (h > hmax) h = hmax;
+  if (h < hmin) h = hmin;
+  // An infinite bound from the command line must not stall the halving.
+  if (std::isinf(h)) h = 0.5;
+  while (h >= 0.5) h *= 0.5;
+  while (tstart + h == tstart) h *= 2;
+  tstep = h;
+}
+
+void field() {
+  for (symbol *sp = dqueue; sp != nullptr; sp = sp->next) {
+    fsp = sp;
+    sp->prime[0] = eval(sp->expr);
+  }
+  fsp = nullptr;
+}
+
+void keep_point() {
+  for (symbol *sp = dqueue; sp != nullptr; sp = sp->next) {
+    sp->value[1] = sp->value[0];
+    sp->prime[1] = sp->prime[0];
+  }
+}
+
+bool fixed_end(double t) {
+  const double h = tstep;
+  return h > 0 ? t - h * 0.0625 >= tstop : t - h * 0.0625 <= tstop;
+}
+
+bool reached(double t) { return tstep > 0 ? t >= tstop : t <= tstop; }
+
+bool short_of_end(double t) { return tstep > 0 ? t < tstop : t > tstop; }
+
+void trivial() {
+  it = 0;
+  symtab->value[0] = symtab->value[1] = tstart;
+  field();
+  keep_point();
+  printq();
+}
+
+void solve() {
+  if (!check()) return;
+  defalt();
+  if (tflag) title();
+  std::fflush(stderr);
+  setflt();
+  // A final pass of zero length leaves tstep at 0; a constant step must
+  // survive for the next step statement.
+  const double given_step = tstep;
+  inrun = true;
+  if (sigsetjmp(mark, 1) == 0) {
+    const bool adaptive = !conflag || eflag || rflag || prerr;
+    if (tstart == tstop)
+      trivial();
+    else if (algorithm == 0)
+      eu();
+    else if (algorithm == 1)
+      adaptive ? ama() : am();
+    else
+      adaptive ? rka() : rk();
+  }
+  inrun = false;
+  resetflt();
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+  fsp = nullptr;
+  if (conflag) tstep = given_step;
+  for (symbol *sp = symtab; sp != nullptr; sp = sp->next) {
+    sp->value[0] = sp->value[1];
+    sp->prime[0] = sp->prime[1];
+  }
+}
