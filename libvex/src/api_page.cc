@@ -53,6 +53,38 @@ static void reset_state(vx_plotter *p) {
   p->compound = false;
 }
 
+vx_plotter *new_plotter(const FormatEntry *f, std::FILE *out, std::FILE *err,
+                        const vx_plotter_params *params) {
+  auto *p = new (std::nothrow) vx_plotter;
+  if (p == nullptr) return nullptr;
+  p->format = f;
+  p->out = out;
+  p->err = err;
+  if (params != nullptr) p->params = *params;
+  params_validate(&p->params, err);
+  p->emulate_color = param_yes(&p->params, "EMULATE_COLOR");
+  p->max_line_length = std::atoi(param_get(&p->params, "MAX_LINE_LENGTH"));
+  if (f->is_meta) {
+    p->meta.reset(new (std::nothrow) MetaWriter);
+    if (!p->meta) {
+      delete p;
+      return nullptr;
+    }
+    p->meta->out = out;
+    p->meta->portable = param_yes(&p->params, "META_PORTABLE");
+  } else {
+    p->ops = f->ops;
+    if (p->ops->features & feature_ps_fonts) p->default_font = "Helvetica";
+    p->dev = p->ops->create(out, err, &p->params);
+    if (p->dev == nullptr) {
+      delete p;
+      return nullptr;
+    }
+  }
+  reset_state(p);
+  return p;
+}
+
 }  // namespace vx
 
 using namespace vx;
@@ -94,34 +126,7 @@ Plotter *vx_newpl_r(const char *format, FILE *, FILE *out, FILE *err,
     }
     return nullptr;
   }
-  auto *p = new (std::nothrow) vx_plotter;
-  if (p == nullptr) return nullptr;
-  p->format = f;
-  p->out = out;
-  p->err = err;
-  if (params != nullptr) p->params = *params;
-  params_validate(&p->params, err);
-  p->emulate_color = param_yes(&p->params, "EMULATE_COLOR");
-  p->max_line_length = std::atoi(param_get(&p->params, "MAX_LINE_LENGTH"));
-  if (f->is_meta) {
-    p->meta.reset(new (std::nothrow) MetaWriter);
-    if (!p->meta) {
-      delete p;
-      return nullptr;
-    }
-    p->meta->out = out;
-    p->meta->portable = param_yes(&p->params, "META_PORTABLE");
-  } else {
-    p->ops = f->ops;
-    if (p->ops->features & feature_ps_fonts) p->default_font = "Helvetica";
-    p->dev = p->ops->create(out, err, &p->params);
-    if (p->dev == nullptr) {
-      delete p;
-      return nullptr;
-    }
-  }
-  reset_state(p);
-  return p;
+  return new_plotter(f, out, err, params);
 }
 
 int vx_deletepl_r(Plotter *p) {

@@ -13,6 +13,8 @@
 #include "path.h"
 #include "state.h"
 
+struct vx_plotter;
+
 namespace vx {
 
 struct FormatEntry;
@@ -20,6 +22,11 @@ struct FormatEntry;
 // The name that begins the library's messages: the program's own name when
 // it defines `progname`, else "libvex".
 const char *report_name();
+
+// Creates a plotter for a format entry (vx_newpl_r after the name lookup;
+// tests use it with a format of their own).
+struct vx_plotter *new_plotter(const FormatEntry *f, std::FILE *out, std::FILE *err,
+                               const vx_plotter_params *params);
 
 }  // namespace vx
 
@@ -55,8 +62,9 @@ struct vx_plotter {
   // open, and where the current subpath began (user coordinates).
   vx::Path path;
   int run_points = 0;
+  bool need_move = true;  // the next line starts a subpath at the current point
   bool compound = false;  // endsubpath was called: a move keeps the path
-  vx::Point subpath_start;
+  bool filled_path = false;  // the path was begun with a fill level set
 };
 
 #endif

@@ -1,27 +1,388 @@
-// Placeholder rendering core (drivers come later).
+// The rendering core shared by every format except "meta".
 #include "render.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "api_internal.h"
+#include "color.h"
+#include "label.h"
+#include "textapi.h"
 
 namespace vx {
 
-Affine user_to_device(const vx_plotter *p) { return affine_then(p->st.user_to_ndc, p->ndc_to_device); }
-void render_begin_page(vx_plotter *) {}
-void render_end_page(vx_plotter *) {}
-void render_erase(vx_plotter *) {}
-void render_flush(vx_plotter *) {}
-void render_move(vx_plotter *, Point) {}
-void render_line(vx_plotter *, Point) {}
-void render_arc(vx_plotter *, Point, Point, Point) {}
-void render_ellarc(vx_plotter *, Point, Point, Point) {}
-void render_bezier2(vx_plotter *, Point, Point, Point) {}
-void render_bezier3(vx_plotter *, Point, Point, Point, Point) {}
-void render_close_subpath(vx_plotter *) {}
-void render_end_subpath(vx_plotter *) {}
-void render_end_path(vx_plotter *) {}
-void render_box(vx_plotter *, Point, Point) {}
-void render_ellipse(vx_plotter *, Point, double, double, double) {}
-void render_point(vx_plotter *, Point) {}
-void render_marker(vx_plotter *, Point, int, double) {}
-void render_label(vx_plotter *, int, int, const char *, double) {}
-PaintStyle current_style(const vx_plotter *) { return PaintStyle{}; }
+namespace {
+
+bool has(const vx_plotter *p, unsigned feature) { return (p->ops->features & feature) != 0; }
+
+Color16 shown(const vx_plotter *p, Color16 c) { return p->emulate_color ? color_to_grey(c) : c; }
+
+// Line-mode dash patterns, in units of the dash unit (below).
+const std::vector<double> &mode_pattern(LineMode m) {
+  static const std::vector<double> none, dotted{1, 3}, dotdashed{4, 3, 1, 3}, shortdashed{4, 4},
+      longdashed{7, 4}, dotdotdashed{4, 3, 1, 3, 1, 3}, dotdotdotdashed{4, 3, 1, 3, 1, 3, 1, 3};
+  switch (m) {
+    case line_dotted: return dotted;
+    case line_dotdashed: return dotdashed;
+    case line_shortdashed: return shortdashed;
+    case line_longdashed: return longdashed;
+    case line_dotdotdashed: return dotdotdashed;
+    case line_dotdotdotdashed: return dotdotdotdashed;
+    default: return none;
+  }
+}
+
+// The smallest dot a device shows well: a fraction of the drawing area.
+double min_dot(const vx_plotter *p) { return p->display_side / 850.0; }
+
+// A filled disc in device coordinates.
+Path disc(Point c, double r) {
+  Path path;
+  path.move_to({c.x + r, c.y});
+  append_elliptic_arc(path, c, {r, 0}, {0, r}, 0, 2 * M_PI);
+  path.close();
+  return path;
+}
+
+PaintStyle dot_style(const vx_plotter *p) {
+  PaintStyle s;
+  s.stroke = false;
+  s.fill = true;
+  s.fill_color = shown(p, p->st.pen);
+  s.pen = s.fill_color;
+  s.line_width = 0;
+  return s;
+}
+
+// Moves the path to its own start when the next piece needs one.
+void ensure_start(vx_plotter *p) {
+  if (p->need_move || p->path.empty()) {
+    p->path.move_to(user_to_device(p).apply(p->st.pos));
+    p->need_move = false;
+    p->run_points = 1;
+    p->filled_path = p->st.fill_level != 0;
+  }
+}
+
+// Continues the path from `from`: a different start point begins a new path.
+void start_at(vx_plotter *p, Point from) {
+  if (from.x != p->st.pos.x || from.y != p->st.pos.y) {
+    render_move(p, from);
+    p->st.pos = from;
+  }
+  ensure_start(p);
+}
+
+bool paints_anything(const Path &path) {
+  for (Seg s : path.ops)
+    if (s == Seg::line || s == Seg::cubic) return true;
+  return false;
+}
+
+// Paints a shape path of its own (box, circle, marker) and starts afresh.
+void paint_shape(vx_plotter *p, const Path &shape, const PaintStyle &style) {
+  render_end_path(p);
+  render_paint(p, shape, style);
+}
+
+}  // namespace
+
+Affine user_to_device(const vx_plotter *p) {
+  return affine_then(p->st.user_to_ndc, p->ndc_to_device);
+}
+
+PaintStyle current_style(const vx_plotter *p) {
+  const DrawState &st = p->st;
+  double scale = affine_scale(user_to_device(p));
+  PaintStyle s;
+  s.stroke = st.pen_type != 0;
+  s.pen = shown(p, st.pen);
+  if (st.line_width < 0) s.line_width = p->ops->default_line_width;
+  else s.line_width = st.line_width * scale;
+  s.cap = st.cap;
+  s.join = st.join;
+  s.miter_limit = st.miter_limit;
+  if (st.user_dashes) {
+    bool any = false;
+    for (double d : st.dashes) any = any || d > 0;
+    if (any) {
+      for (double d : st.dashes) s.dashes.push_back(d * scale);
+      s.dash_offset = st.dash_offset * scale;
+    }
+  } else {
+    double unit = std::max(s.line_width, min_dot(p));
+    for (double d : mode_pattern(st.line_mode)) s.dashes.push_back(d * unit);
+  }
+  s.fill = st.fill_level != 0;
+  s.fill_color = shown(p, color_at_fill_level(st.fill, st.fill_level));
+  s.fill_rule = st.fill_rule;
+  return s;
+}
+
+void render_paint(vx_plotter *p, const Path &path, const PaintStyle &style) {
+  if (path.empty() || (!style.stroke && !style.fill)) return;
+  double tol = std::max(p->display_side * 1e-4, 1e-6);
+  bool cut_dashes = style.stroke && !style.dashes.empty() && !has(p, feature_dashes);
+  if (!cut_dashes) {
+    if (has(p, feature_curves)) p->ops->paint_path(p->dev, path, style);
+    else p->ops->paint_path(p->dev, flatten(path, tol), style);
+    return;
+  }
+  Path flat = flatten(path, tol);
+  if (style.fill) {
+    PaintStyle fill = style;
+    fill.stroke = false;
+    fill.dashes.clear();
+    p->ops->paint_path(p->dev, flat, fill);
+  }
+  PaintStyle dash = style;
+  dash.fill = false;
+  dash.dashes.clear();
+  dash.dash_offset = 0;
+  Path pieces = dash_path(flat, style.dashes, style.dash_offset);
+  if (!pieces.empty()) p->ops->paint_path(p->dev, pieces, dash);
+}
+
+void render_begin_page(vx_plotter *p) {
+  double w = 0, h = 0;
+  p->ops->page_size(&p->params, &w, &h);
+  double side = std::min(w, h);
+  double ox = (w - side) / 2, oy = (h - side) / 2;
+  if (has(p, feature_paper)) {
+    PaperSize paper = page_size_of(&p->params);
+    double per_inch = paper.width > 0 ? w / paper.width : 0;
+    ox += paper.xoffset * per_inch;
+    oy += paper.yoffset * per_inch;
+  }
+  // ROTATION turns the drawing area about its centre, counter-clockwise.
+  double r = rotation_of(&p->params) * M_PI / 180.0;
+  double c = std::round(std::cos(r)), s = std::round(std::sin(r));
+  Affine rot{c, s, -s, c, 0.5 - 0.5 * c + 0.5 * s, 0.5 - 0.5 * s - 0.5 * c};
+  p->ndc_to_device = affine_then(rot, Affine{side, 0, 0, side, ox, oy});
+  p->display_side = side > 0 ? side : 1;
+  p->page = PageSetup{};
+  p->page.width = w;
+  p->page.height = h;
+  p->page.number = p->pages;
+  p->page.background = shown(p, p->st.bg);
+  p->path.clear();
+  p->need_move = true;
+  p->ops->begin_page(p->dev, p->page);
+}
+
+void render_end_page(vx_plotter *p) {
+  render_end_path(p);
+  p->ops->end_page(p->dev);
+}
+
+void render_erase(vx_plotter *p) {
+  render_end_path(p);
+  p->ops->erase(p->dev, shown(p, p->st.bg));
+}
+
+void render_flush(vx_plotter *p) {
+  render_end_path(p);
+  if (p->ops->flush) p->ops->flush(p->dev);
+}
+
+void render_end_path(vx_plotter *p) {
+  if (paints_anything(p->path)) {
+    PaintStyle style = current_style(p);
+    if (p->st.line_mode == line_disconnected && !p->st.user_dashes) {
+      // Only the vertices are shown, each as a dot.
+      double r = std::max(style.line_width, min_dot(p)) / 2;
+      Path dots;
+      for (std::size_t i = 0; i < p->path.pts.size(); i++) {
+        Path d = disc(p->path.pts[i], r);
+        dots.ops.insert(dots.ops.end(), d.ops.begin(), d.ops.end());
+        dots.pts.insert(dots.pts.end(), d.pts.begin(), d.pts.end());
+      }
+      if (style.stroke) render_paint(p, dots, dot_style(p));
+    } else {
+      render_paint(p, p->path, style);
+    }
+  }
+  p->path.clear();
+  p->need_move = true;
+  p->compound = false;
+  p->run_points = 0;
+}
+
+void render_move(vx_plotter *p, Point) {
+  if (p->compound && !p->path.empty()) {
+    p->need_move = true;  // a new subpath of the same compound path
+    return;
+  }
+  render_end_path(p);
+}
+
+void render_line(vx_plotter *p, Point to) {
+  ensure_start(p);
+  Point d = user_to_device(p).apply(to);
+  p->path.line_to(d);
+  // A long open polyline is painted in pieces of MAX_LINE_LENGTH points,
+  // each starting where the last ended; filled paths stay whole.
+  if (++p->run_points >= p->max_line_length && !p->filled_path && !p->compound) {
+    render_end_path(p);
+    p->path.move_to(d);
+    p->need_move = false;
+    p->run_points = 1;
+  }
+}
+
+void render_arc(vx_plotter *p, Point c, Point from, Point to) {
+  start_at(p, from);
+  double rx = from.x - c.x, ry = from.y - c.y, r = std::hypot(rx, ry);
+  if (!(r > 0)) return render_line(p, to);
+  double a0 = std::atan2(ry, rx), a1 = std::atan2(to.y - c.y, to.x - c.x);
+  // The arc goes the shorter way round; a half turn goes counter-clockwise,
+  // or clockwise when the orientation is reversed.
+  double delta = std::remainder(a1 - a0, 2 * M_PI);
+  if (std::fabs(std::fabs(delta) - M_PI) < 1e-12) delta = M_PI * p->st.orientation;
+  Affine m = user_to_device(p);
+  append_elliptic_arc(p->path, m.apply(c), m.apply_vector({r, 0}), m.apply_vector({0, r}), a0,
+                      a0 + delta);
+  p->run_points++;
+}
+
+void render_ellarc(vx_plotter *p, Point c, Point from, Point to) {
+  start_at(p, from);
+  Point u{from.x - c.x, from.y - c.y}, v{to.x - c.x, to.y - c.y};
+  if (u.x * v.y - u.y * v.x == 0) return render_line(p, to);
+  Affine m = user_to_device(p);
+  append_elliptic_arc(p->path, m.apply(c), m.apply_vector(u), m.apply_vector(v), 0, M_PI / 2);
+  p->run_points++;
+}
+
+void render_bezier2(vx_plotter *p, Point p0, Point p1, Point p2) {
+  start_at(p, p0);
+  Affine m = user_to_device(p);
+  append_quadratic(p->path, m.apply(p0), m.apply(p1), m.apply(p2));
+  p->run_points++;
+}
+
+void render_bezier3(vx_plotter *p, Point p0, Point p1, Point p2, Point p3) {
+  start_at(p, p0);
+  Affine m = user_to_device(p);
+  p->path.cubic_to(m.apply(p1), m.apply(p2), m.apply(p3));
+  p->run_points++;
+}
+
+void render_close_subpath(vx_plotter *p) {
+  if (p->path.empty() || p->need_move) return;
+  p->path.close();
+  p->need_move = true;
+}
+
+void render_end_subpath(vx_plotter *p) {
+  if (p->path.empty()) return;
+  p->compound = true;
+  p->need_move = true;
+}
+
+void render_box(vx_plotter *p, Point c0, Point c1) {
+  Affine m = user_to_device(p);
+  Point corners[4] = {c0, {c1.x, c0.y}, c1, {c0.x, c1.y}};
+  if (p->st.orientation < 0) std::swap(corners[1], corners[3]);
+  Path box;
+  box.move_to(m.apply(corners[0]));
+  for (int i = 1; i < 4; i++) box.line_to(m.apply(corners[i]));
+  box.close();
+  paint_shape(p, box, current_style(p));
+}
+
+void render_ellipse(vx_plotter *p, Point c, double rx, double ry, double angle_deg) {
+  double a = angle_deg * M_PI / 180.0;
+  Point u{rx * std::cos(a), rx * std::sin(a)}, v{-ry * std::sin(a), ry * std::cos(a)};
+  Affine m = user_to_device(p);
+  Point cd = m.apply(c), ud = m.apply_vector(u), vd = m.apply_vector(v);
+  Path e;
+  e.move_to({cd.x + ud.x, cd.y + ud.y});
+  append_elliptic_arc(e, cd, ud, vd, 0, 2 * M_PI * p->st.orientation);
+  e.close();
+  paint_shape(p, e, current_style(p));
+}
+
+void render_point(vx_plotter *p, Point at) {
+  if (p->st.pen_type == 0) return render_end_path(p);
+  paint_shape(p, disc(user_to_device(p).apply(at), min_dot(p) / 2), dot_style(p));
+}
+
+void render_label(vx_plotter *p, int h, int v, const char *text, double width) {
+  render_end_path(p);
+  if (*text == '\0') return;
+  LabelJob job{};
+  job.plotter = p;
+  job.ops = p->ops;
+  job.dev = p->dev;
+  job.features = p->ops->features;
+  job.font = resolved_font(p);
+  job.text = text;
+  job.h_justify = h;
+  job.v_justify = v;
+  job.size = font_size_in_effect(p);
+  job.angle = p->st.text_angle;
+  job.width = width;
+  job.origin = p->st.pos;
+  job.to_device = user_to_device(p);
+  job.color = shown(p, p->st.pen);
+  draw_label(job);
+}
+
+void render_marker(vx_plotter *p, Point at, int type, double size) {
+  render_end_path(p);
+  if (type <= 0 || p->st.pen_type == 0) return;
+  if (type >= 32) {
+    // A character of the current font, centred on the point.
+    char text[2] = {static_cast<char>(type & 0xFF), '\0'};
+    DrawState keep = p->st;
+    p->st.pos = at;
+    p->st.font_size = std::fabs(size);
+    p->st.font_size_default = !(p->st.font_size > 0);
+    double width = 0;
+    if (p->st.font_size > 0) {
+      width = text_width_em(resolved_font(p), text) * p->st.font_size;
+    }
+    render_label(p, 'c', 'c', text, width);
+    p->st = std::move(keep);
+    return;
+  }
+  // A shape of the unit frame, scaled to the marker size about the point.
+  Affine place = affine_then(Affine{size, 0, 0, size, at.x, at.y}, user_to_device(p));
+  PaintStyle outline = current_style(p);
+  outline.dashes.clear();
+  outline.fill = false;
+  Path ring;
+  Point c = place.apply({0, 0});
+  ring.move_to(place.apply({0.5, 0}));
+  append_elliptic_arc(ring, c, place.apply_vector({0.5, 0}), place.apply_vector({0, 0.5}), 0,
+                      2 * M_PI);
+  ring.close();
+  if (type == 1) render_paint(p, disc(c, min_dot(p)), dot_style(p));
+  else render_paint(p, ring, outline);
+}
+
+// Until the text layer draws labels, the whole label goes to the device as
+// one run of native text, justified by rough proportions of the font size.
+__attribute__((weak)) void draw_label(const LabelJob &job) {
+  if (job.ops->draw_text == nullptr) return;
+  double a = job.angle * M_PI / 180.0;
+  Point dir{std::cos(a), std::sin(a)}, up{-std::sin(a), std::cos(a)};
+  double hf = job.h_justify == 'c' ? 0.5 : job.h_justify == 'r' ? 1.0 : 0.0;
+  double vf = job.v_justify == 'b' ? 0.22 : job.v_justify == 'c' ? -0.36
+            : job.v_justify == 't' ? -0.72 : 0.0;
+  Point o{job.origin.x - hf * job.width * dir.x + vf * job.size * up.x,
+          job.origin.y - hf * job.width * dir.y + vf * job.size * up.y};
+  TextRun run;
+  run.font = job.font;
+  run.size = job.size * affine_scale(job.to_device);
+  run.origin = job.to_device.apply(o);
+  Point d = job.to_device.apply_vector(dir);
+  run.angle = std::atan2(d.y, d.x) * 180.0 / M_PI;
+  run.width = job.width * std::hypot(d.x, d.y);
+  run.color = job.color;
+  run.text = job.text;
+  job.ops->draw_text(job.dev, run);
+}
 
 }  // namespace vx

@@ -36,8 +36,13 @@ void render_box(vx_plotter *p, Point c0, Point c1);
 void render_ellipse(vx_plotter *p, Point centre, double rx, double ry, double angle_deg);
 void render_point(vx_plotter *p, Point at);
 void render_marker(vx_plotter *p, Point at, int type, double size);
-// Draws a label at the current point; returns its width in user units.
+// Draws a label at the current point; `width` is its width in user units.
 void render_label(vx_plotter *p, int h, int v, const char *text, double width);
+
+// Hands a device path to the driver, doing for it what it cannot do itself:
+// curves flattened, dashes cut into segments. Used for every path the core
+// paints, and by the text layer for stroked glyphs.
+void render_paint(vx_plotter *p, const Path &path, const PaintStyle &style);
 
 // The paint style of the current state for outlines and fills, in device
 // units (line width, dashes, colours after fill level and grey emulation).

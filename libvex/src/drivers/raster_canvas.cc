@@ -1,0 +1,211 @@
+#include "raster_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "../params.h"
+#include "raster_fonts.h"
+
+namespace vx {
+
+namespace {
+
+double channel(std::uint16_t v) { return v / 65535.0; }
+
+void set_color(cairo_t *cr, Color16 c) {
+  cairo_set_source_rgb(cr, channel(c.r), channel(c.g), channel(c.b));
+}
+
+// Consecutive points closer than this (in pixels) to the last one kept are
+// dropped from a stroked polyline: a dense curve then costs what it shows.
+constexpr double min_step = 0.25;
+
+void add_path(Canvas &c, const Path &path, bool simplify) {
+  cairo_t *cr = c.cr;
+  cairo_new_path(cr);
+  const double h = c.height;
+  std::size_t k = 0;
+  double last_x = 0, last_y = 0;
+  for (std::size_t i = 0; i < path.ops.size(); ++i) {
+    switch (path.ops[i]) {
+      case Seg::move:
+        last_x = path.pts[k].x;
+        last_y = h - path.pts[k].y;
+        cairo_move_to(cr, last_x, last_y);
+        k += 1;
+        break;
+      case Seg::line: {
+        const double x = path.pts[k].x, y = h - path.pts[k].y;
+        k += 1;
+        const bool last_of_run = i + 1 == path.ops.size() || path.ops[i + 1] != Seg::line;
+        if (simplify && !last_of_run && std::fabs(x - last_x) < min_step &&
+            std::fabs(y - last_y) < min_step)
+          break;
+        cairo_line_to(cr, x, y);
+        last_x = x;
+        last_y = y;
+        break;
+      }
+      case Seg::cubic:
+        cairo_curve_to(cr, path.pts[k].x, h - path.pts[k].y, path.pts[k + 1].x,
+                       h - path.pts[k + 1].y, path.pts[k + 2].x, h - path.pts[k + 2].y);
+        last_x = path.pts[k + 2].x;
+        last_y = h - path.pts[k + 2].y;
+        k += 3;
+        break;
+      case Seg::close:
+        cairo_close_path(cr);
+        break;
+    }
+  }
+}
+
+cairo_line_cap_t cap_of(Cap cap) {
+  switch (cap) {
+    case cap_butt: return CAIRO_LINE_CAP_BUTT;
+    case cap_projecting: return CAIRO_LINE_CAP_SQUARE;
+    default: return CAIRO_LINE_CAP_ROUND;  // round, and triangular as its nearest
+  }
+}
+
+cairo_line_join_t join_of(Join join) {
+  switch (join) {
+    case join_miter: return CAIRO_LINE_JOIN_MITER;
+    case join_bevel: return CAIRO_LINE_JOIN_BEVEL;
+    default: return CAIRO_LINE_JOIN_ROUND;
+  }
+}
+
+}  // namespace
+
+void bitmap_size(const vx_plotter_params *params, int *width, int *height) {
+  if (!parse_bitmap_size(param_get(params, "BITMAPSIZE"), width, height)) *width = *height = 570;
+}
+
+void raster_page_size(const vx_plotter_params *params, double *width, double *height) {
+  int w, h;
+  bitmap_size(params, &w, &h);
+  *width = w;
+  *height = h;
+}
+
+bool canvas_attach(Canvas &c, cairo_surface_t *surface, int width, int height) {
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return false;
+  }
+  c.surface = surface;
+  c.cr = cairo_create(surface);
+  c.width = width;
+  c.height = height;
+  cairo_set_antialias(c.cr, c.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  cairo_set_tolerance(c.cr, 0.25);
+  return cairo_status(c.cr) == CAIRO_STATUS_SUCCESS;
+}
+
+bool canvas_open(Canvas &c, int width, int height, bool antialias) {
+  c.antialias = antialias;
+  return canvas_attach(c, cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), width,
+                       height);
+}
+
+void canvas_close(Canvas &c) {
+  if (c.cr != nullptr) cairo_destroy(c.cr);
+  if (c.surface != nullptr) cairo_surface_destroy(c.surface);
+  c.cr = nullptr;
+  c.surface = nullptr;
+}
+
+void canvas_clear(Canvas &c, Color16 background) {
+  cairo_save(c.cr);
+  cairo_reset_clip(c.cr);
+  set_color(c.cr, background);
+  cairo_set_operator(c.cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(c.cr);
+  cairo_restore(c.cr);
+  c.drawn = false;
+}
+
+void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
+  if (path.empty()) return;
+  cairo_t *cr = c.cr;
+  if (style.fill) {
+    add_path(c, path, false);
+    cairo_set_fill_rule(cr, style.fill_rule == fill_nonzero ? CAIRO_FILL_RULE_WINDING
+                                                            : CAIRO_FILL_RULE_EVEN_ODD);
+    set_color(cr, style.fill_color);
+    cairo_fill(cr);
+  }
+  if (style.stroke) {
+    add_path(c, path, style.dashes.empty());
+    // The thinnest line a bitmap shows is one pixel wide.
+    cairo_set_line_width(cr, std::max(style.line_width, 1.0));
+    cairo_set_line_cap(cr, cap_of(style.cap));
+    cairo_set_line_join(cr, join_of(style.join));
+    cairo_set_miter_limit(cr, style.miter_limit);
+    if (style.dashes.empty()) {
+      cairo_set_dash(cr, nullptr, 0, 0);
+    } else {
+      cairo_set_dash(cr, style.dashes.data(), static_cast<int>(style.dashes.size()),
+                     style.dash_offset);
+    }
+    set_color(cr, style.pen);
+    cairo_stroke(cr);
+  }
+  c.drawn = true;
+}
+
+void canvas_text(Canvas &c, const TextRun &run) {
+  if (run.text.empty() || !(run.size > 0)) return;
+  cairo_font_face_t *face = ps_font_face(run.font.c_str());
+  if (face == nullptr) return;
+  cairo_t *cr = c.cr;
+  cairo_save(cr);
+  cairo_translate(cr, run.origin.x, c.height - run.origin.y);
+  cairo_rotate(cr, -run.angle * M_PI / 180.0);
+  cairo_set_font_face(cr, face);
+  cairo_set_font_size(cr, run.size);
+  cairo_font_options_t *options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options,
+                                   c.antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+
+  std::vector<cairo_glyph_t> glyphs = ps_font_glyphs(cr, run.font.c_str(), run.text);
+  // Place the glyphs so that the run has the width the library measured.
+  if (!glyphs.empty() && run.width > 0) {
+    cairo_text_extents_t ext;
+    cairo_glyph_extents(cr, &glyphs.back(), 1, &ext);
+    const double natural = glyphs.back().x + ext.x_advance;
+    if (natural > 0) {
+      const double scale = run.width / natural;
+      for (cairo_glyph_t &g : glyphs) g.x *= scale;
+    }
+  }
+  set_color(cr, run.color);
+  cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+  cairo_restore(cr);
+  c.drawn = true;
+}
+
+std::vector<std::uint8_t> canvas_rgb(Canvas &c) {
+  cairo_surface_flush(c.surface);
+  const unsigned char *data = cairo_image_surface_get_data(c.surface);
+  const int stride = cairo_image_surface_get_stride(c.surface);
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(c.width) * c.height * 3);
+  std::size_t k = 0;
+  for (int y = 0; y < c.height; ++y) {
+    const auto *row = reinterpret_cast<const std::uint32_t *>(data + static_cast<std::size_t>(y) * stride);
+    for (int x = 0; x < c.width; ++x) {
+      const std::uint32_t px = row[x];
+      rgb[k++] = static_cast<std::uint8_t>(px >> 16);
+      rgb[k++] = static_cast<std::uint8_t>(px >> 8);
+      rgb[k++] = static_cast<std::uint8_t>(px);
+    }
+  }
+  return rgb;
+}
+
+}  // namespace vx

@@ -1,0 +1,39 @@
+// The entry point through which the core draws labels on every format but
+// "meta". The core measures the label (text_width_em), works out where it
+// goes and hands a LabelJob to draw_label; the text layer (text/) defines
+// draw_label: native text through DriverOps::draw_text when the device has
+// the font, stroked glyphs through render_paint otherwise. Until the text
+// layer defines it, a weak stand-in in render.cc sends the whole label to
+// draw_text as one run.
+#ifndef VEX_LABEL_H
+#define VEX_LABEL_H
+
+#include "drivers/driver.h"
+#include "geometry.h"
+
+struct vx_plotter;
+
+namespace vx {
+
+struct LabelJob {
+  vx_plotter *plotter;      // for render_paint (render.h)
+  const DriverOps *ops;     // the device: ops->draw_text(dev, run)
+  void *dev;
+  unsigned features;        // ops->features
+  const char *font;         // the font in effect (the device default for an unknown one)
+  const char *text;         // as the caller gave it, escapes not yet interpreted
+  int h_justify;            // 'l', 'c' or 'r'
+  int v_justify;            // 'b', 'x' (baseline), 'c' or 't'
+  double size;              // font size, user units
+  double angle;             // text angle, degrees, user space
+  double width;             // the label's width, user units (text_width_em x size)
+  Point origin;             // the current point, user coordinates
+  Affine to_device;         // user coordinates to device units
+  Color16 color;            // the pen colour, after grey emulation
+};
+
+void draw_label(const LabelJob &job);
+
+}  // namespace vx
+
+#endif

@@ -1,0 +1,87 @@
+// The device-independent core: state stack, coordinate systems, font sizes
+// and label widths, on the "meta" output.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "textapi.h"
+#include "vex.h"
+
+namespace {
+
+struct MetaPage : ::testing::Test {
+  FILE *out = std::tmpfile();
+  Plotter *p = vx_newpl_r("meta", nullptr, out, nullptr, nullptr);
+  void SetUp() override { ASSERT_EQ(vx_openpl_r(p), 0); }
+  void TearDown() override {
+    vx_deletepl_r(p);
+    std::fclose(out);
+  }
+};
+
+TEST_F(MetaPage, DefaultFontSizeIsAFiftiethOfTheUserWidth) {
+  vx_fspace_r(p, 0, 0, 4096, 4096);
+  EXPECT_DOUBLE_EQ(vx_fontname_r(p, "HersheySerif"), 4096 / 50.0);
+  vx_fspace_r(p, 0, 0, 1, 1);
+  EXPECT_DOUBLE_EQ(vx_ffontsize_r(p, -1), 1 / 50.0);
+  EXPECT_DOUBLE_EQ(vx_ffontsize_r(p, 0.25), 0.25);
+  vx_fspace_r(p, 0, 0, 100, 100);  // a size that was set stays in user units
+  EXPECT_DOUBLE_EQ(vx_fontname_r(p, "HersheySans"), 0.25);
+  EXPECT_DOUBLE_EQ(vx_ftextangle_r(p, 90), 0.25);
+}
+
+TEST_F(MetaPage, LabelWidthIsInUserUnits) {
+  vx_fspace_r(p, 0, 0, 4096, 4096);
+  vx_fontname_r(p, "HersheySerif");
+  double size = vx_ffontsize_r(p, 100);
+  double em = vx::text_width_em("HersheySerif", "Hello");
+  EXPECT_GT(em, 0);
+  EXPECT_NEAR(vx_flabelwidth_r(p, "Hello"), em * size, 1e-9);
+  EXPECT_EQ(vx_flabelwidth_r(p, ""), 0);
+  // Scaling the user space scales the label's size and width with it.
+  vx_fconcat_r(p, 2, 0, 0, 2, 0, 0);
+  EXPECT_NEAR(vx_flabelwidth_r(p, "Hello"), em * size, 1e-9);
+  vx_ffontsize_r(p, -1);
+  EXPECT_NEAR(vx_ffontsize_r(p, -1), 4096 / 50.0 / 2, 1e-9);
+}
+
+TEST_F(MetaPage, StateStackRestoresAttributesInOrder) {
+  vx_fspace_r(p, 0, 0, 1000, 1000);
+  vx_ffontsize_r(p, 10);
+  vx_savestate_r(p);
+  vx_ffontsize_r(p, 20);
+  vx_fscale_r(p, 2, 2);
+  vx_savestate_r(p);
+  vx_ffontsize_r(p, 30);
+  EXPECT_EQ(vx_restorestate_r(p), 0);
+  EXPECT_DOUBLE_EQ(vx_ffontsize_r(p, 20), 20);  // the size in the middle level
+  EXPECT_EQ(vx_restorestate_r(p), 0);
+  EXPECT_DOUBLE_EQ(vx_fontname_r(p, ""), 10);
+  vx_ffontsize_r(p, -1);  // the default is back in the outer user space
+  EXPECT_DOUBLE_EQ(vx_fontname_r(p, ""), 1000 / 50.0);
+  EXPECT_LT(vx_restorestate_r(p), 0);
+}
+
+TEST_F(MetaPage, Space2AndSetMatrixDefineTheSameMap) {
+  // A user parallelogram whose side from (x0,y0) to (x1,y1) is 200 long.
+  vx_fspace2_r(p, 0, 0, 200, 0, 0, 100);
+  double a = vx_ffontsize_r(p, -1);
+  vx_fsetmatrix_r(p, 1 / 200.0, 0, 0, 1 / 100.0, 0, 0);
+  EXPECT_DOUBLE_EQ(vx_ffontsize_r(p, -1), a);
+  EXPECT_LT(vx_fspace2_r(p, 0, 0, 1, 1, 2, 2), 0);  // collinear corners
+}
+
+TEST(Core, NewPageStartsFromTheDefaults) {
+  Plotter *p = vx_newpl_r("meta", nullptr, nullptr, nullptr, nullptr);
+  vx_openpl_r(p);
+  vx_fspace_r(p, 0, 0, 10, 10);
+  vx_ffontsize_r(p, 3);
+  vx_savestate_r(p);
+  vx_closepl_r(p);
+  vx_openpl_r(p);
+  EXPECT_DOUBLE_EQ(vx_fontname_r(p, ""), 1 / 50.0);
+  EXPECT_LT(vx_restorestate_r(p), 0);
+  EXPECT_EQ(vx_deletepl_r(p), 0);
+}
+
+}  // namespace
