@@ -1,9 +1,11 @@
 // misc.cc: data bounds for autoscaling. Only what will be drawn inside the
-// limits the user gave counts: lone points inside the box, and the visible
-// parts of line segments, clipped the way the point plotter will clip them.
+// limits the user gave counts: lone points inside the box, the visible parts
+// of line segments, clipped the way the point plotter will clip them, and
+// the error bars of points inside the box.
 #include "misc.h"
 
 #include <cfloat>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -179,6 +181,32 @@ void array_bounds(const Point *p, int length, bool transpose_axes,
             lo_y = ys[j];
           if (!spec_max_y && ys[j] > hi_y)
             hi_y = ys[j];
+        }
+      // An error bar is drawn in full for a point inside the limits, so
+      // its ends must be on the graph too.
+      const bool bar_y = transpose_axes ? p[i].have_x_errorbar : p[i].have_y_errorbar;
+      const bool bar_x = transpose_axes ? p[i].have_y_errorbar : p[i].have_x_errorbar;
+      if ((bar_x || bar_y) && compute_outcode(x, y, box) == 0)
+        {
+          any_relevant = true;
+          double lo = transpose_axes ? p[i].xmin : p[i].ymin;
+          double hi = transpose_axes ? p[i].xmax : p[i].ymax;
+          if (bar_y)
+            {
+              if (!spec_min_y)
+                lo_y = std::min({lo_y, lo, hi});
+              if (!spec_max_y)
+                hi_y = std::max({hi_y, lo, hi});
+            }
+          lo = transpose_axes ? p[i].ymin : p[i].xmin;
+          hi = transpose_axes ? p[i].ymax : p[i].xmax;
+          if (bar_x)
+            {
+              if (!spec_min_x)
+                lo_x = std::min({lo_x, lo, hi});
+              if (!spec_max_x)
+                hi_x = std::max({hi_x, lo, hi});
+            }
         }
       prev_x = x, prev_y = y;
     }

@@ -104,3 +104,27 @@ TEST(ArrayBounds, ReversedGivenLimitsAndTransposition)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArrayBounds, ErrorBarsOfVisiblePointsAreIncluded)
+{
+  Point a = pt(1, 2, false, 0), b = pt(2, 3, false, 0), outside = pt(20, 0, false, 0);
+  a.have_y_errorbar = b.have_y_errorbar = outside.have_y_errorbar = true;
+  a.ymin = 1.5, a.ymax = 2.5;
+  b.ymin = -4, b.ymax = 10;
+  outside.ymin = -100, outside.ymax = 100;
+  Limits l = bounds({a, b, outside}, x_0_10);
+  EXPECT_EQ(l.y_min, -4);
+  EXPECT_EQ(l.y_max, 10);
+  // Transposed, the bar read as vertical is the point's horizontal one.
+  Point t = pt(5, 1, false, 0);
+  t.have_x_errorbar = true;
+  t.xmin = 3, t.xmax = 7;
+  l = bounds({t}, none, 1, true);
+  EXPECT_EQ(l.y_min, 3);
+  EXPECT_EQ(l.y_max, 7);
+  EXPECT_EQ(l.x_min, 1);
+}
+
+}  // namespace
