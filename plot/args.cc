@@ -1,7 +1,7 @@
-// Argument readers of the metafile interpreter. Bytes come through
-// getc_unlocked, so the hot path costs a buffer check per byte rather than
-// a locked library call; text numbers are scanned by hand with the rules of
-// the " %d", " %lf" and " %f" conversions and converted in one go.
+// Argument readers of the metafile interpreter. Bytes come from the input's
+// own buffer; binary numbers are copied out of it whole, and text numbers
+// are scanned by hand with the rules of the " %d", " %lf" and " %f"
+// conversions and converted in one go.
 #include "args.h"
 
 #include <cctype>
@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "xmalloc.h"
 
 namespace {
@@ -19,8 +21,13 @@ bool is_text(plot_format f) { return f == PLOT_PORTABLE || f == PLOT_ASCII; }
 
 // Reads `n` raw bytes; false (and the error flag) at end of input.
 bool read_raw(plot_input *in, unsigned char *bytes, int n) {
+  if (in->end - in->pos >= static_cast<std::size_t>(n)) {
+    std::memcpy(bytes, in->buf + in->pos, n);
+    in->pos += n;
+    return true;
+  }
   for (int i = 0; i < n; ++i) {
-    int c = getc_unlocked(in->stream);
+    int c = next_byte(in);
     if (c == EOF) {
       in->error = true;
       return false;
@@ -102,15 +109,15 @@ bool extends_number(const char *tok, int len, int c, bool integer) {
 // the token is pushed back.
 bool scan_token(plot_input *in, char *tok, bool integer) {
   int c;
-  do c = getc_unlocked(in->stream);
+  do c = next_byte(in);
   while (c != EOF && std::isspace(c));
   int len = 0;
   while (c != EOF && extends_number(tok, len, c, integer)) {
     if (len == max_token) return false;
     tok[len++] = static_cast<char>(c);
-    c = getc_unlocked(in->stream);
+    c = next_byte(in);
   }
-  if (c != EOF) ungetc(c, in->stream);
+  if (c != EOF) unread_byte(in);
   tok[len] = '\0';
   return len > 0;
 }
@@ -148,9 +155,28 @@ double scan_real(plot_input *in, bool single) {
 
 }  // namespace
 
+// A stream on a file descriptor is read with read(), which returns what a
+// pipe has so far, so that a drawing streamed into plot is replayed as it
+// comes; other streams (in memory) go through fread.
+bool refill_input(plot_input *in) {
+  if (in->at_end) return false;
+  in->pos = 0;
+  int fd = fileno(in->stream);
+  if (fd >= 0) {
+    ssize_t n;
+    do n = read(fd, in->buf, sizeof in->buf);
+    while (n < 0 && errno == EINTR);
+    in->end = n > 0 ? static_cast<std::size_t>(n) : 0;
+  } else {
+    in->end = std::fread(in->buf, 1, sizeof in->buf, in->stream);
+  }
+  if (in->end == 0) in->at_end = true;
+  return in->end > 0;
+}
+
 int read_byte_as_unsigned_int(plot_input *in) {
   if (in->error) return 0;
-  int c = getc_unlocked(in->stream);
+  int c = next_byte(in);
   if (c == EOF) {
     in->error = true;
     return 0;
@@ -200,7 +226,7 @@ char *read_string(plot_input *in) {
   std::size_t size = 16, len = 0;
   char *s = static_cast<char *>(xmalloc(size));
   for (;;) {
-    int c = getc_unlocked(in->stream);
+    int c = next_byte(in);
     if (c == EOF) {
       std::free(s);
       in->error = true;

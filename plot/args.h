@@ -5,15 +5,33 @@
 #ifndef PLOT_ARGS_H
 #define PLOT_ARGS_H
 
+#include <cstddef>
 #include <cstdio>
 
 #include "plot.h"
 
+// An input being interpreted, read through a buffer of its own so that the
+// hot path costs an index check per byte and a copy per number.
 struct plot_input {
-  FILE *stream;
-  plot_format format;  // may change once, when the header is read
+  FILE *stream = nullptr;
+  plot_format format = PLOT_OLD_NATIVE;  // may change once, with the header
   bool error = false;
+  bool at_end = false;  // the stream has no more bytes
+  std::size_t pos = 0, end = 0;
+  unsigned char buf[1 << 16];
 };
+
+// Refills the buffer; false at the end of the stream.
+bool refill_input(plot_input *in);
+
+// The next byte, or EOF.
+inline int next_byte(plot_input *in) {
+  if (in->pos == in->end && !refill_input(in)) return EOF;
+  return in->buf[in->pos++];
+}
+
+// Gives back the byte just read by next_byte.
+inline void unread_byte(plot_input *in) { --in->pos; }
 
 // One raw byte, 0 to 255, for the 16-bit readers.
 int read_byte_as_unsigned_int(plot_input *in);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "args.h"
@@ -26,7 +27,7 @@ namespace {
 
 // State of one input; reset by every call of read_plot.
 struct interpreter {
-  Plotter *plotter;
+  Plotter *plotter = nullptr;
   plot_input in;
   bool in_page = false;         // between "o" and "x" (binary, portable)
   bool opened_here = false;     // this input opened the plotter's page
@@ -359,27 +360,31 @@ int finish(interpreter *it) {
 }  // namespace
 
 int read_plot(Plotter *plotter, FILE *stream) {
-  interpreter it{plotter, plot_input{stream, plot_opts.user_format}};
-  int c = getc_unlocked(stream);
-  if (c == '#' && it.in.format == PLOT_OLD_NATIVE) it.in.format = PLOT_BINARY;
-  for (; c != EOF; c = getc_unlocked(stream)) {
-    if (skips_whitespace(it.in.format) && is_skipped_space(c)) continue;
-    if (!has_page_commands(it.in.format) && c != '#' && !it.opened_here && page_selected())
-      open_page(&it);
-    step s = dispatch(&it, c);
-    it.first_command = false;
+  // The input record holds its read buffer, so it lives on the heap.
+  auto it = std::make_unique<interpreter>();
+  it->plotter = plotter;
+  it->in.stream = stream;
+  it->in.format = plot_opts.user_format;
+  int c = next_byte(&it->in);
+  if (c == '#' && it->in.format == PLOT_OLD_NATIVE) it->in.format = PLOT_BINARY;
+  for (; c != EOF; c = next_byte(&it->in)) {
+    if (skips_whitespace(it->in.format) && is_skipped_space(c)) continue;
+    if (!has_page_commands(it->in.format) && c != '#' && !it->opened_here && page_selected())
+      open_page(it.get());
+    step s = dispatch(it.get(), c);
+    it->first_command = false;
     if (s == step_return_failure) return 0;
     if (s == step_end) break;
-    if (it.in.error) {
-      if (std::feof(stream))
+    if (it->in.error) {
+      if (it->in.at_end)
         std::fprintf(stderr, "%s: the input terminated prematurely\n", progname);
       else
         std::fprintf(stderr,
                      "%s: the argument of the command `0x%x' in the input could not be parsed\n",
                      progname, static_cast<unsigned>(c));
-      it.failed = true;
+      it->failed = true;
       break;
     }
   }
-  return finish(&it);
+  return finish(it.get());
 }
