@@ -229,80 +229,77 @@ double subtick_vector(const Multigrapher *mg, const Frame &f, const Axis *axis)
   return tick_vector(f.P * size, f.h);
 }
 
-void draw_x_ticks(Multigrapher *mg, const Frame &f)
+// One drawing routine serves both axes: `horizontal` picks the x axis,
+// whose ticks stand on a horizontal line, else the y axis.
+void ticks_at(const Multigrapher *mg, const Frame &f, bool horizontal,
+              double pos, double vec)
 {
-  const Axis *axis = &mg->x_axis;
-  const Transform *t = &mg->x_trans;
-  if (axis->omit_ticks || axis->user_subsubticks)
-    return;
-  set_font(f, axis);
-  bool skip_origin_label =
-      mg->grid_style == 4 && crosses_inside(&mg->y_axis, &mg->y_trans);
-  for (int k = axis->min_tick_index; k <= axis->max_tick_index; k++) {
-    double v = k * axis->tick_spacing;
-    if (!within(t, v))
-      continue;
-    double x = map_data(t, v);
-    if (!(skip_origin_label &&
-          fabs(v - axis->other_axis_at) < 1e-6 * fabs(t->data_range)))
-      x_tick_label(mg, f, x,
-                   axis->scale_kind == AXIS_LOG10 ? pow(10.0, v) : v);
-    if (mg->grid_style == 3)
-      x_grid_line(mg, f, x);
-    x_ticks(mg, f, x, f.L);
-  }
-  if (axis->has_subticks) {
-    double vec = subtick_vector(mg, f, axis);
-    for (int k = axis->min_subtick_index; k <= axis->max_subtick_index; k++) {
-      double v = k * axis->subtick_spacing;
-      if (within(t, v))
-        x_ticks(mg, f, map_data(t, v), vec);
-    }
-  }
-  if (mg->grid_style != 4 && axis->scale_kind == AXIS_LINEAR &&
-      t->data_min * t->data_max < 0.0) {
-    vx_linemod_r(f.plotter, "dotted");
-    vx_fline_r(f.plotter, map_data(t, 0.0), ay(mg, 0.0), map_data(t, 0.0),
-               ay(mg, 1.0));
-    vx_linemod_r(f.plotter, "solid");
-  }
+  if (horizontal)
+    x_ticks(mg, f, pos, vec);
+  else
+    y_ticks(mg, f, pos, vec);
 }
 
-void draw_y_ticks(Multigrapher *mg, const Frame &f)
+void grid_line_at(const Multigrapher *mg, const Frame &f, bool horizontal,
+                  double pos)
 {
-  const Axis *axis = &mg->y_axis;
-  const Transform *t = &mg->y_trans;
+  if (horizontal)
+    x_grid_line(mg, f, pos);
+  else
+    y_grid_line(mg, f, pos);
+}
+
+void tick_label_at(Multigrapher *mg, const Frame &f, bool horizontal,
+                   double pos, double value)
+{
+  if (horizontal)
+    x_tick_label(mg, f, pos, value);
+  else
+    y_tick_label(mg, f, pos, value);
+}
+
+// Ticks with their labels (and grid lines), subticks and the dotted line
+// at zero of one axis.
+void draw_ticks(Multigrapher *mg, const Frame &f, bool horizontal)
+{
+  const Axis *axis = horizontal ? &mg->x_axis : &mg->y_axis;
+  const Transform *t = horizontal ? &mg->x_trans : &mg->y_trans;
+  const Axis *other = horizontal ? &mg->y_axis : &mg->x_axis;
+  const Transform *other_t = horizontal ? &mg->y_trans : &mg->x_trans;
   if (axis->omit_ticks || axis->user_subsubticks)
     return;
   set_font(f, axis);
   bool skip_origin_label =
-      mg->grid_style == 4 && crosses_inside(&mg->x_axis, &mg->x_trans);
+      mg->grid_style == 4 && crosses_inside(other, other_t);
   for (int k = axis->min_tick_index; k <= axis->max_tick_index; k++) {
     double v = k * axis->tick_spacing;
     if (!within(t, v))
       continue;
-    double y = map_data(t, v);
+    double pos = map_data(t, v);
     if (!(skip_origin_label &&
           fabs(v - axis->other_axis_at) < 1e-6 * fabs(t->data_range)))
-      y_tick_label(mg, f, y,
-                   axis->scale_kind == AXIS_LOG10 ? pow(10.0, v) : v);
+      tick_label_at(mg, f, horizontal, pos,
+                    axis->scale_kind == AXIS_LOG10 ? pow(10.0, v) : v);
     if (mg->grid_style == 3)
-      y_grid_line(mg, f, y);
-    y_ticks(mg, f, y, f.L);
+      grid_line_at(mg, f, horizontal, pos);
+    ticks_at(mg, f, horizontal, pos, f.L);
   }
   if (axis->has_subticks) {
     double vec = subtick_vector(mg, f, axis);
     for (int k = axis->min_subtick_index; k <= axis->max_subtick_index; k++) {
       double v = k * axis->subtick_spacing;
       if (within(t, v))
-        y_ticks(mg, f, map_data(t, v), vec);
+        ticks_at(mg, f, horizontal, map_data(t, v), vec);
     }
   }
   if (mg->grid_style != 4 && axis->scale_kind == AXIS_LINEAR &&
       t->data_min * t->data_max < 0.0) {
+    double zero = map_data(t, 0.0);
     vx_linemod_r(f.plotter, "dotted");
-    vx_fline_r(f.plotter, ax(mg, 0.0), map_data(t, 0.0), ax(mg, 1.0),
-               map_data(t, 0.0));
+    if (horizontal)
+      vx_fline_r(f.plotter, zero, ay(mg, 0.0), zero, ay(mg, 1.0));
+    else
+      vx_fline_r(f.plotter, ax(mg, 0.0), zero, ax(mg, 1.0), zero);
     vx_linemod_r(f.plotter, "solid");
   }
 }
@@ -396,8 +393,8 @@ void draw_frame_of_graph(Multigrapher *mg, int draw_canvas_first)
   draw_title(mg, f);
   if (mg->grid_style != 0) {
     draw_lines(mg, f);
-    draw_x_ticks(mg, f);
-    draw_y_ticks(mg, f);
+    draw_ticks(mg, f, true);
+    draw_ticks(mg, f, false);
     draw_log_subsubticks(mg, &mg->x_axis, &mg->x_trans,
                          plot_abscissa_log_subsubtick);
     draw_log_subsubticks(mg, &mg->y_axis, &mg->y_trans,
@@ -419,32 +416,31 @@ void draw_frame_of_graph(Multigrapher *mg, int draw_canvas_first)
   }
 }
 
-void plot_abscissa_log_subsubtick(Multigrapher *mg, double xval)
+// One intermediate mark of a logarithmic axis, with its label when the
+// user gave the spacing; its ticks have the subtick length.
+static void plot_log_subsubtick(Multigrapher *mg, bool horizontal, double v)
 {
+  Axis *axis = horizontal ? &mg->x_axis : &mg->y_axis;
+  const Transform *t = horizontal ? &mg->x_trans : &mg->y_trans;
   Frame f = frame_of(mg);
   double vec = tick_vector(f.P * mg->subtick_size, f.h);
-  set_font(f, &mg->x_axis);
-  if (!within(&mg->x_trans, xval))
+  set_font(f, axis);
+  if (!within(t, v))
     return;
-  double x = map_data(&mg->x_trans, xval);
-  if (mg->x_axis.user_subsubticks)
-    x_tick_label(mg, f, x, pow(10.0, xval));
+  double pos = map_data(t, v);
+  if (axis->user_subsubticks)
+    tick_label_at(mg, f, horizontal, pos, pow(10.0, v));
   if (mg->grid_style == 3)
-    x_grid_line(mg, f, x);
-  x_ticks(mg, f, x, vec);
+    grid_line_at(mg, f, horizontal, pos);
+  ticks_at(mg, f, horizontal, pos, vec);
+}
+
+void plot_abscissa_log_subsubtick(Multigrapher *mg, double xval)
+{
+  plot_log_subsubtick(mg, true, xval);
 }
 
 void plot_ordinate_log_subsubtick(Multigrapher *mg, double yval)
 {
-  Frame f = frame_of(mg);
-  double vec = tick_vector(f.P * mg->subtick_size, f.h);
-  set_font(f, &mg->y_axis);
-  if (!within(&mg->y_trans, yval))
-    return;
-  double y = map_data(&mg->y_trans, yval);
-  if (mg->y_axis.user_subsubticks)
-    y_tick_label(mg, f, y, pow(10.0, yval));
-  if (mg->grid_style == 3)
-    y_grid_line(mg, f, y);
-  y_ticks(mg, f, y, vec);
+  plot_log_subsubtick(mg, false, yval);
 }
