@@ -248,6 +248,22 @@ TEST_F(ReadPlot, PortableSkipsWhitespaceThatBinaryRefuses) {
   EXPECT_EQ(r.calls, "openpl\nclosepl\n");
 }
 
+TEST_F(ReadPlot, TextNumbersFollowTheScanningConversions) {
+  // Reals may have signs, fractions and exponents; a number ends where the
+  // next character cannot continue it, even with no blank before the next
+  // command.
+  replay_result r = replay("#PLOT 2\no\n$ +1.5e2 -.25\n$\t1E-1\n7\n) 2.5 3e+1x\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.calls, "openpl\nfmove 150 -0.25\nfmove 0.1 7\nfcont 2.5 30\nclosepl\n");
+  // Positions keep their fractions in the text encodings.
+  EXPECT_EQ(replay("#PLOT 2\no\nm 1.75 -2\nx\n").calls, "openpl\nfmove 1.75 -2\nclosepl\n");
+  for (const char *bad : {"$ 1e x\n", "$ . 1\n", "$ - 1\n", "$ 1 infin\n"}) {
+    r = replay(std::string("#PLOT 2\no\n") + bad);
+    EXPECT_EQ(r.status, 0) << bad;
+    EXPECT_EQ(r.calls, "openpl\nclosepl\n") << bad;
+  }
+}
+
 TEST_F(ReadPlot, PageCommandsOutOfPlace) {
   struct {
     const char *input;
