@@ -8,7 +8,7 @@
 #include "api_internal.h"
 #include "color.h"
 #include "drivers/registry.h"
-#include "textapi.h"
+#include "text/text.h"
 
 // Programs of the suite define their fixed name; the library uses it when
 // present so that its messages read like the program's own.

@@ -7,7 +7,7 @@
 
 #include "api_internal.h"
 #include "drivers/registry.h"
-#include "textapi.h"
+#include "text/text.h"
 
 namespace vx {
 

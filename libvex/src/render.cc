@@ -7,7 +7,7 @@
 #include "api_internal.h"
 #include "color.h"
 #include "label.h"
-#include "textapi.h"
+#include "text/text.h"
 
 namespace vx {
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "textapi.h"
+#include "text/text.h"
 #include "vex.h"
 
 namespace {
