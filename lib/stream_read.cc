@@ -4,6 +4,7 @@
 #include "stream_scan.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -86,6 +87,17 @@ void skip_comment(stream_reader *r) {
 // Converts the number at the read position (white space already skipped).
 // STREAM_END when it does not convert.
 stream_status text_number(stream_reader *r, double *v) {
+  // The common case first: a plain decimal number followed by white space,
+  // which std::from_chars takes exactly as "%lf" does.
+  const char *at = r->buf.data() + r->pos, *end = r->buf.data() + r->end;
+  const char *digit = at < end && *at == '-' ? at + 1 : at;
+  if (digit < end && ((*digit >= '0' && *digit <= '9') || *digit == '.')) {
+    auto res = std::from_chars(at, end, *v);
+    if (res.ec == std::errc() && res.ptr < end && is_space(*res.ptr)) {
+      r->pos += std::size_t(res.ptr - at);
+      return STREAM_OK;
+    }
+  }
   for (;;) {
     bool final = r->at_eof || r->read_error;
     std::size_t k = scan_number(r->buf.data() + r->pos, r->buf.data() + r->end, final, v);
@@ -131,10 +143,9 @@ stream_status text_first(stream_reader *r, double *v, bool datasets) {
 // A later value of a text record: line ends are ordinary white space.
 stream_status text_next(stream_reader *r, double *v) {
   for (;;) {
-    int c = peek(r);
-    if (c < 0) return ended(r, STREAM_TRUNCATED);
-    if (!is_space(char(c))) break;
-    ++r->pos;
+    while (r->pos < r->end && is_space(r->buf[r->pos])) ++r->pos;
+    if (r->pos < r->end) break;
+    if (!refill(r)) return ended(r, STREAM_TRUNCATED);
   }
   if (text_number(r, v) != STREAM_OK) return finish(r, STREAM_TRUNCATED);
   return check_nan(r, *v);
