@@ -27,8 +27,10 @@ int do_cont(vx_plotter *p, Point to) {
 
 int do_line(vx_plotter *p, Point from, Point to) {
   if (p->ops) {
-    if (from.x != p->st.pos.x || from.y != p->st.pos.y || p->path.empty())
+    if (from.x != p->st.pos.x || from.y != p->st.pos.y || p->path.empty()) {
       render_move(p, from);
+      p->st.pos = from;  // the line starts here, not at the old position
+    }
     render_line(p, to);
   }
   p->st.pos = to;
