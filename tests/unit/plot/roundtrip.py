@@ -9,12 +9,14 @@ plot replays its metafiles.
   integer forms; metagen's `twin` table lists them).
 - `plot -O -T meta` turns a binary metafile into its portable twin, and
   plain `plot -T meta` turns it back.
-- Where the svg and ps outputs exist, the integer forms draw exactly what
-  their twins draw, and a replayed metafile draws what the direct calls draw.
+- Where the svg, ps, pnm and png outputs exist, the integer forms draw exactly what
+  their twins draw, a replayed metafile draws what the direct calls draw,
+  and a real reader (rsvg-convert, ghostscript, netpbm) accepts the file.
 """
 import os
 import subprocess
 import sys
+import tempfile
 
 BIN = sys.argv[1]
 failures = []
@@ -35,6 +37,16 @@ def same(label, got, want):
                         f"{got[max(0, at - 20):at + 20]!r} vs {want[max(0, at - 20):at + 20]!r}")
 
 
+# Drawing formats checked where the library has them, each with a program
+# that reads the file back.
+READERS = {
+    "svg": ["rsvg-convert", "-o", "/dev/null"],
+    "ps": ["gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=nullpage"],
+    "pnm": ["pnmfile"],
+    "png": ["pngtopnm"],
+}
+FORMATS = list(READERS)
+
 raw_bin = run("metagen").stdout
 canon_bin = run("metagen", "--canonical").stdout
 raw_txt = run("metagen", "--portable").stdout
@@ -53,7 +65,7 @@ same("canonical portable replay", run("plot", "-O", "-T", "meta", stdin=canon_tx
 same("binary to portable", run("plot", "-O", "-T", "meta", stdin=canon_bin).stdout, canon_txt)
 same("portable to binary", run("plot", "-T", "meta", stdin=canon_txt).stdout, canon_bin)
 
-for fmt in ("svg", "ps"):
+for fmt in FORMATS:
     direct = run("metagen", "--canonical", fmt, check=False)
     if direct.returncode != 0:
         print(f"skipping the {fmt} drawings: no {fmt} output yet")
@@ -63,6 +75,23 @@ for fmt in ("svg", "ps"):
          direct.stdout)
     same(f"{fmt}: replayed portable metafile", run("plot", "-T", fmt, stdin=raw_txt).stdout,
          direct.stdout)
+
+
+
+def read_back(fmt, data):
+    with tempfile.NamedTemporaryFile(suffix="." + fmt) as f:
+        f.write(data)
+        f.flush()
+        p = subprocess.run(READERS[fmt] + [f.name], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.PIPE, timeout=60)
+    if p.returncode != 0 or (fmt == "ps" and p.stderr):
+        failures.append(f"{fmt}: {READERS[fmt][0]} refused plot's output: {p.stderr[:300]!r}")
+
+
+for fmt in FORMATS:
+    replayed = run("plot", "-T", fmt, stdin=raw_bin, check=False)
+    if replayed.returncode == 0:
+        read_back(fmt, replayed.stdout)
 
 for f in failures:
     print("FAIL:", f)
