@@ -1,0 +1,47 @@
+// What the bitmap file formats share: a canvas per page, written when the
+// page (png, pnm) or the run (gif) ends. A png or pnm file holds one image:
+// the first page is written and later pages are drawn but not kept, so that
+// the file is complete as soon as the first page ends.
+#ifndef VEX_RASTER_BITMAP_H
+#define VEX_RASTER_BITMAP_H
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "raster_canvas.h"
+
+namespace vx {
+
+struct BitmapDev {
+  std::FILE *out = nullptr;
+  std::FILE *err = nullptr;
+  Canvas canvas;
+  int width = 570, height = 570;
+  bool antialias = true;
+  int pages_ended = 0;
+  bool failed = false;
+  Color16 background;
+  // "TRANSPARENT_COLOR": pixels of this colour are written transparent.
+  std::optional<Color16> transparent;
+  // gif: the finished frames, as palette images.
+  struct Frame {
+    std::vector<std::uint8_t> rgb;
+  };
+  std::vector<Frame> frames;
+  bool animate = true;
+  int delay = 0, iterations = 0;
+};
+
+BitmapDev *bitmap_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params,
+                         bool antialias);
+void bitmap_begin_page(void *dev, const PageSetup &page);
+void bitmap_erase(void *dev, Color16 background);
+void bitmap_paint_path(void *dev, const Path &path, const PaintStyle &style);
+void bitmap_draw_text(void *dev, const TextRun &run);
+void bitmap_destroy(void *dev);
+
+}  // namespace vx
+
+#endif

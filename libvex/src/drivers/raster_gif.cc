@@ -1,0 +1,146 @@
+// "gif": palette images without antialiasing, so that every pixel has one
+// of the colours that were drawn. Pages and erases become the frames of an
+// animation when "GIF_ANIMATION" is "yes" (the default); with "no" only the
+// last page is written.
+#include <gif_lib.h>
+
+#include <unordered_map>
+
+#include "raster_bitmap.h"
+
+namespace vx {
+
+namespace {
+
+struct Palette {
+  std::vector<GifColorType> colors;
+  std::vector<std::uint8_t> indices;  // one per pixel
+};
+
+// Exact colours when there are at most 256 of them; otherwise the nearest
+// entry of a 6 x 7 x 6 colour cube.
+Palette make_palette(const std::vector<std::uint8_t> &rgb) {
+  Palette p;
+  const std::size_t n = rgb.size() / 3;
+  p.indices.resize(n);
+  std::unordered_map<std::uint32_t, std::uint8_t> seen;
+  bool exact = true;
+  for (std::size_t i = 0; i < n && exact; ++i) {
+    const std::uint32_t key = (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2];
+    auto it = seen.find(key);
+    if (it == seen.end()) {
+      if (p.colors.size() == 256) {
+        exact = false;
+        break;
+      }
+      it = seen.emplace(key, static_cast<std::uint8_t>(p.colors.size())).first;
+      p.colors.push_back({rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]});
+    }
+    p.indices[i] = it->second;
+  }
+  if (exact) return p;
+  p.colors.clear();
+  for (int r = 0; r < 6; ++r)
+    for (int g = 0; g < 7; ++g)
+      for (int b = 0; b < 6; ++b)
+        p.colors.push_back({static_cast<GifByteType>(r * 51), static_cast<GifByteType>(g * 255 / 6),
+                            static_cast<GifByteType>(b * 51)});
+  for (std::size_t i = 0; i < n; ++i) {
+    const int r = (rgb[3 * i] + 25) / 51, g = (rgb[3 * i + 1] * 6 + 127) / 255,
+              b = (rgb[3 * i + 2] + 25) / 51;
+    p.indices[i] = static_cast<std::uint8_t>((r * 7 + g) * 6 + b);
+  }
+  return p;
+}
+
+int write_to_file(GifFileType *gif, const GifByteType *data, int length) {
+  auto *out = static_cast<std::FILE *>(gif->UserData);
+  return static_cast<int>(std::fwrite(data, 1, static_cast<std::size_t>(length), out));
+}
+
+int palette_bits(std::size_t count) {
+  int bits = 1;
+  while ((1u << bits) < count) ++bits;
+  return bits;
+}
+
+bool write_gif(BitmapDev *d) {
+  int error = 0;
+  GifFileType *gif = EGifOpen(d->out, write_to_file, &error);
+  if (gif == nullptr) return false;
+  bool ok = EGifPutScreenDesc(gif, d->width, d->height, 8, 0, nullptr) == GIF_OK;
+  const bool animation = d->frames.size() > 1;
+  if (ok && animation) {
+    // Loop count: 0 repeats for ever.
+    static const GifByteType netscape[] = "NETSCAPE2.0";
+    const GifByteType loops[3] = {1, static_cast<GifByteType>(d->iterations & 0xff),
+                                  static_cast<GifByteType>((d->iterations >> 8) & 0xff)};
+    ok = EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+         EGifPutExtensionBlock(gif, 11, netscape) == GIF_OK &&
+         EGifPutExtensionBlock(gif, 3, loops) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
+  }
+  for (const BitmapDev::Frame &frame : d->frames) {
+    if (!ok) break;
+    Palette pal = make_palette(frame.rgb);
+    int transparent_index = -1;
+    if (d->transparent) {
+      const GifColorType t{static_cast<GifByteType>(d->transparent->r >> 8),
+                           static_cast<GifByteType>(d->transparent->g >> 8),
+                           static_cast<GifByteType>(d->transparent->b >> 8)};
+      for (std::size_t i = 0; i < pal.colors.size(); ++i)
+        if (pal.colors[i].Red == t.Red && pal.colors[i].Green == t.Green &&
+            pal.colors[i].Blue == t.Blue)
+          transparent_index = static_cast<int>(i);
+    }
+    if (animation || transparent_index >= 0) {
+      GraphicsControlBlock gcb{};
+      gcb.DisposalMode = DISPOSE_DO_NOT;
+      gcb.DelayTime = d->delay;
+      gcb.TransparentColor = transparent_index >= 0 ? transparent_index : NO_TRANSPARENT_COLOR;
+      GifByteType ext[4];
+      EGifGCBToExtension(&gcb, ext);
+      ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_OK;
+    }
+    const int bits = palette_bits(pal.colors.size());
+    pal.colors.resize(std::size_t{1} << bits, GifColorType{0, 0, 0});
+    ColorMapObject *map = GifMakeMapObject(1 << bits, pal.colors.data());
+    ok = ok && map != nullptr &&
+         EGifPutImageDesc(gif, 0, 0, d->width, d->height, false, map) == GIF_OK;
+    for (int y = 0; ok && y < d->height; ++y)
+      ok = EGifPutLine(gif, pal.indices.data() + static_cast<std::size_t>(y) * d->width,
+                       d->width) == GIF_OK;
+    GifFreeMapObject(map);
+  }
+  if (EGifCloseFile(gif, &error) != GIF_OK) ok = false;
+  return ok && std::fflush(d->out) == 0;
+}
+
+void *gif_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params) {
+  return bitmap_create(out, err, params, false);
+}
+
+void gif_end_page(void *dev) {
+  auto *d = static_cast<BitmapDev *>(dev);
+  if (d->canvas.cr == nullptr) return;
+  if (!d->animate) d->frames.clear();
+  d->frames.push_back({canvas_rgb(d->canvas)});
+  canvas_close(d->canvas);
+  ++d->pages_ended;
+}
+
+int gif_finish(void *dev) {
+  auto *d = static_cast<BitmapDev *>(dev);
+  if (d->failed) return -1;
+  if (d->frames.empty()) return 0;
+  return write_gif(d) ? 0 : -1;
+}
+
+}  // namespace
+
+extern const DriverOps driver_gif = {
+    "gif",          raster_features, 1.0,          raster_page_size, gif_create,
+    bitmap_begin_page, gif_end_page, bitmap_erase, bitmap_paint_path, bitmap_draw_text,
+    nullptr,        gif_finish,      bitmap_destroy,
+};
+
+}  // namespace vx

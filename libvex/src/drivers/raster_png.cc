@@ -1,0 +1,76 @@
+// "png": 8-bit RGB, or RGB with an alpha channel when "TRANSPARENT_COLOR"
+// names a colour to leave transparent.
+#include <png.h>
+
+#include "raster_bitmap.h"
+
+namespace vx {
+
+namespace {
+
+std::uint8_t byte_of(std::uint16_t v) { return static_cast<std::uint8_t>(v >> 8); }
+
+bool write_png(BitmapDev *d, const std::vector<std::uint8_t> &rgb) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, d->out);
+  const bool alpha = d->transparent.has_value();
+  png_set_IHDR(png, info, d->width, d->height, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 6);
+  png_write_info(png, info);
+  const int channels = alpha ? 4 : 3;
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(d->width) * channels);
+  std::uint8_t tr = 0, tg = 0, tb = 0;
+  if (alpha) {
+    tr = byte_of(d->transparent->r);
+    tg = byte_of(d->transparent->g);
+    tb = byte_of(d->transparent->b);
+  }
+  for (int y = 0; y < d->height; ++y) {
+    const std::uint8_t *src = rgb.data() + static_cast<std::size_t>(y) * d->width * 3;
+    if (!alpha) {
+      png_write_row(png, src);
+      continue;
+    }
+    for (int x = 0; x < d->width; ++x) {
+      const std::uint8_t r = src[3 * x], g = src[3 * x + 1], b = src[3 * x + 2];
+      row[4 * x] = r;
+      row[4 * x + 1] = g;
+      row[4 * x + 2] = b;
+      row[4 * x + 3] = (r == tr && g == tg && b == tb) ? 0 : 255;
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fflush(d->out) == 0;
+}
+
+void *png_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params) {
+  return bitmap_create(out, err, params, true);
+}
+
+void png_end_page(void *dev) {
+  auto *d = static_cast<BitmapDev *>(dev);
+  if (d->pages_ended++ == 0 && d->canvas.cr != nullptr && !d->failed)
+    d->failed = !write_png(d, canvas_rgb(d->canvas));
+  canvas_close(d->canvas);
+}
+
+int png_finish(void *dev) { return static_cast<BitmapDev *>(dev)->failed ? -1 : 0; }
+
+}  // namespace
+
+extern const DriverOps driver_png = {
+    "png",          raster_features, 1.0,          raster_page_size, png_create,
+    bitmap_begin_page, png_end_page, bitmap_erase, bitmap_paint_path, bitmap_draw_text,
+    nullptr,        png_finish,      bitmap_destroy,
+};
+
+}  // namespace vx
