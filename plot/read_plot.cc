@@ -1,6 +1,7 @@
 // The metafile interpreter: reads one command byte at a time, reads its
 // arguments in the input's encoding and makes the library call it stands
 // for, keeping track of pages and of page selection.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -125,10 +126,14 @@ void replay_dash(interpreter *it, double (*reader)(plot_input *)) {
   std::free(dashes);
 }
 
+// How the command line's sizes, fractions of the user-space width, become
+// user units: multiplied by the width of a space command, or divided by the
+// first element of a matrix.
+enum size_rule { sizes_none, sizes_times, sizes_divided };
+
 // The font, colour and size settings of the command line, applied once
-// after the first space or matrix command of the first (or requested)
-// page. Sizes are fractions of the user-space width, hence `scale`.
-void first_page_settings(interpreter *it, bool background, bool sizes, double scale) {
+// after the first space or matrix command of the first (or requested) page.
+void first_page_settings(interpreter *it, bool background, size_rule rule, double factor) {
   int first = plot_opts.single_page ? plot_opts.requested_page : 1;
   if (it->settings_done || page_number != first || !page_selected()) return;
   it->settings_done = true;
@@ -138,30 +143,30 @@ void first_page_settings(interpreter *it, bool background, bool sizes, double sc
   }
   if (plot_opts.pen_color) vx_pencolorname_r(it->plotter, plot_opts.pen_color);
   if (plot_opts.font_name) vx_fontname_r(it->plotter, plot_opts.font_name);
-  if (!sizes) return;
-  if (plot_opts.font_size >= 0) vx_ffontsize_r(it->plotter, plot_opts.font_size * scale);
-  if (plot_opts.line_width >= 0) vx_flinewidth_r(it->plotter, plot_opts.line_width * scale);
+  if (rule == sizes_none) return;
+  auto user_units = [&](double fraction) {
+    return rule == sizes_times ? fraction * factor : fraction / factor;
+  };
+  if (plot_opts.font_size >= 0) vx_ffontsize_r(it->plotter, user_units(plot_opts.font_size));
+  if (plot_opts.line_width >= 0) vx_flinewidth_r(it->plotter, user_units(plot_opts.line_width));
 }
 
 void replay_space(interpreter *it, double (*reader)(plot_input *), bool background) {
   double a[4];
   if (replay<4>(it, reader, vx_fspace_r, a))
-    first_page_settings(it, background, true, std::abs(a[2] - a[0]));
+    first_page_settings(it, background, sizes_times, std::abs(a[2] - a[0]));
 }
 
 void replay_space2(interpreter *it, double (*reader)(plot_input *)) {
   double a[6];
   if (replay<6>(it, reader, vx_fspace2_r, a))
-    first_page_settings(it, true, true, std::abs(a[2] - a[0]));
+    first_page_settings(it, true, sizes_times, std::abs(a[2] - a[0]));
 }
 
 void replay_setmatrix(interpreter *it) {
   double m[6];
   if (!replay<6>(it, read_float, vx_fsetmatrix_r, m)) return;
-  if (m[0] != 0)
-    first_page_settings(it, false, true, 1.0 / std::abs(m[0]));
-  else
-    first_page_settings(it, false, false, 0);
+  first_page_settings(it, false, m[0] != 0 ? sizes_divided : sizes_none, std::abs(m[0]));
 }
 
 // The first command of an input may be a header naming the encoding.
