@@ -192,8 +192,11 @@ void render_end_path(vx_plotter *p) {
       // Only the vertices are shown, each as a dot.
       double r = std::max(style.line_width, min_dot(p)) / 2;
       Path dots;
-      for (std::size_t i = 0; i < p->path.pts.size(); i++) {
-        Path d = disc(p->path.pts[i], r);
+      std::size_t k = 0;
+      for (Seg op : p->path.ops) {
+        if (op == Seg::close) continue;
+        k += op == Seg::cubic ? 3 : 1;  // the end point of the segment
+        Path d = disc(p->path.pts[k - 1], r);
         dots.ops.insert(dots.ops.end(), d.ops.begin(), d.ops.end());
         dots.pts.insert(dots.pts.end(), d.pts.begin(), d.pts.end());
       }

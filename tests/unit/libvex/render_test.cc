@@ -147,6 +147,19 @@ TEST(Render, LineModesBecomeDashesOrSegments) {
   }
 }
 
+TEST(Render, DisconnectedDrawsADotAtEachVertex) {
+  Page page(all_features);
+  vx_linemod_r(page.p, "disconnected");
+  vx_fmove_r(page.p, 0, 0);
+  vx_fcont_r(page.p, 10, 0);
+  vx_fbezier3_r(page.p, 10, 0, 20, 10, 30, 10, 40, 0);
+  vx_endpath_r(page.p);
+  ASSERT_EQ(recorded.paths.size(), 1u);
+  EXPECT_EQ(count_ops(recorded.paths[0], Seg::move), 3);  // not at the control points
+  EXPECT_TRUE(recorded.styles[0].fill);
+  EXPECT_FALSE(recorded.styles[0].stroke);
+}
+
 TEST(Render, WidthsColoursAndFillLevels) {
   PlotterParams *params = vx_newplparams();
   vx_setplparam(params, "EMULATE_COLOR", "yes");
