@@ -1,23 +1,25 @@
-// Label widths and font tables (first cut: a per-character estimate).
+// Label widths and font metrics, from the layout.
 #include "text.h"
 
-#include <cstring>
+#include "hershey.h"
+#include "metrics.h"
 
 namespace vx {
 
-double text_width_em(const char *, const char *text) {
-  return text ? 0.5 * static_cast<double>(std::strlen(text)) : 0.0;
+double text_width_em(const char *font_name, const char *text) {
+  if (text == nullptr || *text == '\0') return 0;
+  return layout_label(font_name, text).width;
 }
 
-static const vx_font_info hershey_fonts[] = {
-    {"HersheySerif", 1, 0}, {"HersheySans", 1, 0}, {nullptr, 0, 0}};
-static const vx_font_info ps_fonts[] = {
-    {"Times-Roman", 1, 0}, {"Helvetica", 1, 0}, {"Courier", 1, 0}, {nullptr, 0, 0}};
-static const vx_font_info no_fonts[] = {{nullptr, 0, 0}};
-
-const vx_font_info *hershey_font_table() { return hershey_fonts; }
-const vx_font_info *ps_font_table() { return ps_fonts; }
-const vx_font_info *pcl_font_table() { return no_fonts; }
-const vx_font_info *stick_font_table() { return no_fonts; }
+void label_font_metrics(const char *font, double *cap_height, double *descent) {
+  NativeFont nf;
+  if (hershey_font_index(font) < 0 && find_native_font(font, &nf) && nf.metrics) {
+    *cap_height = nf.metrics->cap_height / 1000.0;
+    *descent = nf.metrics->descent / 1000.0;
+  } else {
+    *cap_height = hershey_cap_height;
+    *descent = hershey_descent;
+  }
+}
 
 }  // namespace vx

@@ -1,14 +1,38 @@
-// The text layer of libvex: label escapes, stroke (Hershey) fonts, font
-// metrics and the font tables the core and the programs list.
+// The text layer of libvex: label escapes (escapes.h), stroke fonts
+// (hershey.h), native font metrics (metrics.h), layout and drawing.
 //
-// Entry points the core uses:
-//   text_width_em(font, text)   width of a label at font size 1, with the
-//                               escapes interpreted; an unknown font is
-//                               measured with the default font.
-//   hershey_font_table() etc.   the font tables, ended by a null name.
+// Entry points for the core:
+//
+//   text_width_em(font, text)
+//       Width of a label at font size 1 (so multiply by the font size),
+//       escapes interpreted. An unknown font is measured as the default
+//       stroke font, HersheySerif.
+//
+//   hershey_font_table(), ps_font_table(), pcl_font_table(),
+//   stick_font_table()
+//       The font tables behind _vx_get_*_font_info, ended by a null name.
+//
+//   draw_label(request, text, sink)
+//       Lays a label out and hands it to the device: glyphs of a font the
+//       device has natively (request.features says which families) become
+//       TextRuns through sink.text; everything else, stroke fonts first of
+//       all, becomes stroked polylines through sink.paint, in device
+//       coordinates. The request holds the state of the plotter: font
+//       (already known to the device: the core substitutes its default for
+//       an unknown name), size and angle in user units, the current point,
+//       the justification and the user-to-device map. Returns the width in
+//       user units.
+//
+//   label_font_metrics(font, &cap, &descent)
+//       Cap height and descent of a font at size 1, for vertical placement.
 #ifndef VEX_TEXT_TEXT_H
 #define VEX_TEXT_TEXT_H
 
+#include <string>
+#include <vector>
+
+#include "../drivers/driver.h"
+#include "../geometry.h"
 #include "vex.h"
 
 namespace vx {
@@ -19,6 +43,53 @@ const vx_font_info *hershey_font_table();
 const vx_font_info *ps_font_table();
 const vx_font_info *pcl_font_table();
 const vx_font_info *stick_font_table();
+
+struct LabelRequest {
+  const char *font = "";     // font name; empty or unknown: HersheySerif
+  unsigned features = 0;     // the device's Feature bits
+  double size = 1;           // font size, user units
+  double angle = 0;          // degrees, counter-clockwise, user space
+  Point origin{0, 0};        // the current point, user coordinates
+  int h = 'l', v = 'x';      // 'l' 'c' 'r'; 'b' 'x' 'c' 't'
+  Affine user_to_device;
+  PaintStyle style;          // pen colour and the rest; strokes adjust width, caps, dashes
+};
+
+struct LabelSink {
+  void *ctx = nullptr;
+  void (*paint)(void *ctx, const Path &path, const PaintStyle &style) = nullptr;
+  void (*text)(void *ctx, const TextRun &run) = nullptr;
+};
+
+double draw_label(const LabelRequest &request, const char *text, const LabelSink &sink);
+
+void label_font_metrics(const char *font, double *cap_height, double *descent);
+
+// ---- Layout, exposed for the drivers' tests and for fontchart-like uses ----
+
+// A font as layout uses it: a stroke font (index into hershey_fonts) or a
+// native one (by name; measured with its metrics).
+struct Face {
+  bool stroke = true;
+  int hershey = 0;
+  std::string native;  // the native font's name when !stroke
+};
+
+struct PlacedGlyph {
+  Face face;
+  unsigned code = 0;        // byte, or JIS code in the EUC font
+  double x = 0, y = 0;      // baseline start, em units of the label's font
+  double scale = 1;         // of super- and subscripts
+  double advance = 0;       // em units, scaled
+};
+
+struct LabelLayout {
+  std::vector<PlacedGlyph> glyphs;
+  double width = 0;         // em units
+  double cap_height = 0, descent = 0;  // of the label's own font, em units
+};
+
+LabelLayout layout_label(const char *font, const char *text);
 
 }  // namespace vx
 

@@ -1,0 +1,158 @@
+// Build-time generator: reads the advance widths of the 35 standard
+// PostScript fonts from their metric-compatible Type 1 files through
+// FreeType and writes them as a C++ table (vx::ps_metrics).
+//
+//   vex_gen_psmetrics FONTDIR OUTPUT.cc
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct FontFile {
+  const char *name;  // the PostScript name users type
+  const char *file;  // the Type 1 file with the same metrics
+  bool latin1;       // re-encoded to ISO Latin-1 (else its own encoding)
+};
+
+const FontFile fonts[] = {
+    {"AvantGarde-Book", "URWGothic-Book", true},
+    {"AvantGarde-BookOblique", "URWGothic-BookOblique", true},
+    {"AvantGarde-Demi", "URWGothic-Demi", true},
+    {"AvantGarde-DemiOblique", "URWGothic-DemiOblique", true},
+    {"Bookman-Demi", "URWBookman-Demi", true},
+    {"Bookman-DemiItalic", "URWBookman-DemiItalic", true},
+    {"Bookman-Light", "URWBookman-Light", true},
+    {"Bookman-LightItalic", "URWBookman-LightItalic", true},
+    {"Courier", "NimbusMonoPS-Regular", true},
+    {"Courier-Bold", "NimbusMonoPS-Bold", true},
+    {"Courier-BoldOblique", "NimbusMonoPS-BoldItalic", true},
+    {"Courier-Oblique", "NimbusMonoPS-Italic", true},
+    {"Helvetica", "NimbusSans-Regular", true},
+    {"Helvetica-Bold", "NimbusSans-Bold", true},
+    {"Helvetica-BoldOblique", "NimbusSans-BoldItalic", true},
+    {"Helvetica-Narrow", "NimbusSansNarrow-Regular", true},
+    {"Helvetica-Narrow-Bold", "NimbusSansNarrow-Bold", true},
+    {"Helvetica-Narrow-BoldOblique", "NimbusSansNarrow-BoldOblique", true},
+    {"Helvetica-Narrow-Oblique", "NimbusSansNarrow-Oblique", true},
+    {"Helvetica-Oblique", "NimbusSans-Italic", true},
+    {"NewCenturySchlbk-Bold", "C059-Bold", true},
+    {"NewCenturySchlbk-BoldItalic", "C059-BdIta", true},
+    {"NewCenturySchlbk-Italic", "C059-Italic", true},
+    {"NewCenturySchlbk-Roman", "C059-Roman", true},
+    {"Palatino-Bold", "P052-Bold", true},
+    {"Palatino-BoldItalic", "P052-BoldItalic", true},
+    {"Palatino-Italic", "P052-Italic", true},
+    {"Palatino-Roman", "P052-Roman", true},
+    {"Symbol", "StandardSymbolsPS", false},
+    {"Times-Bold", "NimbusRoman-Bold", true},
+    {"Times-BoldItalic", "NimbusRoman-BoldItalic", true},
+    {"Times-Italic", "NimbusRoman-Italic", true},
+    {"Times-Roman", "NimbusRoman-Regular", true},
+    {"ZapfChancery-MediumItalic", "Z003-MediumItalic", true},
+    {"ZapfDingbats", "D050000L", false},
+};
+
+// Glyph names of ISO Latin-1 codes 32..126 and 160..255, as the PostScript
+// ISOLatin1Encoding vector has them.
+const char *const latin1_low[95] = {
+    "space", "exclam", "quotedbl", "numbersign", "dollar", "percent", "ampersand",
+    "quoteright", "parenleft", "parenright", "asterisk", "plus", "comma", "minus",
+    "period", "slash", "zero", "one", "two", "three", "four", "five", "six", "seven",
+    "eight", "nine", "colon", "semicolon", "less", "equal", "greater", "question", "at",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q",
+    "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "bracketleft", "backslash",
+    "bracketright", "asciicircum", "underscore", "quoteleft", "a", "b", "c", "d", "e",
+    "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v",
+    "w", "x", "y", "z", "braceleft", "bar", "braceright", "asciitilde"};
+const char *const latin1_high[96] = {
+    "space", "exclamdown", "cent", "sterling", "currency", "yen", "brokenbar",
+    "section", "dieresis", "copyright", "ordfeminine", "guillemotleft", "logicalnot",
+    "hyphen", "registered", "macron", "degree", "plusminus", "twosuperior",
+    "threesuperior", "acute", "mu", "paragraph", "periodcentered", "cedilla",
+    "onesuperior", "ordmasculine", "guillemotright", "onequarter", "onehalf",
+    "threequarters", "questiondown", "Agrave", "Aacute", "Acircumflex", "Atilde",
+    "Adieresis", "Aring", "AE", "Ccedilla", "Egrave", "Eacute", "Ecircumflex",
+    "Edieresis", "Igrave", "Iacute", "Icircumflex", "Idieresis", "Eth", "Ntilde",
+    "Ograve", "Oacute", "Ocircumflex", "Otilde", "Odieresis", "multiply", "Oslash",
+    "Ugrave", "Uacute", "Ucircumflex", "Udieresis", "Yacute", "Thorn", "germandbls",
+    "agrave", "aacute", "acircumflex", "atilde", "adieresis", "aring", "ae", "ccedilla",
+    "egrave", "eacute", "ecircumflex", "edieresis", "igrave", "iacute", "icircumflex",
+    "idieresis", "eth", "ntilde", "ograve", "oacute", "ocircumflex", "otilde",
+    "odieresis", "divide", "oslash", "ugrave", "uacute", "ucircumflex", "udieresis",
+    "yacute", "thorn", "ydieresis"};
+
+// Metrics in thousandths of the em; a missing glyph has width 0.
+bool load(FT_Face face, FT_UInt index, long *advance, long *ymin, long *ymax) {
+  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) != 0) return false;
+  double k = 1000.0 / face->units_per_EM;
+  *advance = static_cast<long>(face->glyph->metrics.horiAdvance * k + 0.5);
+  *ymax = static_cast<long>(face->glyph->metrics.horiBearingY * k);
+  *ymin = static_cast<long>((face->glyph->metrics.horiBearingY - face->glyph->metrics.height) * k);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: vex_gen_psmetrics FONTDIR OUTPUT\n");
+    return 2;
+  }
+  FT_Library lib;
+  if (FT_Init_FreeType(&lib) != 0) return 1;
+  std::string out = "// Generated through FreeType from fonts-urw-base35; do not edit.\n"
+                    "#include \"text/metrics.h\"\nnamespace vx {\nconst PsFontMetrics ps_metrics[] = {\n";
+  for (const FontFile &f : fonts) {
+    std::string path = std::string(argv[1]) + "/" + f.file + ".pfb";
+    FT_Face face;
+    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
+      std::fprintf(stderr, "vex_gen_psmetrics: cannot read %s\n", path.c_str());
+      return 1;
+    }
+    long widths[256] = {0};
+    long adv, lo, hi;
+    long cap = 700, desc = 200;
+    if (f.latin1) {
+      for (int c = 32; c < 256; c++) {
+        const char *name = c < 127 ? latin1_low[c - 32] : c >= 160 ? latin1_high[c - 160] : nullptr;
+        if (name == nullptr) continue;
+        if (load(face, FT_Get_Name_Index(face, const_cast<char *>(name)), &adv, &lo, &hi))
+          widths[c] = adv;
+      }
+      if (load(face, FT_Get_Name_Index(face, const_cast<char *>("H")), &adv, &lo, &hi)) cap = hi;
+      if (load(face, FT_Get_Name_Index(face, const_cast<char *>("p")), &adv, &lo, &hi)) desc = -lo;
+    } else {
+      if (FT_Select_Charmap(face, FT_ENCODING_ADOBE_CUSTOM) != 0 &&
+          FT_Select_Charmap(face, FT_ENCODING_ADOBE_STANDARD) != 0) {
+        std::fprintf(stderr, "vex_gen_psmetrics: %s has no built-in encoding\n", path.c_str());
+        return 1;
+      }
+      long top = 0, bottom = 0;
+      for (int c = 32; c < 256; c++)
+        if (load(face, FT_Get_Char_Index(face, c), &adv, &lo, &hi)) {
+          widths[c] = adv;
+          if (hi > top) top = hi;
+          if (lo < bottom) bottom = lo;
+        }
+      cap = top > 0 ? top * 9 / 10 : 700;
+      desc = bottom < 0 ? -bottom : 200;
+    }
+    out += "  {\"" + std::string(f.name) + "\", " + (f.latin1 ? "true" : "false") + ", " +
+           std::to_string(cap) + ", " + std::to_string(desc) + ", {";
+    for (int c = 0; c < 256; c++) out += (c ? "," : "") + std::to_string(widths[c]);
+    out += "}},\n";
+    FT_Done_Face(face);
+  }
+  out += "  {nullptr, false, 0, 0, {}}};\n}  // namespace vx\n";
+  FT_Done_FreeType(lib);
+  std::FILE *fp = std::fopen(argv[2], "w");
+  if (fp == nullptr || std::fputs(out.c_str(), fp) < 0 || std::fclose(fp) != 0) {
+    std::fprintf(stderr, "vex_gen_psmetrics: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}

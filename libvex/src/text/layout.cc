@@ -1,0 +1,281 @@
+// Placing a label's glyphs, and drawing them as native text runs or as
+// stroked polylines.
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+
+#include "escapes.h"
+#include "hershey.h"
+#include "metrics.h"
+#include "text.h"
+
+namespace vx {
+
+namespace {
+
+constexpr double script_scale = 0.6;
+constexpr double sup_rise = 0.375;   // em of the enclosing size
+constexpr double sub_drop = 0.2;
+constexpr double stroke_width_em = 0.035;  // stroke-font line width
+
+Face face_of(const char *name) {
+  Face f;
+  int h = hershey_font_index(name);
+  NativeFont nf;
+  if (h >= 0) {
+    f.hershey = h;
+  } else if (find_native_font(name, &nf)) {
+    f.stroke = false;
+    f.native = nf.name;
+  } else {
+    f.hershey = hershey_font_index("HersheySerif");
+  }
+  return f;
+}
+
+std::string face_name(const Face &f) {
+  return f.stroke ? hershey_fonts[f.hershey].name : f.native;
+}
+
+bool known_font(const std::string &name) {
+  NativeFont nf;
+  return hershey_font_index(name.c_str()) >= 0 || find_native_font(name.c_str(), &nf);
+}
+
+bool ends_with(const std::string &s, const char *suffix) {
+  std::size_t n = std::strlen(suffix);
+  return s.size() > n && strcasecmp(s.c_str() + s.size() - n, suffix) == 0;
+}
+
+// The upright, italic, bold or bold italic member of a font's family.
+std::string style_variant(const std::string &font, char style) {
+  static const char *const suffixes[] = {
+      "-BoldItalic", "-BoldOblique", "-DemiItalic", "-DemiOblique", "-LightItalic",
+      "-BookOblique", "-MediumItalic", "-Italic", "-Oblique", "-Bold", "-Demi",
+      "-Roman", "-Regular", "-Light", "-Book"};
+  std::string family = font;
+  for (const char *s : suffixes)
+    if (ends_with(family, s)) {
+      family.resize(family.size() - std::strlen(s));
+      break;
+    }
+  static const char *const upright[] = {"", "-Roman", "-Regular", "-Light", "-Book", nullptr};
+  static const char *const italic[] = {"-Italic", "-Oblique", "-LightItalic", "-BookOblique",
+                                       "-MediumItalic", nullptr};
+  static const char *const bold[] = {"-Bold", "-Demi", nullptr};
+  static const char *const both[] = {"-BoldItalic", "-BoldOblique", "-DemiItalic",
+                                     "-DemiOblique", nullptr};
+  const char *const *list = style == 'I' ? italic : style == 'B' ? bold : style == 'X' ? both : upright;
+  for (; *list; list++)
+    if (known_font(family + *list)) return family + *list;
+  return font;
+}
+
+Face symbol_face(const Face &f) {
+  if (f.stroke) return face_of(hershey_fonts[f.hershey].symbol_font);
+  NativeFont nf;
+  if (find_native_font(f.native.c_str(), &nf) && find_native_font(nf.symbol_font, &nf) &&
+      nf.kind != native_stick)
+    return face_of(nf.symbol_font);
+  return face_of("HersheySerifSymbol");
+}
+
+double advance_of(const Face &f, unsigned code) {
+  if (f.stroke) return hershey_advance(f.hershey, code);
+  NativeFont nf;
+  if (!find_native_font(f.native.c_str(), &nf)) return 0.5;
+  return native_advance(nf, static_cast<unsigned char>(code));
+}
+
+bool is_euc(const Face &f) { return f.stroke && hershey_fonts[f.hershey].encoding == henc_euc; }
+
+}  // namespace
+
+LabelLayout layout_label(const char *font, const char *text) {
+  LabelLayout out;
+  const Face base = face_of(font && *font ? font : "HersheySerif");
+  label_font_metrics(face_name(base).c_str(), &out.cap_height, &out.descent);
+  std::vector<TextToken> tokens = parse_label(text);
+
+  struct Level {
+    double y, scale;
+  };
+  std::vector<Level> scripts;
+  Face face = base, previous = base;
+  double x = 0, y = 0, scale = 1, mark = 0, widest = 0;
+  auto place = [&](const Face &f, unsigned code) {
+    double adv = advance_of(f, code) * scale;
+    out.glyphs.push_back({f, code, x, y, scale, adv});
+    x += adv;
+    widest = std::max(widest, x);
+  };
+  for (std::size_t i = 0; i < tokens.size(); i++) {
+    const TextToken &t = tokens[i];
+    switch (t.op) {
+      case TextOp::byte:
+        if (is_euc(face) && t.code >= 0xA1 && t.code <= 0xFE && i + 1 < tokens.size() &&
+            tokens[i + 1].op == TextOp::byte && tokens[i + 1].code >= 0xA1 &&
+            tokens[i + 1].code <= 0xFE) {
+          place(face, ((t.code & 0x7F) << 8) | (tokens[i + 1].code & 0x7F));
+          i++;
+        } else {
+          place(face, t.code);
+        }
+        break;
+      case TextOp::symbol: place(symbol_face(face), t.code); break;
+      case TextOp::jis: place(face_of("HersheyEUC"), t.code); break;
+      case TextOp::sup_begin:
+      case TextOp::sub_begin:
+        scripts.push_back({y, scale});
+        y += (t.op == TextOp::sup_begin ? sup_rise : -sub_drop) * scale;
+        scale *= script_scale;
+        break;
+      case TextOp::sup_end:
+      case TextOp::sub_end:
+        if (!scripts.empty()) {
+          y = scripts.back().y;
+          scale = scripts.back().scale;
+          scripts.pop_back();
+        }
+        break;
+      case TextOp::mark: mark = x; break;
+      case TextOp::back_to_mark: x = mark; break;
+      case TextOp::move:
+        x += t.amount * scale;
+        widest = std::max(widest, x);
+        break;
+      case TextOp::font_style: {
+        Face next = t.code == '0' ? base
+                    : t.code == 'P' ? previous
+                                    : face_of(style_variant(face_name(base), static_cast<char>(t.code)).c_str());
+        previous = face;
+        face = next;
+        break;
+      }
+    }
+  }
+  out.width = std::max(widest, x);
+  return out;
+}
+
+namespace {
+
+bool device_draws(const Face &f, unsigned features, NativeFont *nf) {
+  if (f.stroke || !find_native_font(f.native.c_str(), nf)) return false;
+  switch (nf->kind) {
+    case native_ps: return features & feature_ps_fonts;
+    case native_pcl: return features & feature_pcl_fonts;
+    case native_stick: return features & feature_stick_fonts;
+  }
+  return false;
+}
+
+// The stroke font drawn for a native font the device lacks.
+int stroke_substitute(const std::string &native) {
+  const char *n = native.c_str();
+  bool bold = strcasestr(n, "bold") || strcasestr(n, "demi");
+  bool italic = strcasestr(n, "italic") || strcasestr(n, "oblique");
+  if (strcasecmp(n, "Symbol") == 0) return hershey_font_index("HersheySerifSymbol");
+  bool sans = strncasecmp(n, "Helvetica", 9) == 0 || strncasecmp(n, "AvantGarde", 10) == 0 ||
+              strncasecmp(n, "Univers", 7) == 0 || strncasecmp(n, "Arial", 5) == 0 ||
+              strncasecmp(n, "Stick", 5) == 0 || strncasecmp(n, "Arc", 3) == 0;
+  std::string name = sans ? "HersheySans" : "HersheySerif";
+  if (bold && italic) name += sans ? "-BoldOblique" : "-BoldItalic";
+  else if (bold) name += "-Bold";
+  else if (italic) name += sans ? "-Oblique" : "-Italic";
+  return hershey_font_index(name.c_str());
+}
+
+double length(Point v) { return std::hypot(v.x, v.y); }
+
+}  // namespace
+
+double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sink) {
+  LabelLayout lay = layout_label(rq.font, text);
+  double dx = rq.h == 'c' ? -lay.width / 2 : rq.h == 'r' ? -lay.width : 0;
+  double dy = rq.v == 'b' ? lay.descent : rq.v == 'c' ? -lay.cap_height / 2
+              : rq.v == 't' ? -lay.cap_height : 0;
+  double a = rq.angle * M_PI / 180.0, ca = std::cos(a), sa = std::sin(a);
+  // Label coordinates (em units along and across the baseline) to device.
+  auto to_device = [&](double u, double w) {
+    u = (u + dx) * rq.size;
+    w = (w + dy) * rq.size;
+    return rq.user_to_device.apply({rq.origin.x + u * ca - w * sa, rq.origin.y + u * sa + w * ca});
+  };
+  Point along = rq.user_to_device.apply_vector({ca * rq.size, sa * rq.size});
+  Point across = rq.user_to_device.apply_vector({-sa * rq.size, ca * rq.size});
+  double device_em = std::sqrt(std::fabs(along.x * across.y - along.y * across.x));
+  double run_angle = std::atan2(along.y, along.x) * 180.0 / M_PI;
+
+  PaintStyle stroke = rq.style;
+  stroke.stroke = true;
+  stroke.fill = false;
+  stroke.dashes.clear();
+  stroke.cap = cap_round;
+  stroke.join = join_round;
+  Path path;
+  double path_width = -1;
+  auto flush_path = [&]() {
+    if (!path.empty() && sink.paint) {
+      stroke.line_width = path_width;
+      sink.paint(sink.ctx, path, stroke);
+    }
+    path.clear();
+  };
+
+  TextRun run;
+  bool run_open = false;
+  double run_end = 0, run_y = 0, run_scale = 0;
+  auto flush_run = [&]() {
+    if (run_open && sink.text && !run.text.empty()) sink.text(sink.ctx, run);
+    run_open = false;
+    run.text.clear();
+  };
+
+  for (const PlacedGlyph &g : lay.glyphs) {
+    NativeFont nf;
+    if (device_draws(g.face, rq.features, &nf)) {
+      flush_path();
+      bool same = run_open && run.font == nf.name && g.y == run_y && g.scale == run_scale &&
+                  std::fabs(g.x - run_end) < 1e-9;
+      if (!same) {
+        flush_run();
+        run_open = true;
+        run.font = nf.name;
+        run.size = device_em * g.scale;
+        run.origin = to_device(g.x, g.y);
+        run.angle = run_angle;
+        run.color = rq.style.pen;
+        run.width = 0;
+        run_y = g.y;
+        run_scale = g.scale;
+      }
+      run.text.push_back(static_cast<char>(g.code));
+      run.width += length(along) * g.advance;
+      run_end = g.x + g.advance;
+      continue;
+    }
+    flush_run();
+    int font = g.face.stroke ? g.face.hershey : stroke_substitute(g.face.native);
+    StrokeGlyph sg = hershey_glyph(font, g.code);
+    if (!sg.found || sg.strokes.empty()) continue;
+    // Bold stroke fonts drawn from a light file get a wider pen.
+    double width = device_em * g.scale * stroke_width_em * hershey_fonts[font].weight;
+    if (width != path_width) flush_path();
+    path_width = width;
+    double k = sg.advance > 0 ? g.advance / sg.advance : g.scale;
+    for (const auto &s : sg.strokes) {
+      for (std::size_t i = 0; i < s.size(); i++) {
+        Point p = to_device(g.x + s[i].x * k, g.y + s[i].y * g.scale);
+        if (i == 0) path.move_to(p);
+        else path.line_to(p);
+      }
+      if (s.size() == 1) path.line_to(to_device(g.x + s[0].x * k, g.y + s[0].y * g.scale));
+    }
+  }
+  flush_path();
+  flush_run();
+  return lay.width * rq.size;
+}
+
+}  // namespace vx

@@ -1,0 +1,44 @@
+// Native font lookup and widths.
+#include "metrics.h"
+
+#include <cstring>
+#include <strings.h>
+
+#include "fonttables.h"
+
+namespace vx {
+
+namespace {
+
+const PsFontMetrics *ps_by_name(const char *name) {
+  for (const PsFontMetrics *m = ps_metrics; m->name; m++)
+    if (strcasecmp(m->name, name) == 0) return m;
+  return nullptr;
+}
+
+}  // namespace
+
+bool find_native_font(const char *name, NativeFont *out) {
+  if (name == nullptr) return false;
+  if (const PsFontMetrics *m = ps_by_name(name)) {
+    *out = {m->name, native_ps, m, "Symbol"};
+    return true;
+  }
+  for (const NativeAlias *a = pcl_fonts; a->name; a++)
+    if (strcasecmp(a->name, name) == 0) {
+      *out = {a->name, native_pcl, ps_by_name(a->measured_as), a->symbol_font};
+      return out->metrics != nullptr;
+    }
+  for (const NativeAlias *a = stick_fonts; a->name; a++)
+    if (strcasecmp(a->name, name) == 0) {
+      *out = {a->name, native_stick, ps_by_name(a->measured_as), a->symbol_font};
+      return out->metrics != nullptr;
+    }
+  return false;
+}
+
+double native_advance(const NativeFont &f, unsigned char code) {
+  return f.metrics ? f.metrics->widths[code] / 1000.0 : 0.5;
+}
+
+}  // namespace vx
