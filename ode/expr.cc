@@ -136,6 +136,59 @@ double fold_binary(int op, double y, double x) {
   }
 }
 
+namespace {
+
+double power_op(double y, double x) {
+  if (y < 0 && x != trunc32(x)) {
+    rterror("negative number to non-integer power");
+    return std::pow(y, x);
+  }
+  return mcall2(::pow, "pow", y, x);
+}
+
+double unary_op(int op, double x) {
+  switch (op) {
+    case O_SQRT:
+      if (x < 0) rterror("square root of a negative number");
+      return std::sqrt(x);
+    case O_LOG:
+      if (x <= 0) rterror("logarithm of non-positive number");
+      return std::log(x);
+    case O_LOG10:
+      if (x <= 0) rterror("logarithm of non-positive number");
+      return std::log10(x);
+    default:
+      return fold1(op, x);
+  }
+}
+
+// How a cell changes the depth of the stack.
+int stack_effect(int op) {
+  switch (op) {
+    case O_IDENT: case O_CONST: return 1;
+    case O_PLUS: case O_MINUS: case O_MULT: case O_DIV: case O_POWER: case O_IGAMMA: return -1;
+    case O_IBETA: return -2;
+    default: return 0;
+  }
+}
+
+// Instructions of translated queues beyond the operation codes.
+enum {
+  C_END = O_IBETA + 1, C_PUSHV, C_PUSHC, C_ADDV, C_SUBV, C_MULV, C_DIVV, C_ADDC, C_SUBC, C_MULC, C_DIVC
+};
+
+// An instruction whose operand is the cell's variable or constant.
+einsn operand(int op, const ecell *cp) {
+  einsn in{op, {0}};
+  if (cp->op == O_IDENT)
+    in.p = &cp->sym->value[0];
+  else
+    in.c = cp->value;
+  return in;
+}
+
+}  // namespace
+
 double eval(const ecell *ep) {
   double stack[NSTACK];
   double *sp = stack + NSTACK;  // filled downwards; sp[0] is the top
@@ -148,40 +201,147 @@ double eval(const ecell *ep) {
       case O_MINUS: sp[1] -= sp[0]; sp++; break;
       case O_MULT: sp[1] *= sp[0]; sp++; break;
       case O_DIV: sp[1] /= sp[0]; sp++; break;
-      case O_POWER: {
-        const double y = sp[1], x = sp[0];
-        if (y < 0 && x != trunc32(x)) {
-          rterror("negative number to non-integer power");
-          sp[1] = std::pow(y, x);
-        } else {
-          sp[1] = mcall2(::pow, "pow", y, x);
-        }
-        sp++;
-        break;
-      }
-      case O_SQRT:
-        if (sp[0] < 0) rterror("square root of a negative number");
-        sp[0] = std::sqrt(sp[0]);
-        break;
-      case O_LOG:
-        if (sp[0] <= 0) rterror("logarithm of non-positive number");
-        sp[0] = std::log(sp[0]);
-        break;
-      case O_LOG10:
-        if (sp[0] <= 0) rterror("logarithm of non-positive number");
-        sp[0] = std::log10(sp[0]);
-        break;
+      case O_POWER: sp[1] = power_op(sp[1], sp[0]); sp++; break;
       case O_NEG: sp[0] = -sp[0]; break;
       case O_SQAR: sp[0] *= sp[0]; break;
       case O_IGAMMA: sp[1] = igamma(sp[1], sp[0]); sp++; break;
       case O_IBETA: sp[2] = ibeta(sp[2], sp[1], sp[0]); sp += 2; break;
       default:
         if (ep->op < O_PLUS || ep->op > O_IBETA) panicn("bad op spec (%d) in eval()", ep->op);
-        sp[0] = fold1(ep->op, sp[0]);
+        sp[0] = unary_op(ep->op, sp[0]);
         break;
     }
   }
   return sp[0];
+}
+
+bool ecompile(const ecell *ep, einsn **code, int *count, int *room) {
+  int depth = 0, n = 0;
+  for (const ecell *cp = ep; cp != nullptr; cp = cp->next, n++) {
+    if (depth == NSTACK || cp->op < O_PLUS || cp->op > O_IBETA) return false;
+    depth += stack_effect(cp->op);
+  }
+  if (*count + n + 1 > *room) {
+    *room = 2 * (*count + n + 1);
+    *code = static_cast<einsn *>(xrealloc(*code, *room * sizeof(einsn)));
+  }
+  einsn *out = *code + *count;
+  if (ep->next == nullptr && ep->op == O_CONST) {
+    // A lone constant (the derivative of every constant) needs no stack.
+    *out++ = operand(O_CONST, ep);
+    *out++ = {C_END, {0}};
+    *count = static_cast<int>(out - *code);
+    return true;
+  }
+  for (const ecell *cp = ep; cp != nullptr; cp = cp->next) {
+    const ecell *nx = cp->next;
+    const bool push = cp->op == O_IDENT || cp->op == O_CONST;
+    if (push && nx != nullptr && nx->op >= O_PLUS && nx->op <= O_DIV) {
+      // A push and the operator that takes it: one instruction.
+      const int base = cp->op == O_IDENT ? C_ADDV : C_ADDC;
+      *out++ = operand(base + nx->op - O_PLUS, cp);
+      cp = nx;
+      continue;
+    }
+    if (cp->op == O_IDENT)
+      *out++ = operand(C_PUSHV, cp);
+    else if (cp->op == O_CONST)
+      *out++ = operand(C_PUSHC, cp);
+    else
+      *out++ = {cp->op, {0}};
+  }
+  *out++ = {C_END, {0}};
+  *count = static_cast<int>(out - *code);
+  return true;
+}
+
+double erun(const einsn *ip) {
+  // Threaded dispatch: each instruction jumps to the next through its own
+  // branch, which the processor predicts far better than one shared switch.
+  static void *const labels[] = {
+      &&bad,    &&add,    &&sub,    &&mul,    &&div,    &&power, &&unary, &&unary, &&unary,
+      &&unary,  &&unary,  &&unary,  &&unary,  &&unary,  &&unary, &&unary, &&bad,   &&konst,
+      &&neg,    &&unary,  &&unary,  &&unary,  &&unary,  &&unary, &&unary, &&unary, &&sqar,
+      &&unary,  &&unary,  &&unary,  &&unary,  &&unary,  &&unary, &&unary, &&unary, &&unary,
+      &&unary,  &&unary,  &&unary,  &&unary,  &&unary,  &&unary, &&igam,  &&ibet,
+      &&end,    &&pushv,  &&pushc,  &&addv,   &&subv,   &&mulv,  &&divv,  &&addc,  &&subc,
+      &&mulc,   &&divc};
+  static_assert(sizeof labels / sizeof labels[0] == C_DIVC + 1, "one label per instruction");
+  double stack[NSTACK];
+  double *sp = stack + NSTACK;  // the entries below the top, filled downwards
+  double top = 0;
+#define NEXT goto *labels[(++ip)->op]
+  goto *labels[ip->op];
+end:
+  return top;
+konst:
+  return ip->c;
+pushv:
+  *--sp = top;
+  top = *ip->p;
+  NEXT;
+pushc:
+  *--sp = top;
+  top = ip->c;
+  NEXT;
+addv:
+  top += *ip->p;
+  NEXT;
+subv:
+  top -= *ip->p;
+  NEXT;
+mulv:
+  top *= *ip->p;
+  NEXT;
+divv:
+  top /= *ip->p;
+  NEXT;
+addc:
+  top += ip->c;
+  NEXT;
+subc:
+  top -= ip->c;
+  NEXT;
+mulc:
+  top *= ip->c;
+  NEXT;
+divc:
+  top /= ip->c;
+  NEXT;
+add:
+  top = *sp++ + top;
+  NEXT;
+sub:
+  top = *sp++ - top;
+  NEXT;
+mul:
+  top = *sp++ * top;
+  NEXT;
+div:
+  top = *sp++ / top;
+  NEXT;
+power:
+  top = power_op(*sp++, top);
+  NEXT;
+neg:
+  top = -top;
+  NEXT;
+sqar:
+  top *= top;
+  NEXT;
+igam:
+  top = igamma(*sp++, top);
+  NEXT;
+ibet:
+  top = ibeta(sp[1], sp[0], top);
+  sp += 2;
+  NEXT;
+unary:
+  top = unary_op(ip->op, top);
+  NEXT;
+bad:
+  panicn("bad op spec (%d) in eval()", ip->op);
+#undef NEXT
 }
 
 void prexq(const ecell *ep) {

@@ -58,4 +58,23 @@ void eq_free(equeue e);
 double fold1(int op, double x);
 double fold_binary(int op, double y, double x);
 
+// A queue translated for the integration loops: a flat array in which a
+// push followed by an arithmetic operator becomes one instruction and the
+// top of the stack is kept in a register. It computes exactly what eval
+// computes, in the same order, with the same reports.
+struct einsn {
+  int op;
+  union {
+    double c;         // constant operand
+    const double *p;  // variable operand: entry 0 of a symbol's value
+  };
+};
+
+// Appends the translation of the queue to `code`, ended by an end mark;
+// false (and nothing appended) when the queue must be run by eval because
+// it would overflow the stack or holds a bad code.
+bool ecompile(const ecell *ep, einsn **code, int *count, int *room);
+// Runs a translation; one that begins with O_CONST is that constant.
+double erun(const einsn *code);
+
 #endif

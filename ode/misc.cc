@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "expr.h"
 #include "float.h"
@@ -14,10 +15,29 @@
 #include "progname.h"
 #include "prt.h"
 #include "sym.h"
+#include "xmalloc.h"
 
 namespace {
 
 const char indep_name[] = "(indep)";
+
+// The derivative queues of the running integration, translated once per
+// run; entry i belongs to the i-th variable of dqueue and is null for a
+// queue that eval runs.
+einsn *code = nullptr;
+int code_count = 0, code_room = 0;
+std::vector<const einsn *> programs;
+
+void translate_queues() {
+  std::vector<int> offsets;
+  code_count = 0;
+  for (symbol *sp = dqueue; sp != nullptr; sp = sp->next) {
+    const int start = code_count;
+    offsets.push_back(ecompile(sp->expr, &code, &code_count, &code_room) ? start : -1);
+  }
+  programs.clear();
+  for (int offset : offsets) programs.push_back(offset >= 0 ? code + offset : nullptr);
+}
 
 void remove_print_cells(const symbol *sp) {
   for (pcell **pp = &pqueue; *pp != nullptr;) {
@@ -127,9 +147,16 @@ void startstep() {
 }
 
 void field() {
-  for (symbol *sp = dqueue; sp != nullptr; sp = sp->next) {
+  const einsn *const *prog = programs.data();
+  for (symbol *sp = dqueue; sp != nullptr; sp = sp->next, prog++) {
     fsp = sp;
-    sp->prime[0] = eval(sp->expr);
+    const einsn *code = *prog;
+    if (code == nullptr)
+      sp->prime[0] = eval(sp->expr);
+    else if (code->op == O_CONST)  // a constant derivative, as of every constant
+      sp->prime[0] = code->c;
+    else
+      sp->prime[0] = erun(code);
   }
   fsp = nullptr;
 }
@@ -167,6 +194,13 @@ void solve() {
   // A final pass of zero length leaves tstep at 0; a constant step must
   // survive for the next step statement.
   const double given_step = tstep;
+  // Until a point is accepted the starting point is the last accepted one,
+  // so a run abandoned at once leaves every value as it was.
+  for (symbol *sp = symtab; sp != nullptr; sp = sp->next) {
+    sp->value[1] = sp->value[0];
+    sp->prime[1] = sp->prime[0];
+  }
+  translate_queues();
   inrun = true;
   if (sigsetjmp(mark, 1) == 0) {
     const bool adaptive = !conflag || eflag || rflag || prerr;
@@ -180,6 +214,7 @@ void solve() {
       adaptive ? rka() : rk();
   }
   inrun = false;
+  programs.clear();
   resetflt();
   std::fputc('\n', stdout);
   std::fflush(stdout);

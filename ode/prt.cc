@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "global.h"
 #include "misc.h"
 #include "sym.h"
@@ -29,6 +32,21 @@ double quantity(const pcell *pp) {
   }
 }
 
+// Rows are flushed one by one so that a terminal or a pipe sees each as soon
+// as it is computed; a file or /dev/null gets the same bytes through the
+// buffer, which solve flushes at the end of every run.
+bool flush_each_row() {
+  static int answer = -1;
+  if (answer < 0) {
+    struct stat st;
+    answer = 1;
+    if (fstat(fileno(stdout), &st) == 0 &&
+        (S_ISREG(st.st_mode) || (S_ISCHR(st.st_mode) && !isatty(fileno(stdout)))))
+      answer = 0;
+  }
+  return answer == 1;
+}
+
 void printrow() {
   static char *row = nullptr;
   static std::size_t room = 0;
@@ -46,7 +64,7 @@ void printrow() {
   }
   row[n++] = '\n';
   std::fwrite(row, 1, n, stdout);
-  std::fflush(stdout);
+  if (flush_each_row()) std::fflush(stdout);
 }
 
 }  // namespace
