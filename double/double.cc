@@ -162,8 +162,6 @@ int main(int argc, char **argv) {
       return EXIT_FAILURE;
     }
   }
-  if (s.fields.empty())
-    for (int k = 0; k < s.record_length; ++k) s.fields.push_back(k);
 
   double_run run;
   if (!double_start(&run, &s, stdout)) return EXIT_FAILURE;

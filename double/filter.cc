@@ -38,8 +38,15 @@ void write_record(double_run *run, const double aux[AUX_COUNT]) {
   double times = run->aux_open[AUX_TIMES] ? aux[AUX_TIMES] : 1.0;
   double plus = run->aux_open[AUX_PLUS] ? aux[AUX_PLUS] : 0.0;
   if (run->aux_open[AUX_PRE_JOIN]) stream_write_value(out, aux[AUX_PRE_JOIN]);
-  for (int field : s->fields)
-    stream_write_value(out, ((run->record[field] * times) + plus) * s->times + s->plus);
+  auto put = [&](double field) {
+    stream_write_value(out, ((field * times) + plus) * s->times + s->plus);
+  };
+  // An empty field list stands for every field in order; it is not spelled
+  // out, as the record length may be far larger than any record read.
+  if (s->fields.empty())
+    for (double field : run->record) put(field);
+  else
+    for (int index : s->fields) put(run->record[std::size_t(index)]);
   if (run->aux_open[AUX_POST_JOIN]) stream_write_value(out, aux[AUX_POST_JOIN]);
   stream_end_record(out);
 }

@@ -98,7 +98,8 @@ struct stream_writer {
   int precision = 8;  // significant digits of text output
   text_layout layout = TEXT_BLANK_AFTER_EACH;
   bool in_record = false;
-  bool failed = false;  // a write to the file failed
+  bool line_buffered = false;  // a terminal: each record is handed on at once
+  bool failed = false;         // a write to the file failed
   std::vector<char> buf;
   std::size_t used = 0;
 };

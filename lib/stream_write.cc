@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <unistd.h>
 
 bool stream_oob_warned = false;
 
@@ -105,6 +106,7 @@ void stream_writer_init(stream_writer *w, FILE *fp, int format, int precision,
   w->format = format;
   w->precision = precision;
   w->layout = layout;
+  w->line_buffered = isatty(fileno(fp));
   w->buf.resize(writer_buffer);
 }
 
@@ -125,6 +127,7 @@ void stream_write_value(stream_writer *w, double x) {
 void stream_end_record(stream_writer *w) {
   if (w->format == STREAM_TEXT) put_char(w, '\n');
   w->in_record = false;
+  if (w->line_buffered) stream_flush(w);
 }
 
 void stream_write_separator(stream_writer *w) {
