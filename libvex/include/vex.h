@@ -11,6 +11,11 @@
 
 #include <stdio.h>
 
+/* The library exports exactly these operations. */
+#if defined(__GNUC__)
+#pragma GCC visibility push(default)
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -186,6 +191,10 @@ int vx_labelwidth_r(Plotter *p, const char *text);
 
 #ifdef __cplusplus
 }
+#endif
+
+#if defined(__GNUC__)
+#pragma GCC visibility pop
 #endif
 
 #endif /* VEX_H */

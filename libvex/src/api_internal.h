@@ -4,6 +4,7 @@
 #define VEX_API_INTERNAL_H
 
 #include <cmath>
+#include <cstring>
 
 #include "plotter.h"
 #include "render.h"
@@ -16,7 +17,12 @@ void report(const vx_plotter *p, const char *fmt, ...) __attribute__((format(pri
 
 // True when `p` exists and has an open page; otherwise reports the call by
 // name. Every drawing and attribute call begins with this.
-bool enter(vx_plotter *p, const char *call);
+bool refuse_call(vx_plotter *p, const char *call);
+inline bool enter(vx_plotter *p, const char *call) {
+  if (p != nullptr && p->page_open) [[likely]]
+    return true;
+  return refuse_call(p, call);
+}
 
 // True when every argument is a finite number; a call with NaN or infinity
 // is reported (once per plotter) and makes no change.
@@ -32,9 +38,21 @@ bool finite_args(vx_plotter *p, A... a) {
 }
 
 // One metafile command with real (R) or integer (I, P) arguments.
+// In the binary encoding the whole command is reserved at once.
 template <class... A>
-void put_reals(vx_plotter *p, char cmd, A... a) {
+[[gnu::always_inline]] inline void put_reals(vx_plotter *p, char cmd, A... a) {
   MetaWriter &w = *p->meta;
+  if (!w.portable) {
+    meta_reserve(w, 1 + 4 * sizeof...(a));
+    w.buf[w.len++] = cmd;
+    auto put = [&w](double d) {
+      float v = static_cast<float>(d);
+      std::memcpy(w.buf + w.len, &v, 4);
+      w.len += 4;
+    };
+    (put(static_cast<double>(a)), ...);
+    return;
+  }
   meta_cmd(w, cmd);
   (meta_real(w, static_cast<double>(a)), ...);
   meta_end(w);

@@ -12,7 +12,7 @@
 
 // Programs of the suite define their fixed name; the library uses it when
 // present so that its messages read like the program's own.
-extern const char *progname __attribute__((weak));
+extern const char *progname __attribute__((weak, visibility("default")));
 
 namespace vx {
 
@@ -29,9 +29,8 @@ void report(const vx_plotter *p, const char *fmt, ...) {
   va_end(ap);
 }
 
-bool enter(vx_plotter *p, const char *call) {
+bool refuse_call(vx_plotter *p, const char *call) {
   if (p == nullptr) return false;
-  if (p->page_open) return true;
   report(p, "%s: error: %s was called with no page open\n", report_name(), call);
   return false;
 }
