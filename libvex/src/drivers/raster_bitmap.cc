@@ -5,6 +5,7 @@
 
 #include "../color.h"
 #include "../params.h"
+#include "../plotter.h"  // report_name
 
 namespace vx {
 
@@ -30,8 +31,9 @@ void bitmap_begin_page(void *dev, const PageSetup &page) {
   auto *d = static_cast<BitmapDev *>(dev);
   canvas_close(d->canvas);
   if (!canvas_open(d->canvas, d->width, d->height, d->antialias)) {
-    if (d->err) std::fprintf(d->err, "libvex: error: a %dx%d bitmap could not be allocated\n",
-                             d->width, d->height);
+    if (d->err)
+      std::fprintf(d->err, "%s: error: a %dx%d bitmap could not be allocated\n", report_name(),
+                   d->width, d->height);
     d->failed = true;
     canvas_close(d->canvas);
     return;

@@ -1,0 +1,197 @@
+// "X": the plot in a window on the display named by DISPLAY. Drawing goes to
+// the raster canvas; a flush or the end of a page shows it in the window, so
+// that a program that flushes as data arrives draws live. When the plotter is
+// deleted the window is handed to a small viewer process that repaints it
+// until the user presses a key or closes it; the program itself exits at
+// once, and the viewer is detached so that it leaves no zombie behind.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo-xlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "../plotter.h"  // report_name
+#include "raster_bitmap.h"
+
+namespace vx {
+
+namespace {
+
+struct XDev {
+  BitmapDev bitmap;  // the canvas, drawn as for a bitmap file
+  Display *display = nullptr;
+  Window window = 0;
+  Atom delete_window = 0;
+  cairo_surface_t *window_surface = nullptr;
+  bool shown = false;  // a page has been shown: the viewer keeps it
+  bool handed_over = false;  // the viewer owns the connection now
+};
+
+void show(XDev *d) {
+  if (d->bitmap.canvas.surface == nullptr || d->window_surface == nullptr) return;
+  cairo_t *cr = cairo_create(d->window_surface);
+  cairo_set_source_surface(cr, d->bitmap.canvas.surface, 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(d->window_surface);
+  XFlush(d->display);
+  d->shown = true;
+}
+
+// Repaints on exposure; true when the user asked to close the window.
+bool handle_events(XDev *d, bool wait) {
+  while (wait || XPending(d->display) > 0) {
+    XEvent ev;
+    XNextEvent(d->display, &ev);
+    switch (ev.type) {
+      case Expose:
+        if (ev.xexpose.count == 0) show(d);
+        break;
+      case KeyPress:
+      case ButtonPress:
+        return true;
+      case ClientMessage:
+        if (static_cast<Atom>(ev.xclient.data.l[0]) == d->delete_window) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+void *x_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params) {
+  Display *display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    if (err != nullptr) {
+      const char *name = std::getenv("DISPLAY");
+      std::fprintf(err, "%s: error: the X display `%s' could not be opened\n", report_name(),
+                   name != nullptr ? name : "");
+    }
+    return nullptr;
+  }
+  auto *d = new (std::nothrow) XDev;
+  BitmapDev *b = bitmap_create(out, err, params, true);
+  if (d == nullptr || b == nullptr) {
+    delete d;
+    delete b;
+    XCloseDisplay(display);
+    return nullptr;
+  }
+  d->bitmap = std::move(*b);
+  delete b;
+  d->display = display;
+  return d;
+}
+
+void ensure_window(XDev *d) {
+  if (d->window != 0) return;
+  Display *dpy = d->display;
+  const int screen = DefaultScreen(dpy);
+  const int w = d->bitmap.width, h = d->bitmap.height;
+  d->window = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 0, 0, w, h, 0,
+                                  BlackPixel(dpy, screen), WhitePixel(dpy, screen));
+  XStoreName(dpy, d->window, "vexkit");
+  XSizeHints hints{};
+  hints.flags = PMinSize | PMaxSize;
+  hints.min_width = hints.max_width = w;
+  hints.min_height = hints.max_height = h;
+  XSetWMNormalHints(dpy, d->window, &hints);
+  d->delete_window = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(dpy, d->window, &d->delete_window, 1);
+  XSelectInput(dpy, d->window, ExposureMask | KeyPressMask | ButtonPressMask);
+  XMapWindow(dpy, d->window);
+  d->window_surface =
+      cairo_xlib_surface_create(dpy, d->window, DefaultVisual(dpy, screen), w, h);
+  XFlush(dpy);
+}
+
+void x_begin_page(void *dev, const PageSetup &page) {
+  auto *d = static_cast<XDev *>(dev);
+  bitmap_begin_page(&d->bitmap, page);
+  ensure_window(d);
+  show(d);
+}
+
+void x_end_page(void *dev) {
+  auto *d = static_cast<XDev *>(dev);
+  show(d);
+  handle_events(d, false);
+}
+
+void x_erase(void *dev, Color16 background) {
+  auto *d = static_cast<XDev *>(dev);
+  bitmap_erase(&d->bitmap, background);
+  d->bitmap.frames.clear();
+}
+
+void x_paint_path(void *dev, const Path &path, const PaintStyle &style) {
+  bitmap_paint_path(&static_cast<XDev *>(dev)->bitmap, path, style);
+}
+
+void x_draw_text(void *dev, const TextRun &run) {
+  bitmap_draw_text(&static_cast<XDev *>(dev)->bitmap, run);
+}
+
+void x_flush(void *dev) {
+  auto *d = static_cast<XDev *>(dev);
+  show(d);
+  handle_events(d, false);
+}
+
+// The viewer: a grandchild of the program, so that init reaps it.
+void hand_over_to_viewer(XDev *d) {
+  XFlush(d->display);
+  const pid_t child = fork();
+  if (child < 0) return;  // no viewer: the window closes with the program
+  if (child == 0) {
+    if (fork() != 0) _exit(0);
+    setsid();
+    // The viewer must not hold the program's pipes open.
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    handle_events(d, true);
+    _exit(0);
+  }
+  int status;
+  waitpid(child, &status, 0);
+  d->handed_over = true;
+}
+
+int x_finish(void *dev) {
+  auto *d = static_cast<XDev *>(dev);
+  if (d->window != 0 && d->shown) hand_over_to_viewer(d);
+  return d->bitmap.failed ? -1 : 0;
+}
+
+void x_destroy(void *dev) {
+  auto *d = static_cast<XDev *>(dev);
+  canvas_close(d->bitmap.canvas);
+  // Once the viewer holds the connection this process must send nothing on
+  // it: the window and the connection go with the program's exit.
+  if (!d->handed_over) {
+    if (d->window_surface != nullptr) cairo_surface_destroy(d->window_surface);
+    XCloseDisplay(d->display);
+  }
+  delete d;
+}
+
+}  // namespace
+
+extern const DriverOps driver_x = {
+    "X",          raster_features & ~feature_multiple_pages, 1.0, raster_page_size, x_create,
+    x_begin_page, x_end_page, x_erase, x_paint_path,  x_draw_text,
+    x_flush,      x_finish,   x_destroy,
+};
+
+}  // namespace vx
