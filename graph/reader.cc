@@ -8,6 +8,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,6 +88,55 @@ inline bool is_space(int c)
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Powers of ten that a double holds exactly.
+constexpr double exact_powers_of_ten[] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common short decimal forms ([-]digits[.digits][e[+-]digits], at most
+// 15 significant digits, a scale of at most 10^22 either way), converted
+// exactly: the digits and the power of ten are both exact doubles, so one
+// correctly rounded multiplication or division gives the correctly rounded
+// value. Anything else returns false and is converted the general way.
+inline bool convert_short_decimal(const char *p, const char *limit, bool at_eof,
+                                  double *value, const char **end)
+{
+  bool negative = false;
+  if (p < limit && *p == '-')
+    negative = true, p++;
+  std::uint64_t mantissa = 0;
+  int digits = 0, scale = 0;
+  while (p < limit && *p >= '0' && *p <= '9')
+    mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0'), digits++;
+  if (p < limit && *p == '.')
+    for (p++; p < limit && *p >= '0' && *p <= '9'; p++)
+      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0'), digits++, scale--;
+  if (digits == 0 || digits > 15)
+    return false;
+  if (p < limit && (*p == 'e' || *p == 'E'))
+    {
+      p++;
+      bool negative_exponent = false;
+      if (p < limit && (*p == '-' || *p == '+'))
+        negative_exponent = *p++ == '-';
+      int exponent = 0, exponent_digits = 0;
+      while (p < limit && *p >= '0' && *p <= '9' && exponent_digits < 4)
+        exponent = exponent * 10 + (*p++ - '0'), exponent_digits++;
+      if (exponent_digits == 0)
+        return false;
+      scale += negative_exponent ? -exponent : exponent;
+    }
+  if (p < limit ? !is_space(static_cast<unsigned char>(*p)) : !at_eof)
+    return false;
+  if (scale < -22 || scale > 22)
+    return false;
+  double v = static_cast<double>(mantissa);
+  v = scale < 0 ? v / exact_powers_of_ten[-scale] : v * exact_powers_of_ten[scale];
+  *value = negative ? -v : v;
+  *end = p;
+  return true;
+}
+
 // Reads one value as "%lf" does: white space first, then the longest
 // prefix that converts. The common plain decimal forms are converted in
 // place; anything else goes through the C library's own conversion.
@@ -99,26 +149,30 @@ bool read_number(InputBuffer *buf, double *value)
     return false;
   std::size_t avail = fill(buf, MAX_TOKEN + 1);
   const char *start = buf->data + buf->pos;
-  std::size_t n = 0;
-  bool plain = start[0] != '+';
-  while (n < avail && !is_space(static_cast<unsigned char>(start[n])))
+  const char *limit = start + avail;
+  // The conversion in place agrees with "%lf" when it stops at white space
+  // (or the end of the stream): a sign '+' and "nan(...)" are left to the
+  // C library, whose "%lf" takes "nan" alone.
+  const char *short_end;
+  if (convert_short_decimal(start, limit, buf->at_eof, value, &short_end))
     {
-      char ch = start[n];
-      if (!((ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == '+'
-            || ch == 'e' || ch == 'E'))
-        plain = false;
-      if (++n > MAX_TOKEN)
-        return false;
+      buf->pos += static_cast<std::size_t>(short_end - start);
+      return true;
     }
-  if (plain)
+  if (c != '+' && c != 'n' && c != 'N')
     {
-      auto [end, ec] = std::from_chars(start, start + n, *value);
-      if (ec == std::errc() && end == start + n)
+      auto [end, ec] = std::from_chars(start, limit, *value);
+      if (ec == std::errc() && end > start && !std::isnan(*value)
+          && (end < limit ? is_space(static_cast<unsigned char>(*end)) : buf->at_eof))
         {
-          buf->pos += n;
+          buf->pos += static_cast<std::size_t>(end - start);
           return true;
         }
     }
+  std::size_t n = 0;
+  while (n < avail && !is_space(static_cast<unsigned char>(start[n])))
+    if (++n > MAX_TOKEN)
+      return false;
   char token[MAX_TOKEN + 1];
   std::memcpy(token, start, n);
   token[n] = '\0';

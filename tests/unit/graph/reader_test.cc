@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -151,6 +152,36 @@ TEST(ReaderText, NumbersAsPercentLfReadsThem)
   Result r = read_all("1 12abc 3 4");
   expect_points(r, {{1, 12, false, 1}});
   EXPECT_EQ(r.messages, "");
+}
+
+TEST(ReaderText, ConversionAgreesWithTheCLibraryBitForBit)
+{
+  // Short decimals go through a fast exact path, the rest through the
+  // general conversions; every value must come out as strtod has it.
+  std::vector<std::string> words = {"-0", "0.1", "123456789012345", "1234567890123456",
+                                    "9007199254740993", "1e22", "1e23", "1e-22", "1e-23",
+                                    "4.35e-7", "-2.5E+3", "7e0", "0.000001", "1.7976931348623157e308",
+                                    "4.9e-324", "2.2250738585072014e-308", "00012.5000"};
+  unsigned seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  char text[64];
+  for (int i = 0; i < 2000; i++)
+    {
+      double v = (next() % 2000000) / 7.0 * std::pow(10.0, static_cast<int>(next() % 40) - 20);
+      const char *formats[] = {"%.6g", "%.17g", "%.15e", "%.3f"};
+      std::snprintf(text, sizeof text, formats[i % 4], i % 2 ? v : -v);
+      words.push_back(text);
+    }
+  std::string input;
+  for (const std::string &w : words)
+    input += "1 " + w + "\n";
+  Result r = read_all(input);
+  ASSERT_EQ(r.points.size(), words.size());
+  for (size_t i = 0; i < words.size(); i++)
+    {
+      double want = std::strtod(words[i].c_str(), nullptr);
+      EXPECT_EQ(std::memcmp(&r.points[i].y, &want, sizeof want), 0) << words[i];
+    }
 }
 
 TEST(ReaderText, DefectsEndTheStream)
