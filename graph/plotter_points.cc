@@ -48,6 +48,18 @@ int compute_outcode(Multigrapher *mg, double x, double y, int tolerant)
   return code;
 }
 
+// The coordinate u at which the segment from (u0, v0) to (u1, v1) meets
+// the line v = limit. Ends far beyond the limits can overflow the product;
+// then the fraction of the segment is taken first.
+static double crossing(double u0, double u1, double v0, double v1,
+                       double limit)
+{
+  double u = u0 + (u1 - u0) * (limit - v0) / (v1 - v0);
+  if (!std::isfinite(u))
+    u = u0 + (u1 - u0) * ((limit - v0) / (v1 - v0));
+  return u;
+}
+
 int clip_line(Multigrapher *mg, double *x0_p, double *y0_p, double *x1_p,
               double *y1_p)
 {
@@ -66,18 +78,12 @@ int clip_line(Multigrapher *mg, double *x0_p, double *y0_p, double *x1_p,
     bool first = c0 != 0;
     int c = first ? c0 : c1;
     double x, y;
-    if (c & RIGHT) {
-      x = xt->data_max;
-      y = y0 + (y1 - y0) * (xt->data_max - x0) / (x1 - x0);
-    } else if (c & LEFT) {
-      x = xt->data_min;
-      y = y0 + (y1 - y0) * (xt->data_min - x0) / (x1 - x0);
-    } else if (c & TOP) {
-      y = yt->data_max;
-      x = x0 + (x1 - x0) * (yt->data_max - y0) / (y1 - y0);
+    if (c & (RIGHT | LEFT)) {
+      x = (c & RIGHT) ? xt->data_max : xt->data_min;
+      y = crossing(y0, y1, x0, x1, x);
     } else {
-      y = yt->data_min;
-      x = x0 + (x1 - x0) * (yt->data_min - y0) / (y1 - y0);
+      y = (c & TOP) ? yt->data_max : yt->data_min;
+      x = crossing(x0, x1, y0, y1, y);
     }
     if (!std::isfinite(x) || !std::isfinite(y))
       return 0;
@@ -173,6 +179,15 @@ static void draw_marker(Multigrapher *mg, const Point *p)
   }
 }
 
+// The pen is moved to points far outside the limits but never draws from
+// them, so their device position may be bounded; that keeps it finite
+// (and within what integer device formats hold) for any finite input.
+static double pen_position(double v)
+{
+  const double bound = 1e9;
+  return v > bound ? bound : v < -bound ? -bound : v;
+}
+
 void plot_point(Multigrapher *mg, const Point *point)
 {
   Plotter *pl = mg->plotter;
@@ -197,7 +212,8 @@ void plot_point(Multigrapher *mg, const Point *point)
   mg->last_x = point->x;
   mg->last_y = point->y;
 
-  double px = map_data(xt, point->x), py = map_data(yt, point->y);
+  double px = pen_position(map_data(xt, point->x));
+  double py = pen_position(map_data(yt, point->y));
   int clipval = clip_line(mg, &x0, &y0, &x1, &y1);
   if (clipval == 0) {
     vx_fmove_r(pl, px, py);

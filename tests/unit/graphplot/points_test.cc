@@ -80,6 +80,24 @@ TEST_F(Points, ClipModes)
   }
 }
 
+TEST_F(Points, PointsFarBeyondTheLimitsStillClip)
+{
+  // The crossing with the limit is found without overflow, and the pen
+  // waits at a finite position.
+  settings.clip_mode = 2;
+  remake();
+  const double path[][2] = {{1, 1}, {1e308, 5}, {2, 2}};
+  for (auto &xy : path) {
+    Point p = make_point(xy[0], xy[1]);
+    plot_point(mg, &p);
+  }
+  auto moves = calls_named("fmove");
+  ASSERT_EQ(moves.size(), 3u);
+  EXPECT_EQ(moves[1].a[0], 1e9);
+  EXPECT_NE(drawn().find("cont 10 1\n"), std::string::npos);
+  EXPECT_NE(drawn().find("move 10 2\ncont 2 2\n"), std::string::npos);
+}
+
 TEST_F(Points, MarkersOnlyForPointsWithinTheLimits)
 {
   // Symbols only: points on a limit or within 1e-6 of the range beyond it
