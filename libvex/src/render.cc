@@ -7,6 +7,7 @@
 #include "api_internal.h"
 #include "color.h"
 #include "label.h"
+#include "markers.h"
 #include "text/text.h"
 
 namespace vx {
@@ -350,19 +351,23 @@ void render_marker(vx_plotter *p, Point at, int type, double size) {
     p->st = std::move(keep);
     return;
   }
-  // A shape of the unit frame, scaled to the marker size about the point.
+  // A shape of the unit frame, scaled to the marker size about the point:
+  // its outline stroked solid in the pen's width, its filled part in the
+  // pen colour.
+  MarkerShape shape;
+  if (!marker_shape(type, &shape)) return;
   Affine place = affine_then(Affine{size, 0, 0, size, at.x, at.y}, user_to_device(p));
-  PaintStyle outline = current_style(p);
-  outline.dashes.clear();
-  outline.fill = false;
-  Path ring;
-  Point c = place.apply({0, 0});
-  ring.move_to(place.apply({0.5, 0}));
-  append_elliptic_arc(ring, c, place.apply_vector({0.5, 0}), place.apply_vector({0, 0.5}), 0,
-                      2 * M_PI);
-  ring.close();
-  if (type == 1) render_paint(p, disc(c, min_dot(p)), dot_style(p));
-  else render_paint(p, ring, outline);
+  auto placed = [&place](Path path) {
+    for (Point &q : path.pts) q = place.apply(q);
+    return path;
+  };
+  if (!shape.filled.empty()) render_paint(p, placed(shape.filled), dot_style(p));
+  if (!shape.outline.empty()) {
+    PaintStyle outline = current_style(p);
+    outline.dashes.clear();
+    outline.fill = false;
+    render_paint(p, placed(shape.outline), outline);
+  }
 }
 
 // Until the text layer draws labels, the whole label goes to the device as

@@ -2,6 +2,7 @@
 // styles every non-meta format is handed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "recorder.h"
@@ -158,6 +159,29 @@ TEST(Render, DisconnectedDrawsADotAtEachVertex) {
   EXPECT_EQ(count_ops(recorded.paths[0], Seg::move), 3);  // not at the control points
   EXPECT_TRUE(recorded.styles[0].fill);
   EXPECT_FALSE(recorded.styles[0].stroke);
+}
+
+TEST(Render, MarkersArePlacedAndSizedInUserUnits) {
+  Page page(all_features);
+  vx_pencolorname_r(page.p, "blue");
+  vx_fmarker_r(page.p, 50, 50, 6, 10);  // a square
+  ASSERT_GE(recorded.paths.size(), 1u);
+  double lo = 1e9, hi = -1e9;
+  for (const vx::Path &path : recorded.paths)
+    for (vx::Point q : path.pts) lo = std::min(lo, q.x), hi = std::max(hi, q.x);
+  EXPECT_NEAR(lo, 500 - 40, 8);  // about +-0.5 of 10 user units = 80 device units
+  EXPECT_NEAR(hi, 500 + 40, 8);
+  EXPECT_EQ(recorded.styles[0].pen.b, 0xFFFF);
+  EXPECT_TRUE(recorded.styles[0].dashes.empty());
+  recorded.paths.clear();
+  recorded.styles.clear();
+  vx_fmarker_r(page.p, 50, 50, 16, 10);  // a filled circle
+  bool filled = false;
+  for (const vx::PaintStyle &st : recorded.styles) filled = filled || st.fill;
+  EXPECT_TRUE(filled);
+  std::size_t before = recorded.paths.size() + recorded.texts.size();
+  vx_fmarker_r(page.p, 50, 50, 0, 10);  // no such marker: nothing
+  EXPECT_EQ(recorded.paths.size() + recorded.texts.size(), before);
 }
 
 TEST(Render, WidthsColoursAndFillLevels) {
