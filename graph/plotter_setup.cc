@@ -122,6 +122,17 @@ static void place_axis_through_origin(Axis *axis, const Transform *trans)
       (trans->data_max - position < position - trans->data_min);
 }
 
+// A spacing the user gave: its size counts, zero is refused.
+static double nonzero_spacing(double spacing)
+{
+  if (spacing == 0.0) {
+    fprintf(stderr, "%s: error: the spacing between ticks on an axis is zero\n",
+            progname);
+    exit(EXIT_FAILURE);
+  }
+  return fabs(spacing);
+}
+
 static char *copy_or_null(const char *s)
 {
   return s != nullptr ? xstrdup(s) : nullptr;
@@ -154,15 +165,11 @@ void set_graph_parameters(
     user_subsubticks |= 2;
     spec_y_spacing = 0;
   }
-  // A zero spacing would put infinitely many ticks on the axis.
-  if (((user_subsubticks & 1) && x_subsubtick_spacing == 0.0) ||
-      ((user_subsubticks & 2) && y_subsubtick_spacing == 0.0)) {
-    fprintf(stderr, "%s: error: the spacing between ticks on an axis is zero\n",
-            progname);
-    exit(EXIT_FAILURE);
-  }
-  x_subsubtick_spacing = fabs(x_subsubtick_spacing);
-  y_subsubtick_spacing = fabs(y_subsubtick_spacing);
+  // A zero spacing would put infinitely many marks on the axis.
+  if (user_subsubticks & 1)
+    x_subsubtick_spacing = nonzero_spacing(x_subsubtick_spacing);
+  if (user_subsubticks & 2)
+    y_subsubtick_spacing = nonzero_spacing(y_subsubtick_spacing);
 
   // 2. Limits given in decreasing order reverse the axis.
   int reversed = 0;
@@ -190,24 +197,10 @@ void set_graph_parameters(
   }
 
   // 4. Given spacings.
-  if (spec_x_spacing) {
-    if (x_spacing == 0.0) {
-      fprintf(stderr,
-              "%s: error: the spacing between ticks on an axis is zero\n",
-              progname);
-      exit(EXIT_FAILURE);
-    }
-    x_spacing = fabs(x_spacing);
-  }
-  if (spec_y_spacing) {
-    if (y_spacing == 0.0) {
-      fprintf(stderr,
-              "%s: error: the spacing between ticks on an axis is zero\n",
-              progname);
-      exit(EXIT_FAILURE);
-    }
-    y_spacing = fabs(y_spacing);
-  }
+  if (spec_x_spacing)
+    x_spacing = nonzero_spacing(x_spacing);
+  if (spec_y_spacing)
+    y_spacing = nonzero_spacing(y_spacing);
 
   // 5. Transposition: the masks and values follow their data onto the
   // other axis; fonts stay with the axis.
