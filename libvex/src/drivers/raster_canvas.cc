@@ -16,48 +16,136 @@ void set_color(cairo_t *cr, Color16 c) {
   cairo_set_source_rgb(cr, channel(c.r), channel(c.g), channel(c.b));
 }
 
-// Consecutive points closer than this (in pixels) to the last one kept are
-// dropped from a stroked polyline: a dense curve then costs what it shows.
-constexpr double min_step = 0.25;
+// A stroked polyline denser than the pixels it covers is thinned before
+// Cairo sees it: a run of consecutive points that stays within one pixel
+// column (or row) inks just the span from its lowest to its highest point
+// there, so it is replaced by its first, extreme and last points. A curve of
+// a million points then costs what it shows, and looks the same.
+class Thinner {
+ public:
+  explicit Thinner(cairo_t *cr) : cr_(cr) {}
 
-void add_path(Canvas &c, const Path &path, bool simplify) {
+  void move(double x, double y) {
+    flush();
+    cairo_move_to(cr_, x, y);
+    last_x_ = x;
+    last_y_ = y;
+  }
+
+  void line(double x, double y) {
+    if (run_ == 0) {
+      start(x, y);
+      return;
+    }
+    const bool in_column = std::fabs(x - x0_) < 1.0, in_row = std::fabs(y - y0_) < 1.0;
+    if ((mode_ == column && in_column) || (mode_ == row && in_row) ||
+        (mode_ == undecided && (in_column || in_row))) {
+      if (mode_ == undecided) mode_ = in_column ? column : row;
+      add(x, y);
+      return;
+    }
+    flush();
+    start(x, y);
+  }
+
+  // Emits what the current run stands for.
+  void flush() {
+    if (run_ == 0) return;
+    if (run_ <= 4) {
+      for (int i = 0; i < run_; ++i) emit(kept_[i].x, kept_[i].y);
+    } else {
+      emit(first_.x, first_.y);
+      if (lo_index_ < hi_index_) {
+        emit(lo_.x, lo_.y);
+        emit(hi_.x, hi_.y);
+      } else {
+        emit(hi_.x, hi_.y);
+        emit(lo_.x, lo_.y);
+      }
+      emit(last_.x, last_.y);
+    }
+    run_ = 0;
+  }
+
+ private:
+  enum Mode { undecided, column, row };
+  struct P {
+    double x, y;
+  };
+
+  // The run is anchored at the line's start point, so that it also covers
+  // the segment that enters it.
+  void start(double x, double y) {
+    x0_ = last_x_;
+    y0_ = last_y_;
+    mode_ = undecided;
+    run_ = 0;
+    add(x, y);
+  }
+
+  void add(double x, double y) {
+    const P p{x, y};
+    if (run_ < 4) kept_[run_] = p;
+    if (run_ == 0) {
+      first_ = lo_ = hi_ = p;
+      lo_index_ = hi_index_ = 0;
+    } else if (key(p) < key(lo_)) {
+      lo_ = p;
+      lo_index_ = run_;
+    } else if (key(p) > key(hi_)) {
+      hi_ = p;
+      hi_index_ = run_;
+    }
+    last_ = p;
+    ++run_;
+  }
+
+  double key(const P &p) const { return mode_ == row ? p.x : p.y; }
+
+  void emit(double x, double y) {
+    cairo_line_to(cr_, x, y);
+    last_x_ = x;
+    last_y_ = y;
+  }
+
+  cairo_t *cr_;
+  Mode mode_ = undecided;
+  int run_ = 0;
+  double x0_ = 0, y0_ = 0, last_x_ = 0, last_y_ = 0;
+  P kept_[4]{}, first_{}, lo_{}, hi_{}, last_{};
+  int lo_index_ = 0, hi_index_ = 0;
+};
+
+void add_path(Canvas &c, const Path &path, bool thin) {
   cairo_t *cr = c.cr;
   cairo_new_path(cr);
   const double h = c.height;
+  Thinner thinner(cr);
   std::size_t k = 0;
-  double last_x = 0, last_y = 0;
   for (std::size_t i = 0; i < path.ops.size(); ++i) {
     switch (path.ops[i]) {
       case Seg::move:
-        last_x = path.pts[k].x;
-        last_y = h - path.pts[k].y;
-        cairo_move_to(cr, last_x, last_y);
+        thinner.move(path.pts[k].x, h - path.pts[k].y);
         k += 1;
         break;
-      case Seg::line: {
-        const double x = path.pts[k].x, y = h - path.pts[k].y;
+      case Seg::line:
+        if (thin) thinner.line(path.pts[k].x, h - path.pts[k].y);
+        else cairo_line_to(cr, path.pts[k].x, h - path.pts[k].y);
         k += 1;
-        const bool last_of_run = i + 1 == path.ops.size() || path.ops[i + 1] != Seg::line;
-        if (simplify && !last_of_run && std::fabs(x - last_x) < min_step &&
-            std::fabs(y - last_y) < min_step)
-          break;
-        cairo_line_to(cr, x, y);
-        last_x = x;
-        last_y = y;
         break;
-      }
       case Seg::cubic:
+        thinner.flush();
         cairo_curve_to(cr, path.pts[k].x, h - path.pts[k].y, path.pts[k + 1].x,
                        h - path.pts[k + 1].y, path.pts[k + 2].x, h - path.pts[k + 2].y);
-        last_x = path.pts[k + 2].x;
-        last_y = h - path.pts[k + 2].y;
         k += 3;
         break;
       case Seg::close:
+        thinner.flush();
         cairo_close_path(cr);
         break;
     }
   }
+  thinner.flush();
 }
 
 cairo_line_cap_t cap_of(Cap cap) {
