@@ -1,0 +1,282 @@
+// PostScript documents for "ps" (several pages, DSC, EPS when there is
+// one page) and "ai" (one page, Illustrator's painting operators).
+#include "ps_common.h"
+
+#include <cstring>
+
+#include "../params.h"
+#include "../text/metrics.h"
+
+namespace vx {
+
+namespace {
+
+// The prolog: short names for the painting operators. "ps" and "ai" use
+// different names for the same work, and both sets are defined, so that
+// either file renders in any PostScript interpreter.
+const char prolog[] =
+    "/vexdict 64 dict def vexdict begin\n"
+    "/m /moveto load def /l /lineto load def /c /curveto load def /h /closepath load def\n"
+    "/w /setlinewidth load def /J /setlinecap load def /j /setlinejoin load def\n"
+    "/M /setmiterlimit load def /d /setdash load def /N /newpath load def\n"
+    "/K /setrgbcolor load def /S /stroke load def\n"
+    "/Fn { gsave setrgbcolor fill grestore } bind def\n"
+    "/Fe { gsave setrgbcolor eofill grestore } bind def\n"
+    "/fr 0 def /fg 0 def /fb 0 def /eo false def\n"
+    "/Xa { /fb exch def /fg exch def /fr exch def } bind def\n"
+    "/XA /setrgbcolor load def /XR { 1 eq /eo exch def } bind def\n"
+    "/Fi { gsave fr fg fb setrgbcolor eo { eofill } { fill } ifelse grestore } bind def\n"
+    "/F { Fi newpath } bind def /f { closepath F } bind def\n"
+    "/B { Fi stroke } bind def /b { closepath B } bind def /s { closepath stroke } bind def\n"
+    "/T { gsave translate rotate exch findfont exch scalefont setfont 0 0 moveto show grestore } bind def\n"
+    "/RE { findfont dup length dict begin { 1 index /FID ne { def } { pop pop } ifelse } forall\n"
+    "  /Encoding ISOLatin1Encoding def currentdict end definefont pop } bind def\n"
+    "end\n";
+
+bool latin1_font(const std::string &name) {
+  NativeFont nf;
+  return !find_native_font(name.c_str(), &nf) || nf.metrics == nullptr || nf.metrics->latin1;
+}
+
+void put_rgb(OutBuf &o, Color16 c) {
+  o.num(unit(c.r), 4);
+  o.ch(' ');
+  o.num(unit(c.g), 4);
+  o.ch(' ');
+  o.num(unit(c.b), 4);
+}
+
+void set_pen(PsDoc &d, OutBuf &o, Color16 c) {
+  if (d.have_pen && same_color(d.pen, c)) return;
+  put_rgb(o, c);
+  o.put(d.ai ? " XA\n" : " K\n");
+  d.have_pen = true;
+  d.pen = c;
+}
+
+void set_line(PsDoc &d, OutBuf &o, const PaintStyle &s) {
+  const PaintStyle &p = d.last;
+  bool all = !d.have_style;
+  if (all || p.line_width != s.line_width) { o.num(s.line_width, 4); o.put(" w\n"); }
+  if (all || p.cap != s.cap) { o.integer(s.cap == cap_round ? 1 : s.cap == cap_projecting ? 2 : s.cap == cap_triangular ? 1 : 0); o.put(" J\n"); }
+  if (all || p.join != s.join) { o.integer(s.join == join_round ? 1 : s.join == join_bevel ? 2 : s.join == join_triangular ? 1 : 0); o.put(" j\n"); }
+  if (all || p.miter_limit != s.miter_limit) { o.num(s.miter_limit < 1 ? 1 : s.miter_limit, 4); o.put(" M\n"); }
+  if (all || p.dashes != s.dashes || p.dash_offset != s.dash_offset) {
+    o.ch('[');
+    for (std::size_t i = 0; i < s.dashes.size(); i++) {
+      if (i) o.ch(' ');
+      o.num(s.dashes[i], 3);
+    }
+    o.put("] ");
+    o.num(s.dash_offset, 3);
+    o.put(" d\n");
+  }
+  d.last = s;
+  d.have_style = true;
+}
+
+PsPage &page(PsDoc &d) {
+  if (d.pages.empty()) d.pages.emplace_back();
+  return d.pages.back();
+}
+
+}  // namespace
+
+void ps_page_size(const vx_plotter_params *params, double *w, double *h) {
+  PaperSize paper = page_size_of(params);
+  *w = paper.width * 72.0;
+  *h = paper.height * 72.0;
+}
+
+PsDoc *ps_create(std::FILE *out, bool ai) {
+  PsDoc *d = new PsDoc;
+  d->out = out;
+  d->ai = ai;
+  return d;
+}
+
+void ps_begin_page(PsDoc &d, const PageSetup &setup) {
+  d.width = setup.width;
+  d.height = setup.height;
+  // A single-page format keeps the last page only.
+  if (d.ai) d.pages.clear();
+  d.pages.emplace_back();
+  d.have_style = d.have_pen = d.have_fill = false;
+  d.rule = -1;
+  if (!(setup.background.r == 0xFFFF && setup.background.g == 0xFFFF &&
+        setup.background.b == 0xFFFF) && !setup.transparent)
+    ps_erase(d, setup.background);
+}
+
+void ps_erase(PsDoc &d, Color16 bg) {
+  PsPage &p = page(d);
+  p.body.s.clear();
+  p.box = BBox{};
+  d.have_style = d.have_pen = d.have_fill = false;
+  d.rule = -1;
+  OutBuf &o = p.body;
+  o.put("0 0 m ");
+  o.num(d.width); o.put(" 0 l ");
+  o.num(d.width); o.ch(' '); o.num(d.height); o.put(" l 0 ");
+  o.num(d.height); o.put(" l h\n");
+  if (d.ai) {
+    put_rgb(o, bg);
+    o.put(" Xa\n0 XR\nF\n");
+    d.have_fill = true;
+    d.fill = bg;
+    d.rule = 0;
+  } else {
+    put_rgb(o, bg);
+    o.put(" Fn N\n");
+  }
+}
+
+void ps_paint(PsDoc &d, const Path &path, const PaintStyle &style) {
+  if (path.empty() || (!style.stroke && !style.fill)) return;
+  PsPage &pg = page(d);
+  OutBuf &o = pg.body;
+  if (style.stroke) {
+    set_line(d, o, style);
+    set_pen(d, o, style.pen);
+  }
+  double pad = style.stroke ? style.line_width / 2 : 0;
+  std::size_t k = 0;
+  bool closed_last = false;
+  for (Seg op : path.ops) {
+    closed_last = false;
+    switch (op) {
+      case Seg::move:
+      case Seg::line: {
+        Point p = path.pts[k++];
+        pg.box.add(p, pad);
+        o.num(p.x); o.ch(' '); o.num(p.y);
+        o.put(op == Seg::move ? " m\n" : " l\n");
+        break;
+      }
+      case Seg::cubic:
+        for (int i = 0; i < 3; i++) {
+          Point p = path.pts[k++];
+          pg.box.add(p, pad);
+          o.num(p.x); o.ch(' '); o.num(p.y); o.ch(' ');
+        }
+        o.put("c\n");
+        break;
+      case Seg::close:
+        o.put("h\n");
+        closed_last = true;
+        break;
+    }
+  }
+  (void)closed_last;
+  int rule = style.fill_rule == fill_even_odd ? 1 : 0;
+  if (d.ai) {
+    if (style.fill) {
+      if (!d.have_fill || !same_color(d.fill, style.fill_color)) {
+        put_rgb(o, style.fill_color);
+        o.put(" Xa\n");
+        d.have_fill = true;
+        d.fill = style.fill_color;
+      }
+      if (d.rule != rule) {
+        o.integer(rule);
+        o.put(" XR\n");
+        d.rule = rule;
+      }
+    }
+    o.put(style.fill && style.stroke ? "B\n" : style.fill ? "F\n" : "S\n");
+  } else {
+    if (style.fill) {
+      put_rgb(o, style.fill_color);
+      o.put(rule ? " Fe\n" : " Fn\n");
+    }
+    o.put(style.stroke ? "S\n" : "N\n");
+  }
+}
+
+void ps_text(PsDoc &d, const TextRun &run) {
+  if (run.text.empty()) return;
+  PsPage &pg = page(d);
+  OutBuf &o = pg.body;
+  set_pen(d, o, run.color);
+  d.fonts.insert(run.font);
+  put_ps_string(o, run.text);
+  o.put(" /");
+  o.put(run.font);
+  if (latin1_font(run.font)) o.put("-Latin1");
+  o.ch(' ');
+  o.num(run.size, 3); o.ch(' ');
+  o.num(run.angle, 3); o.ch(' ');
+  o.num(run.origin.x); o.ch(' ');
+  o.num(run.origin.y);
+  o.put(" T\n");
+  add_run(pg.box, run);
+}
+
+int ps_finish(PsDoc &d) {
+  if (d.pages.empty()) d.pages.emplace_back();  // an empty document still has a page
+  BBox all;
+  for (const PsPage &p : d.pages)
+    if (!p.box.empty()) {
+      all.add({p.box.x0, p.box.y0});
+      all.add({p.box.x1, p.box.y1});
+    }
+  if (all.empty()) all = BBox{0, 0, d.width, d.height};
+  // Clipped to the page: a bounding box off the page helps nobody.
+  all.x0 = std::fmax(all.x0, 0); all.y0 = std::fmax(all.y0, 0);
+  all.x1 = std::fmin(all.x1, d.width); all.y1 = std::fmin(all.y1, d.height);
+  if (all.empty()) all = BBox{0, 0, d.width, d.height};
+  bool eps = d.ai || d.pages.size() == 1;
+  OutBuf h;
+  h.put(eps ? "%!PS-Adobe-3.0 EPSF-3.0\n" : "%!PS-Adobe-3.0\n");
+  h.put("%%Creator: libvex\n%%Title: vexkit plot\n");
+  h.put("%%BoundingBox: ");
+  h.integer(static_cast<long>(std::floor(all.x0))); h.ch(' ');
+  h.integer(static_cast<long>(std::floor(all.y0))); h.ch(' ');
+  h.integer(static_cast<long>(std::ceil(all.x1))); h.ch(' ');
+  h.integer(static_cast<long>(std::ceil(all.y1))); h.ch('\n');
+  h.put("%%HiResBoundingBox: ");
+  h.num(all.x0, 3); h.ch(' '); h.num(all.y0, 3); h.ch(' ');
+  h.num(all.x1, 3); h.ch(' '); h.num(all.y1, 3); h.ch('\n');
+  if (d.ai) h.put("%AI5_FileFormat 3.0\n%AI3_ColorUsage: Color\n");
+  if (!d.fonts.empty()) {
+    h.put("%%DocumentNeededResources:");
+    bool first = true;
+    for (const std::string &f : d.fonts) {
+      h.put(first ? " font " : "\n%%+ font ");
+      h.put(f);
+      first = false;
+    }
+    h.ch('\n');
+  }
+  h.put("%%Pages: ");
+  h.integer(static_cast<long>(d.pages.size()));
+  h.put("\n%%DocumentData: Clean7Bit\n%%LanguageLevel: 2\n%%EndComments\n");
+  h.put("%%BeginProlog\n");
+  h.put(prolog);
+  h.put("%%EndProlog\n%%BeginSetup\nvexdict begin\n");
+  for (const std::string &f : d.fonts) {
+    h.put("%%IncludeResource: font ");
+    h.put(f);
+    h.ch('\n');
+    if (latin1_font(f)) {
+      h.put("/"); h.put(f); h.put("-Latin1 /"); h.put(f); h.put(" RE\n");
+    }
+  }
+  h.put("end\n%%EndSetup\n");
+  bool ok = write_all(d.out, h.s);
+  for (std::size_t i = 0; i < d.pages.size() && ok; i++) {
+    OutBuf p;
+    p.put("%%Page: ");
+    p.integer(static_cast<long>(i + 1)); p.ch(' ');
+    p.integer(static_cast<long>(i + 1));
+    p.put("\n%%BeginPageSetup\nsave vexdict begin\n%%EndPageSetup\n");
+    ok = write_all(d.out, p.s) && write_all(d.out, d.pages[i].body.s) &&
+         write_all(d.out, "end restore showpage\n%%PageTrailer\n");
+    d.pages[i].body.s.clear();
+    d.pages[i].body.s.shrink_to_fit();
+  }
+  ok = ok && write_all(d.out, "%%Trailer\n%%EOF\n");
+  return ok ? 0 : -1;
+}
+
+}  // namespace vx

@@ -1,0 +1,109 @@
+// Output helpers shared by the vector drivers (svg, ps, ai, fig): a byte
+// buffer with fast number formatting, and colour and string conversions.
+// Drivers build each page in memory and write the file when it is done.
+#ifndef VEX_DRIVERS_PS_OUT_H
+#define VEX_DRIVERS_PS_OUT_H
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "driver.h"
+
+namespace vx {
+
+struct OutBuf {
+  std::string s;
+
+  void put(std::string_view t) { s.append(t); }
+  void ch(char c) { s.push_back(c); }
+  // A number with at most `decimals` digits after the point, trailing
+  // zeros dropped ("12.5", "3", "-0.25").
+  void num(double v, int decimals = 2) {
+    if (!std::isfinite(v)) v = 0;
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    char *end = r.ptr;
+    if (decimals > 0) {
+      while (end[-1] == '0') end--;
+      if (end[-1] == '.') end--;
+    }
+    if (end - buf == 2 && buf[0] == '-' && buf[1] == '0') {
+      buf[0] = '0';
+      end = buf + 1;
+    }
+    s.append(buf, end);
+  }
+  void integer(long v) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    s.append(buf, r.ptr);
+  }
+};
+
+// Writes a buffer; false on a write error.
+inline bool write_all(std::FILE *fp, const std::string &s) {
+  if (fp == nullptr) return false;
+  if (!s.empty() && std::fwrite(s.data(), 1, s.size(), fp) != s.size()) return false;
+  return std::fflush(fp) == 0;
+}
+
+inline double unit(std::uint16_t c) { return c / 65535.0; }
+
+inline void put_hex_color(OutBuf &o, Color16 c) {
+  static const char hex[] = "0123456789abcdef";
+  o.ch('#');
+  for (std::uint16_t v : {c.r, c.g, c.b}) {
+    unsigned b = v >> 8;
+    o.ch(hex[b >> 4]);
+    o.ch(hex[b & 15]);
+  }
+}
+
+inline bool same_color(Color16 a, Color16 b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+// A PostScript string literal of bytes: parentheses, backslashes and bytes
+// outside printable ASCII escaped.
+inline void put_ps_string(OutBuf &o, std::string_view text) {
+  o.ch('(');
+  for (unsigned char c : text) {
+    if (c == '(' || c == ')' || c == '\\') {
+      o.ch('\\');
+      o.ch(static_cast<char>(c));
+    } else if (c < 32 || c > 126) {
+      char buf[5] = {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
+                     static_cast<char>('0' + (c & 7)), 0};
+      o.put(buf);
+    } else {
+      o.ch(static_cast<char>(c));
+    }
+  }
+  o.ch(')');
+}
+
+// The box that holds everything drawn on a page, device units.
+struct BBox {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  bool empty() const { return x0 > x1; }
+  void add(Point p, double pad = 0) {
+    x0 = std::fmin(x0, p.x - pad);
+    y0 = std::fmin(y0, p.y - pad);
+    x1 = std::fmax(x1, p.x + pad);
+    y1 = std::fmax(y1, p.y + pad);
+  }
+};
+
+// The box of a text run: its baseline and a line of its size above and a
+// fraction below, turned with it.
+inline void add_run(BBox &b, const TextRun &run) {
+  double a = run.angle * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+  for (double u : {0.0, run.width})
+    for (double w : {-0.25 * run.size, run.size})
+      b.add({run.origin.x + u * c - w * s, run.origin.y + u * s + w * c});
+}
+
+}  // namespace vx
+
+#endif
