@@ -40,7 +40,7 @@ def same(label, got, want):
 # Drawing formats checked where the library has them, each with a program
 # that reads the file back.
 READERS = {
-    "svg": ["rsvg-convert", "-o", "/dev/null"],
+    "svg": ["rsvg-convert", "-o", os.path.join(tempfile.gettempdir(), f"roundtrip{os.getpid()}.png")],
     "ps": ["gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=nullpage"],
     "pnm": ["pnmfile"],
     "png": ["pngtopnm"],
@@ -92,6 +92,9 @@ for fmt in FORMATS:
     replayed = run("plot", "-T", fmt, stdin=raw_bin, check=False)
     if replayed.returncode == 0:
         read_back(fmt, replayed.stdout)
+
+if os.path.exists(READERS["svg"][2]):
+    os.remove(READERS["svg"][2])
 
 for f in failures:
     print("FAIL:", f)
