@@ -43,7 +43,8 @@ struct vx_plotter {
 
   bool page_open = false;
   int pages = 0;          // pages begun so far
-  bool warned_nonfinite = false;
+  bool warned_nonfinite = false;  // a call with NaN or infinity was reported
+  bool warned_overflow = false;   // a shape off every device scale was reported
   bool emulate_color = false;
   int max_line_length = 500;
   const char *default_font = "HersheySerif";

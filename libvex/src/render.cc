@@ -120,8 +120,22 @@ PaintStyle current_style(const vx_plotter *p) {
   return s;
 }
 
+// False when a point or a length has overflowed (extreme coordinate
+// systems): such a path is dropped rather than written as "inf" or "nan".
+bool drawable(vx_plotter *p, const Path &path, const PaintStyle &style) {
+  bool ok = std::isfinite(style.line_width) && std::isfinite(style.dash_offset);
+  for (double d : style.dashes) ok = ok && std::isfinite(d);
+  for (Point q : path.pts) ok = ok && std::isfinite(q.x) && std::isfinite(q.y);
+  if (!ok && !p->warned_overflow) {
+    p->warned_overflow = true;
+    report(p, "%s: a shape whose device coordinates overflow is disregarded\n", report_name());
+  }
+  return ok;
+}
+
 void render_paint(vx_plotter *p, const Path &path, const PaintStyle &style) {
   if (path.empty() || (!style.stroke && !style.fill)) return;
+  if (!drawable(p, path, style)) return;
   double tol = std::max(p->display_side * 1e-4, 1e-6);
   bool cut_dashes = style.stroke && !style.dashes.empty() && !has(p, feature_dashes);
   if (!cut_dashes) {
@@ -330,6 +344,12 @@ void render_label(vx_plotter *p, int h, int v, const char *text, double width) {
   job.origin = p->st.pos;
   job.to_device = user_to_device(p);
   job.color = shown(p, p->st.pen);
+  // The label's corner points must map to finite device coordinates.
+  Path corners;
+  corners.move_to(job.to_device.apply(job.origin));
+  corners.line_to(job.to_device.apply({job.origin.x + job.width + job.size,
+                                       job.origin.y + job.size}));
+  if (!drawable(p, corners, PaintStyle{})) return;
   draw_label(job);
 }
 

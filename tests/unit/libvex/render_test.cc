@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "recorder.h"
 
@@ -182,6 +183,21 @@ TEST(Render, MarkersArePlacedAndSizedInUserUnits) {
   std::size_t before = recorded.paths.size() + recorded.texts.size();
   vx_fmarker_r(page.p, 50, 50, 0, 10);  // no such marker: nothing
   EXPECT_EQ(recorded.paths.size() + recorded.texts.size(), before);
+}
+
+TEST(Render, OverflowingDeviceCoordinatesAreDropped) {
+  FILE *err = std::tmpfile();
+  Plotter *p = new_recorder(all_features, nullptr, err);
+  vx_openpl_r(p);
+  vx_fsetmatrix_r(p, 1e300, 0, 0, 1e-300, 0, 0);
+  vx_fline_r(p, 0, 0, 1e10, 1);
+  vx_endpath_r(p);
+  vx_alabel_r(p, 'l', 'x', "text");
+  EXPECT_TRUE(recorded.paths.empty());
+  EXPECT_TRUE(recorded.texts.empty());
+  vx_deletepl_r(p);
+  EXPECT_GT(std::ftell(err), 0);
+  std::fclose(err);
 }
 
 TEST(Render, WidthsColoursAndFillLevels) {
