@@ -108,6 +108,9 @@ Path dash_path(const Path &path, const std::vector<double> &pattern, double offs
   for (double &d : pat) d = std::max(0.0, d);
 
   Path out;
+  // At most this many dash pieces per path; beyond it segments stay solid,
+  // so that memory stays bounded whatever the coordinates.
+  double budget = 1e6;
   std::size_t idx = 0;
   double left = 0;  // length left in the current dash element
   bool on = true;
@@ -130,7 +133,8 @@ Path dash_path(const Path &path, const std::vector<double> &pattern, double offs
   std::size_t k = 0;
   auto segment = [&](Point to) {
     double len = std::hypot(to.x - cur.x, to.y - cur.y);
-    if (!(len / total < 1e5)) {
+    double pieces = len / total * static_cast<double>(pat.size());
+    if (!(pieces < budget)) {
       // Far more dashes than any device could show: draw it solid.
       if (!pen) out.move_to(cur);
       out.line_to(to);
@@ -138,6 +142,7 @@ Path dash_path(const Path &path, const std::vector<double> &pattern, double offs
       cur = to;
       return;
     }
+    budget -= pieces;
     double done = 0;
     // Each pass consumes one dash element (or what is left of the segment);
     // elements of zero length are dots and still pass.

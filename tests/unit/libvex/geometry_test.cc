@@ -72,6 +72,11 @@ TEST(Geometry, HugeSegmentsAreNotCutIntoBillionsOfDashes) {
   p.line_to({1e12, 0});
   Path d = vx::dash_path(p, {1, 1}, 0);
   EXPECT_LE(d.ops.size(), 4u);
+  // Many long segments share one budget of pieces.
+  Path zigzag;
+  zigzag.move_to({0, 0});
+  for (int i = 1; i <= 1000; i++) zigzag.line_to({i * 1.0, (i % 2) * 50000.0});
+  EXPECT_LT(vx::dash_path(zigzag, {1, 1}, 0).ops.size(), 2100000u);
 }
 
 }  // namespace
