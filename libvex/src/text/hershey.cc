@@ -427,7 +427,13 @@ StrokeGlyph hershey_glyph(int font, unsigned code) {
       g = code < 0x80 ? from_file(f.file, code) : code >= 0xA0 ? latin1_sign(f.file, code)
                                                                 : StrokeGlyph{};
       break;
-    case henc_symbol:
+    case henc_symbol: {
+      // The Greek files put the variant theta at 'q' and have no final
+      // sigma: the Symbol positions 'J' and 'V' are taken from 'q' and 's'.
+      unsigned at = code == 'J' ? 'q' : code == 'V' ? 's' : code;
+      g = at < 0x80 ? from_file(f.file, at) : StrokeGlyph{};
+      break;
+    }
     case henc_plain: g = code < 0x80 ? from_file(f.file, code) : StrokeGlyph{}; break;
     case henc_koi8r: g = koi8r_glyph(f.file, code); break;
     case henc_euc: g = euc_glyph(f.file, code); break;
