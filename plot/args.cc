@@ -65,6 +65,8 @@ int read_int16(plot_input *in) {
 // whitespace. Numbers longer than this are refused as unparsable.
 constexpr int max_token = 512;
 
+// Whether the first `len` characters of `text` begin `word` (lower case),
+// ignoring case.
 bool is_prefix_ci(const char *text, int len, const char *word) {
   if (len > static_cast<int>(std::strlen(word))) return false;
   for (int i = 0; i < len; ++i)
@@ -72,36 +74,50 @@ bool is_prefix_ci(const char *text, int len, const char *word) {
   return true;
 }
 
-// Whether `c` may extend `tok` (of length `len`) so that it stays the
-// beginning of a decimal number: an integer when `integer`, otherwise a
-// number with fraction and exponent, or inf, infinity, nan.
-bool extends_number(const char *tok, int len, int c, bool integer) {
-  int start = (len > 0 && (tok[0] == '+' || tok[0] == '-')) ? 1 : 0;
-  if (len == 0 && (c == '+' || c == '-')) return true;
-  if (integer) return std::isdigit(c) != 0;
-  const char *body = tok + start;
-  int blen = len - start;
-  if (blen > 0 && std::isalpha(static_cast<unsigned char>(body[0]))) {
-    char next[max_token + 2];
-    std::memcpy(next, body, blen);
-    next[blen] = static_cast<char>(c);
-    return is_prefix_ci(next, blen + 1, "infinity") || is_prefix_ci(next, blen + 1, "nan");
-  }
-  if (blen == 0 && (c == 'i' || c == 'I' || c == 'n' || c == 'N')) return true;
-  bool digits = false, dot = false, exp = false;
+// The shape of a number token so far, so that each further character is
+// judged in constant time: the longest beginning of a decimal integer, or of
+// a decimal real with fraction and exponent, or of inf, infinity or nan.
+struct token_shape {
+  bool integer;
+  int len = 0;
+  bool digits = false, dot = false, exp = false, word = false;
   char last = 0;
-  for (int i = 0; i < blen; ++i) {
-    char ch = body[i];
-    if (ch == '.') dot = true;
-    else if (ch == 'e' || ch == 'E') exp = true;
-    else if (std::isdigit(static_cast<unsigned char>(ch)) && !exp) digits = true;
-    last = ch;
+};
+
+bool extends_number(token_shape *t, const char *tok, int c) {
+  bool signed_start = t->len == 1 && (tok[0] == '+' || tok[0] == '-');
+  bool at_start = t->len == 0 || signed_start;
+  bool ok;
+  if (t->len == 0 && (c == '+' || c == '-')) {
+    ok = true;
+  } else if (t->integer) {
+    ok = std::isdigit(c) != 0;
+  } else if (t->word || (at_start && std::strchr("iInN", c))) {
+    int start = (t->len > 0 && (tok[0] == '+' || tok[0] == '-')) ? 1 : 0;
+    char word[10];
+    int n = t->len - start;
+    if (n > 8) return false;
+    std::memcpy(word, tok + start, n);
+    word[n] = static_cast<char>(c);
+    ok = is_prefix_ci(word, n + 1, "infinity") || is_prefix_ci(word, n + 1, "nan");
+    t->word = true;
+  } else if (std::isdigit(c)) {
+    ok = true;
+    if (!t->exp) t->digits = true;
+  } else if (c == '.') {
+    ok = !t->dot && !t->exp;
+    t->dot = true;
+  } else if (c == 'e' || c == 'E') {
+    ok = t->digits && !t->exp;
+    t->exp = true;
+  } else {
+    ok = (c == '+' || c == '-') && (t->last == 'e' || t->last == 'E');
   }
-  if (std::isdigit(c)) return true;
-  if (c == '.') return !dot && !exp;
-  if (c == 'e' || c == 'E') return digits && !exp;
-  if (c == '+' || c == '-') return last == 'e' || last == 'E';
-  return false;
+  if (ok) {
+    t->last = static_cast<char>(c);
+    ++t->len;
+  }
+  return ok;
 }
 
 // Scans a token for a text conversion into `tok`; false on end of input
@@ -111,8 +127,9 @@ bool scan_token(plot_input *in, char *tok, bool integer) {
   int c;
   do c = next_byte(in);
   while (c != EOF && std::isspace(c));
+  token_shape shape{integer};
   int len = 0;
-  while (c != EOF && extends_number(tok, len, c, integer)) {
+  while (c != EOF && extends_number(&shape, tok, c)) {
     if (len == max_token) return false;
     tok[len++] = static_cast<char>(c);
     c = next_byte(in);
