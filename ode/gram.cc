@@ -31,6 +31,7 @@ struct token {
 };
 
 token tok;
+ecell *assigning = nullptr;  // the queue of the assignment being evaluated
 
 void advance() {
   yylval = nullptr;
@@ -306,7 +307,10 @@ bool assignment(const char *name) {
     return false;
   }
   symbol *sp = lookup(name);
+  // Held where it stays reachable should the evaluation panic.
+  assigning = e.first;
   const double v = eval(e.first);
+  assigning = nullptr;
   sp->value[0] = v;
   sp->flags |= SVALUE;
   eq_free(e);

@@ -60,16 +60,24 @@ bool has_print_cell(const symbol *sp) {
 
 }  // namespace
 
+namespace {
+void exit_program(int status) { std::exit(status); }
+}  // namespace
+
+void (*panic_exit)(int status) = exit_program;
+
 void panic(const char *message) {
   std::fprintf(stderr, "%s panic: %s\n", progname, message);
-  std::exit(1);
+  panic_exit(1);
+  std::abort();
 }
 
 void panicn(const char *format, int n) {
   std::fprintf(stderr, "%s panic: ", progname);
   std::fprintf(stderr, format, n);
   std::fputc('\n', stderr);
-  std::exit(1);
+  panic_exit(1);
+  std::abort();
 }
 
 int check() {

@@ -17,6 +17,9 @@ void ama();
 // One Runge-Kutta-Fehlberg step of size tstep from the point at time t.
 void rkf_step(double t);
 
+// Panics print their message and end the program through this hook, which
+// is std::exit unless a test harness replaces it.
+extern void (*panic_exit)(int status);
 [[noreturn]] void panic(const char *message);
 [[noreturn]] void panicn(const char *format, int n);
 
