@@ -122,7 +122,7 @@ PaintStyle current_style(const vx_plotter *p) {
 
 // False when a point or a length has overflowed (extreme coordinate
 // systems): such a path is dropped rather than written as "inf" or "nan".
-bool drawable(vx_plotter *p, const Path &path, const PaintStyle &style) {
+static bool drawable(vx_plotter *p, const Path &path, const PaintStyle &style) {
   bool ok = std::isfinite(style.line_width) && std::isfinite(style.dash_offset);
   for (double d : style.dashes) ok = ok && std::isfinite(d);
   for (Point q : path.pts) ok = ok && std::isfinite(q.x) && std::isfinite(q.y);
