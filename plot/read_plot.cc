@@ -185,13 +185,10 @@ void replay_comment(interpreter *it) {
   std::free(s);
 }
 
+// "o": in the binary and portable encodings it begins a page; inside a page,
+// and in the other encodings, it ends the input as a failure.
 step begin_page(interpreter *it) {
-  if (!has_page_commands(it->in.format)) {
-    close_page_if_opened(it);
-    ++page_number;
-    return step_return_failure;
-  }
-  if (it->in_page) {
+  if (!has_page_commands(it->in.format) || it->in_page) {
     close_page_if_opened(it);
     ++page_number;
     return step_return_failure;
@@ -201,6 +198,8 @@ step begin_page(interpreter *it) {
   return step_next;
 }
 
+// "x": ends the page; outside one, and in the encodings without page
+// commands, it ends the input as a failure.
 step end_page(interpreter *it) {
   if (!has_page_commands(it->in.format) || !it->in_page) {
     close_page_if_opened(it);
