@@ -1,0 +1,144 @@
+// Files written through the API, each checked by a real reader of its
+// format: rsvg-convert, ghostscript, fig2dev.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "vex.h"
+
+namespace {
+
+std::string temp_dir() {
+  static std::string dir = [] {
+    char tmpl[] = "/tmp/vexdraw_files_XXXXXX";
+    const char *d = mkdtemp(tmpl);
+    return std::string(d ? d : "/tmp");
+  }();
+  return dir;
+}
+
+std::string slurp(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string run(const std::string &cmd) {
+  std::string out;
+  if (FILE *p = popen((cmd + " 2>&1").c_str(), "r")) {
+    char buf[512];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    out += "exit=" + std::to_string(pclose(p));
+  }
+  return out;
+}
+
+// Draws `pages` pages of everything the text layer and markers offer, bad
+// input included, and returns the file's name.
+std::string draw(const char *format, int pages, const char *name) {
+  std::string path = temp_dir() + "/" + name;
+  FILE *out = std::fopen(path.c_str(), "wb");
+  FILE *err = std::fopen((path + ".err").c_str(), "wb");
+  PlotterParams *params = vx_newplparams();
+  Plotter *p = vx_newpl_r(format, nullptr, out, err, params);
+  EXPECT_NE(p, nullptr) << format;
+  if (p == nullptr) return path;
+  for (int page = 0; page < pages; page++) {
+    vx_openpl_r(p);
+    vx_fspace_r(p, 0, 0, 1000, 1000);
+    vx_bgcolorname_r(p, "lightyellow");
+    vx_erase_r(p);
+    vx_pencolorname_r(p, "no such colour");
+    vx_fillcolorname_r(p, "steelblue");
+    vx_filltype_r(p, 0x8000);
+    vx_fcircle_r(p, 500, 500, 300);
+    vx_filltype_r(p, 0);
+    vx_linemod_r(p, "dotdashed");
+    vx_fline_r(p, 0, 0, 1000, 1000);
+    vx_linemod_r(p, "solid");
+    for (int t = 1; t <= 35; t++) vx_fmarker_r(p, 25.0 * t, 50, t, 20);
+    const char *fonts[] = {"Times-Roman", "HersheySerif", "Symbol", "NoSuchFont", "ZapfDingbats",
+                           "HersheyEUC", "Helvetica-BoldOblique"};
+    const char *labels[] = {"(paren) \\\\ <&> \"q\" \xe9", "x\\sp2\\ep\\sbi\\eb \\*a\\mu",
+                            "", "\\#J3d", "\\#J2422\xa4\xa2 end\\", "AriJmo\\s-"};
+    double y = 950;
+    for (const char *f : fonts)
+      for (const char *l : labels) {
+        vx_fontname_r(p, f);
+        vx_ffontsize_r(p, 20);
+        vx_ftextangle_r(p, y < 500 ? 30 : 0);
+        vx_fmove_r(p, 100, y);
+        vx_alabel_r(p, 'l', 'x', l);
+        y -= 20;
+      }
+    vx_ffontsize_r(p, 1e12);  // huge: drawn, far off the page
+    vx_fmove_r(p, 500, 500);
+    vx_alabel_r(p, 'c', 'c', "huge");
+    vx_closepl_r(p);
+  }
+  EXPECT_EQ(vx_deletepl_r(p), 0);
+  vx_deleteplparams(params);
+  std::fclose(out);
+  std::fclose(err);
+  return path;
+}
+
+// Removes the files when the tests are done.
+struct Cleanup : ::testing::Environment {
+  void TearDown() override { std::system(("rm -rf '" + temp_dir() + "'").c_str()); }
+};
+const auto *cleanup = ::testing::AddGlobalTestEnvironment(new Cleanup);
+
+}  // namespace
+
+TEST(Files, SvgIsReadByRsvg) {
+  std::string f = draw("svg", 1, "a.svg");
+  EXPECT_EQ(run("rsvg-convert -o " + f + ".png " + f), "exit=0");
+  std::string s = slurp(f);
+  EXPECT_NE(s.find("<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\""), std::string::npos);
+  EXPECT_NE(s.find("font-family=\"Times-Roman,'Times',serif\""), std::string::npos);
+  EXPECT_NE(s.find("&lt;&amp;&gt;"), std::string::npos);
+  EXPECT_NE(slurp(f + ".err").find("no such colour"), std::string::npos);
+}
+
+TEST(Files, SvgKeepsTheLastPage) {
+  std::string f = draw("svg", 2, "b.svg");
+  EXPECT_EQ(run("rsvg-convert -o " + f + ".png " + f), "exit=0");
+  std::string s = slurp(f);
+  EXPECT_EQ(s.find("<svg", s.find("<svg") + 1), std::string::npos);
+}
+
+TEST(Files, PostScriptPagesAreCountedByGhostscript) {
+  for (int pages : {1, 3}) {
+    std::string f = draw("ps", pages, pages == 1 ? "one.ps" : "three.ps");
+    std::string head = slurp(f).substr(0, 40);
+    EXPECT_EQ(head.rfind(pages == 1 ? "%!PS-Adobe-3.0 EPSF-3.0\n" : "%!PS-Adobe-3.0\n", 0), 0u);
+    std::string r = run("gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox " + f +
+                        " | true; gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox " + f +
+                        " 2>&1 | grep -c HiResBoundingBox");
+    EXPECT_EQ(r, std::to_string(pages) + "\nexit=0") << f;
+    EXPECT_EQ(run("gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=nullpage " + f), "exit=0");
+  }
+}
+
+TEST(Files, IllustratorFileRendersAsOnePage) {
+  std::string f = draw("ai", 2, "a.ai");
+  EXPECT_NE(slurp(f).find("%AI5_FileFormat"), std::string::npos);
+  EXPECT_EQ(run("gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox " + f +
+                " 2>&1 | grep -c HiResBoundingBox"),
+            "1\nexit=0");
+  EXPECT_EQ(run("gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=nullpage " + f), "exit=0");
+}
+
+TEST(Files, FigIsConvertedByFig2dev) {
+  std::string f = draw("fig", 2, "a.fig");
+  EXPECT_EQ(slurp(f).rfind("#FIG 3.2\n", 0), 0u);
+  EXPECT_EQ(run("fig2dev -L eps " + f + " " + f + ".eps"), "exit=0");
+  EXPECT_EQ(run("gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=nullpage " + f + ".eps"), "exit=0");
+}

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "text/text.h"
+
+using namespace vx;
+
+TEST(Metrics, PostScriptWidthsComeFromTheFontFiles) {
+  // Widths of the standard fonts, thousandths of the em.
+  struct Case {
+    const char *font, *text;
+    double em;
+  } cases[] = {
+      {"Times-Roman", "A", 0.722}, {"Helvetica", "H", 0.722}, {"Helvetica", "i", 0.222},
+      {"Courier", "iiWW", 2.4},    {"times-roman", "A", 0.722},  // any letter case
+      {"Helvetica", "\xe9", 0.556},                             // ISO Latin-1 eacute
+  };
+  for (const Case &c : cases) EXPECT_NEAR(text_width_em(c.font, c.text), c.em, 0.002) << c.font;
+}
+
+TEST(Metrics, WidthsOfLabels) {
+  double x2 = text_width_em("HersheySerif", "x2");
+  EXPECT_GT(x2, 0);
+  EXPECT_LT(text_width_em("HersheySerif", "x\\sp2\\ep"), x2);  // a smaller figure
+  EXPECT_DOUBLE_EQ(text_width_em("NoSuchFont", "x2"), x2);     // the default font
+  EXPECT_DOUBLE_EQ(text_width_em("", "x2"), x2);
+  EXPECT_EQ(text_width_em("HersheySerif", ""), 0);
+  EXPECT_EQ(text_width_em("HersheySerif", nullptr), 0);
+  // Moves count; a return to the mark does not shorten the label.
+  EXPECT_NEAR(text_width_em("HersheySerif", "\\r1"), 1.0, 1e-12);
+  EXPECT_DOUBLE_EQ(text_width_em("HersheySerif", "\\mkab\\rtc"),
+                   text_width_em("HersheySerif", "ab"));
+}
+
+namespace {
+
+struct Recorder {
+  std::vector<TextRun> runs;
+  std::vector<PaintStyle> paints;
+  std::size_t points = 0;
+};
+
+LabelSink sink_for(Recorder &r) {
+  LabelSink s;
+  s.ctx = &r;
+  s.paint = [](void *ctx, const Path &path, const PaintStyle &style) {
+    auto &rec = *static_cast<Recorder *>(ctx);
+    rec.paints.push_back(style);
+    rec.points += path.pts.size();
+  };
+  s.text = [](void *ctx, const TextRun &run) { static_cast<Recorder *>(ctx)->runs.push_back(run); };
+  return s;
+}
+
+}  // namespace
+
+TEST(DrawLabel, NativeFontsBecomeRunsWithTheSymbolFontSplitOff) {
+  Recorder r;
+  LabelRequest rq;
+  rq.font = "Times-Roman";
+  rq.features = feature_ps_fonts;
+  rq.size = 10;
+  rq.origin = {100, 200};
+  rq.h = 'c';
+  double w = draw_label(rq, "ab\\*ac", sink_for(r));
+  ASSERT_EQ(r.runs.size(), 3u);
+  EXPECT_EQ(r.runs[0].text, "ab");
+  EXPECT_EQ(r.runs[1].font, "Symbol");
+  EXPECT_EQ(r.runs[1].text, "a");
+  EXPECT_EQ(r.runs[2].font, "Times-Roman");
+  EXPECT_TRUE(r.paints.empty());
+  EXPECT_NEAR(r.runs[0].origin.x, 100 - w / 2, 1e-9);  // centred
+  EXPECT_NEAR(r.runs[2].origin.x + r.runs[2].width, 100 + w / 2, 1e-9);
+  EXPECT_DOUBLE_EQ(r.runs[0].size, 10);
+}
+
+TEST(DrawLabel, RotationAndScriptsReachTheRun) {
+  Recorder r;
+  LabelRequest rq;
+  rq.font = "Helvetica";
+  rq.features = feature_ps_fonts;
+  rq.size = 10;
+  rq.angle = 90;
+  draw_label(rq, "x\\sp2\\ep", sink_for(r));
+  ASSERT_EQ(r.runs.size(), 2u);
+  EXPECT_NEAR(r.runs[0].angle, 90, 1e-9);
+  EXPECT_LT(r.runs[1].size, r.runs[0].size);
+  EXPECT_LT(r.runs[1].origin.x, 0);  // raised: to the left when turned by 90 degrees
+}
+
+TEST(DrawLabel, FontsTheDeviceLacksAreStroked) {
+  for (const char *font : {"HersheySans", "Times-Roman", "NoSuchFont"}) {
+    Recorder r;
+    LabelRequest rq;
+    rq.font = font;
+    rq.features = 0;
+    rq.size = 20;
+    draw_label(rq, "Ag\\*a", sink_for(r));
+    EXPECT_TRUE(r.runs.empty()) << font;
+    EXPECT_GT(r.points, 10u) << font;
+    for (const PaintStyle &s : r.paints) {
+      EXPECT_TRUE(s.stroke && !s.fill);
+      EXPECT_GT(s.line_width, 0);
+    }
+  }
+}
+
+TEST(DrawLabel, BadInputDrawsNothingOrSomethingButNeverFails) {
+  const char *labels[] = {"", "\\", "\\#J", "\\#JFFFF\\#J0000", "\\sp\\sp\\sp\\ep", "\\ep\\eb\\rt",
+                          "\xff\xfe\x80\x81"};
+  for (const char *font : {"HersheyEUC", "HersheyCyrillic", "Symbol", "ZapfDingbats"})
+    for (const char *label : labels) {
+      Recorder r;
+      LabelRequest rq;
+      rq.font = font;
+      rq.features = feature_ps_fonts;
+      rq.size = 1e300;
+      double w = draw_label(rq, label, sink_for(r));
+      EXPECT_GE(w, 0) << font << " " << label;
+      EXPECT_TRUE(r.runs.empty() && r.paints.empty());  // larger than any page
+    }
+  Recorder r;
+  LabelRequest rq;
+  rq.size = 1e300;
+  EXPECT_GT(draw_label(rq, "A", sink_for(r)), 1e299);  // still measured
+}
