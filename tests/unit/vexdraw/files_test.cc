@@ -120,7 +120,6 @@ TEST(Files, PostScriptPagesAreCountedByGhostscript) {
     std::string head = slurp(f).substr(0, 40);
     EXPECT_EQ(head.rfind(pages == 1 ? "%!PS-Adobe-3.0 EPSF-3.0\n" : "%!PS-Adobe-3.0\n", 0), 0u);
     std::string r = run("gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox " + f +
-                        " | true; gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox " + f +
                         " 2>&1 | grep -c HiResBoundingBox");
     EXPECT_EQ(r, std::to_string(pages) + "\nexit=0") << f;
     EXPECT_EQ(run("gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=nullpage " + f), "exit=0");
