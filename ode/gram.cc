@@ -307,7 +307,9 @@ bool assignment(const char *name) {
     return false;
   }
   symbol *sp = lookup(name);
-  // Held where it stays reachable should the evaluation panic.
+  // Held where it stays reachable should the evaluation panic (a harness
+  // may go on after a panic; the queue is freed at the next assignment).
+  efree(assigning);
   assigning = e.first;
   const double v = eval(e.first);
   assigning = nullptr;
