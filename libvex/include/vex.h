@@ -154,7 +154,16 @@ int vx_endpath_r(Plotter *p);
 int vx_endsubpath_r(Plotter *p);
 int vx_closepath_r(Plotter *p);
 
-/* Drawing attributes. Colour components are 16-bit (0 to 0xFFFF). */
+/* Drawing attributes. Colour components are 16-bit (0 to 0xFFFF; only the
+   low 16 bits of an int count). Colour names are the X11 names, in any
+   letter case and with or without blanks, or "#rrggbb"; an unknown name is
+   reported and gives the default colour (black, or white for the
+   background). Line modes: "solid", "dotted", "dotdashed", "shortdashed",
+   "longdashed", "dotdotdashed", "dotdotdotdashed", "disconnected". A
+   negative line width is the format's default width, 0 the thinnest line.
+   Fill levels: 0 no fill, 1 the fill colour, 0xFFFF white, between them a
+   blend. Fill rules: "even-odd" (or "alternate") and "nonzero-winding" (or
+   "winding"). */
 int vx_linemod_r(Plotter *p, const char *mode);
 int vx_flinewidth_r(Plotter *p, double width);
 int vx_linewidth_r(Plotter *p, int width);
@@ -177,7 +186,12 @@ int vx_savestate_r(Plotter *p);
 int vx_restorestate_r(Plotter *p);
 
 /* Text. The font operations return the font size then in effect (in user
-   units), which callers use to place text. */
+   units), which callers use to place text. Until a size is set, and after a
+   size of 0 or less, the size is a fiftieth of the page's width in the user
+   coordinates of the moment. An empty or unknown font name selects the
+   format's default font ("Helvetica" where the format has the PostScript
+   fonts, else "HersheySerif"). A label moves the current point along its
+   baseline to where the text ends. */
 double vx_fontname_r(Plotter *p, const char *name);
 double vx_ffontsize_r(Plotter *p, double size);
 int vx_fontsize_r(Plotter *p, int size);
