@@ -7,19 +7,6 @@
 
 namespace {
 
-// Moves the history of every variable back by one place, the newest point
-// (entry 0) becoming entry 1; `depth` entries of older history move.
-void shift_history(long depth) {
-  for (symbol *sp = symtab; sp != nullptr; sp = sp->next) {
-    for (long j = depth; j >= 1; j--) {
-      sp->value[j + 1] = sp->value[j];
-      sp->prime[j + 1] = sp->prime[j];
-    }
-    sp->value[1] = sp->value[0];
-    sp->prime[1] = sp->prime[0];
-  }
-}
-
 bool multistep_done(double t) {
   const double h = tstep;
   return h > 0 ? t + h * 0.9375 >= tstop : t + h * 0.9375 <= tstop;

@@ -13,17 +13,6 @@ namespace {
 
 constexpr double corrector_weight = 19.0 / 270.0;
 
-void shift_history(long depth) {
-  for (symbol *sp = symtab; sp != nullptr; sp = sp->next) {
-    for (long j = depth; j >= 1; j--) {
-      sp->value[j + 1] = sp->value[j];
-      sp->prime[j + 1] = sp->prime[j];
-    }
-    sp->value[1] = sp->value[0];
-    sp->prime[1] = sp->prime[0];
-  }
-}
-
 void restore_point() {
   for (symbol *sp = symtab; sp != nullptr; sp = sp->next) {
     sp->value[0] = sp->value[1];

@@ -169,6 +169,17 @@ void field() {
   fsp = nullptr;
 }
 
+void shift_history(long depth) {
+  for (symbol *sp = symtab; sp != nullptr; sp = sp->next) {
+    for (long j = depth; j >= 1; j--) {
+      sp->value[j + 1] = sp->value[j];
+      sp->prime[j + 1] = sp->prime[j];
+    }
+    sp->value[1] = sp->value[0];
+    sp->prime[1] = sp->prime[0];
+  }
+}
+
 void keep_point() {
   for (symbol *sp = dqueue; sp != nullptr; sp = sp->next) {
     sp->value[1] = sp->value[0];

@@ -28,6 +28,9 @@ extern void (*panic_exit)(int status);
 // Copies the current point of every integrated variable to its last
 // accepted point.
 void keep_point();
+// Moves the history of every variable of the table back by one place, the
+// newest point (entry 0) becoming entry 1; `depth` older entries move.
+void shift_history(long depth);
 // Stages 2 to 4 of a classical Runge-Kutta step from the point at time t,
 // leaving the new values in entry 0.
 void rk_step(double t);
