@@ -66,6 +66,7 @@ void ama() {
     bool restart = false;
     while (!restart) {
       const double tn = t + tstep;
+      if (conflag) stall_check(t);
       if (tstep * (tn - tstop) > 0) {
         base = it;
         print = false;

@@ -101,6 +101,8 @@ bool step_decision(double *t, bool *print, double *doubled, bool reset_doubled, 
       return false;
     }
   }
+  // A constant step too small to change t would never reach the end.
+  if (conflag) stall_check(*t);
   *t += tstep;
   it++;
   *print = true;

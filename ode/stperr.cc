@@ -26,13 +26,17 @@ void maxerr() {
   }
 }
 
-int hierror() {
-  const double h = tstep;
-  const double t = symtab->value[1];
-  if (t + h == t) {
+void stall_check(double t) {
+  if (t + tstep == t && tstep != 0) {
     std::fprintf(stderr, "%s: %s\n", progname, "step size below lower limit");
     abandon();
   }
+}
+
+int hierror() {
+  const double h = tstep;
+  const double t = symtab->value[1];
+  stall_check(t);
   if (ssemax <= ssmax && abemax <= abmax) return 0;
   if (std::fabs(h) >= std::fabs(hmin)) return 1;
   if (sflag) return 0;

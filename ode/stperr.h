@@ -5,5 +5,7 @@
 void maxerr();
 int hierror();
 int lowerror();
+// Abandons the run when a step of the current size no longer changes t.
+void stall_check(double t);
 
 #endif
