@@ -76,6 +76,25 @@ TEST(Render, PolylineIsOnePathUntilMoveOrAttributeChange) {
   EXPECT_EQ(recorded.styles[1].pen.r, 0xFFFF);
 }
 
+TEST(Render, EndSubpathBuildsOneCompoundPath) {
+  Page page(all_features);
+  vx_filltype_r(page.p, 1);
+  vx_fillmod_r(page.p, "nonzero-winding");
+  vx_fmove_r(page.p, 0, 0);
+  vx_fcont_r(page.p, 50, 0);
+  vx_fcont_r(page.p, 50, 50);
+  vx_closepath_r(page.p);
+  vx_endsubpath_r(page.p);
+  vx_fmove_r(page.p, 10, 10);  // a hole, in the same path
+  vx_fcont_r(page.p, 20, 10);
+  vx_fcont_r(page.p, 20, 20);
+  vx_endpath_r(page.p);
+  ASSERT_EQ(recorded.paths.size(), 1u);
+  EXPECT_EQ(count_ops(recorded.paths[0], Seg::move), 2);
+  EXPECT_EQ(count_ops(recorded.paths[0], Seg::close), 1);
+  EXPECT_EQ(recorded.styles[0].fill_rule, vx::fill_nonzero);
+}
+
 TEST(Render, MaxLineLengthSplitsLongOpenPolylines) {
   PlotterParams *params = vx_newplparams();
   vx_setplparam(params, "MAX_LINE_LENGTH", "4");
