@@ -16,7 +16,13 @@
 
 void abandon() { siglongjmp(mark, 1); }
 
+void before_message() {
+  // Rows written to a file wait in the buffer; they come before the message.
+  std::fflush(stdout);
+}
+
 void rterror(const char *message) {
+  before_message();
   if (fsp == nullptr) {
     std::fprintf(stderr, "%s: %s\n", progname, message);
     return;
@@ -26,6 +32,7 @@ void rterror(const char *message) {
 }
 
 void rterrors(const char *format, const char *name) {
+  before_message();
   std::fprintf(stderr, "%s: ", progname);
   std::fprintf(stderr, format, name);
   if (fsp != nullptr) {
@@ -36,6 +43,7 @@ void rterrors(const char *format, const char *name) {
 }
 
 void rtsquawks(const char *format, const char *name) {
+  before_message();
   std::fprintf(stderr, "%s: ", progname);
   std::fprintf(stderr, format, name);
   if (fsp != nullptr) std::fprintf(stderr, " while calculating %.*s'", NAMMAX, fsp->name);

@@ -23,6 +23,9 @@ void fptrap(int sig);
 void setflt();
 void resetflt();
 
+// Flushes the rows printed so far, so that a message follows them.
+void before_message();
+
 // Ends the current integration: control returns to its recovery point.
 [[noreturn]] void abandon();
 

@@ -28,6 +28,7 @@ void maxerr() {
 
 void stall_check(double t) {
   if (t + tstep == t && tstep != 0) {
+    before_message();
     std::fprintf(stderr, "%s: %s\n", progname, "step size below lower limit");
     abandon();
   }
@@ -40,6 +41,7 @@ int hierror() {
   if (ssemax <= ssmax && abemax <= abmax) return 0;
   if (std::fabs(h) >= std::fabs(hmin)) return 1;
   if (sflag) return 0;
+  before_message();
   if (ssemax > ssmax)
     std::fprintf(stderr, "%s: relative error limit exceeded while calculating %.*s'\n", progname,
                  NAMMAX, ssesym->name);
