@@ -209,6 +209,9 @@ int finish(void *dev) {
     put_hex_color(h, d.user_colors[i]);
     h.ch('\n');
   }
+  // An empty page gets one invisible point, since converters refuse a
+  // file without objects.
+  if (d.body.s.empty()) h.put("2 1 0 0 7 7 999 -1 -1 0.000 0 0 -1 0 0 1\n\t 0 0\n");
   bool ok = write_all(d.out, h.s) && write_all(d.out, d.body.s);
   return ok ? 0 : -1;
 }

@@ -194,7 +194,8 @@ void ps_paint(PsDoc &d, const Path &path, const PaintStyle &style) {
 }
 
 void ps_text(PsDoc &d, const TextRun &run) {
-  if (run.text.empty()) return;
+  // A size that prints as 0 would make the font unusable.
+  if (run.text.empty() || !(run.size >= 0.001)) return;
   PsPage &pg = page(d);
   OutBuf &o = pg.body;
   set_pen(d, o, run.color);

@@ -18,6 +18,7 @@ constexpr double sup_rise = 0.375;   // em of the enclosing size
 constexpr double sub_drop = 0.2;
 constexpr double stroke_width_em = 0.035;  // stroke-font line width
 constexpr double max_device_em = 1e5;      // device units
+constexpr double min_device_em = 1e-3;
 
 Face face_of(const char *name) {
   Face f;
@@ -207,10 +208,11 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
   Point across = rq.user_to_device.apply_vector({-sa * rq.size, ca * rq.size});
   double device_em = std::sqrt(std::fabs(along.x * across.y - along.y * across.x));
   double run_angle = std::atan2(along.y, along.x) * 180.0 / M_PI;
-  // A label whose em is larger than any page can hold shows nothing that
-  // could be seen, and sizes like that break the readers of some formats:
-  // it is measured but not drawn.
-  if (!(device_em <= max_device_em) || !std::isfinite(run_angle)) return lay.width * rq.size;
+  // A label whose em is larger than any page, or too small to see, shows
+  // nothing, and sizes like that break the readers of some formats (a font
+  // scaled to nothing, say): it is measured but not drawn.
+  if (!(device_em <= max_device_em && device_em >= min_device_em) || !std::isfinite(run_angle))
+    return lay.width * rq.size;
 
   PaintStyle stroke = rq.style;
   stroke.stroke = true;
