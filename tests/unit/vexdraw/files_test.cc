@@ -141,3 +141,33 @@ TEST(Files, FigIsConvertedByFig2dev) {
   EXPECT_EQ(run("fig2dev -L eps " + f + " " + f + ".eps"), "exit=0");
   EXPECT_EQ(run("gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=nullpage " + f + ".eps"), "exit=0");
 }
+
+TEST(Files, EmptyPagesAndInvisibleLabelsStayReadable) {
+  struct Reader {
+    const char *format, *command;
+  } readers[] = {
+      {"svg", "rsvg-convert -f png "},
+      {"ps", "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=nullpage "},
+      {"ai", "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=nullpage "},
+      {"fig", "fig2dev -L eps /dev/stdin /dev/null < "},
+  };
+  for (const Reader &r : readers)
+    for (double size : {0.0, 1e-9}) {
+      std::string path = temp_dir() + "/empty." + r.format;
+      FILE *out = std::fopen(path.c_str(), "wb");
+      Plotter *p = vx_newpl_r(r.format, nullptr, out, stderr, nullptr);
+      ASSERT_NE(p, nullptr);
+      vx_openpl_r(p);
+      if (size > 0) {  // a label too small to see, far off the page
+        vx_fspace_r(p, 0, 0, 1, 1);
+        vx_fontname_r(p, "Helvetica");
+        vx_ffontsize_r(p, size);
+        vx_fmove_r(p, 1e9, 1e9);
+        vx_label_r(p, "tiny");
+      }
+      vx_closepl_r(p);
+      EXPECT_EQ(vx_deletepl_r(p), 0);
+      std::fclose(out);
+      EXPECT_EQ(run(r.command + path + " > /dev/null"), "exit=0") << r.format << " " << size;
+    }
+}
