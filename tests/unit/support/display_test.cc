@@ -59,6 +59,20 @@ TEST(DisplayUsage, FontListingNote) {
             "Report bugs to <bug-vexkit@lists.vexkit.org>.\n");
 }
 
+TEST(DisplayUsage, OutputFormatNote) {
+  std::string text =
+      captured([] { display_usage("glyphdemo", options + 4, nullptr, " [FILE]...\n", 1); });
+  EXPECT_EQ(text,
+            "Usage: glyphdemo [--version] [FILE]...\n"
+            "\nTo specify an output format, type `glyphdemo -T \"format\"',\n"
+            "where \"format\" is one of:\n"
+            "X, png, pnm, or gif (bitmap formats), or\n"
+            "svg, ps, ai, cgm, fig, pcl, hpgl, regis, or tek (vector formats).\n"
+            "The default format is \"meta\", which is probably not what you want.\n"
+            "\n"
+            "Report bugs to <bug-vexkit@lists.vexkit.org>.\n");
+}
+
 TEST(DisplayVersion, FirstLineNamesProgramPackageAndVersion) {
   std::string text = captured([] { display_version("graph", "Written by us.", vexkit_copyright); });
   EXPECT_EQ(text.substr(0, text.find('\n')), "graph (Norv vexkit) 2.6");

@@ -40,14 +40,15 @@ const struct option graph_like[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-void parse_all(Words &run, const char *optstring) {
+void parse_all(Words &run, const char *optstring, bool long_only = false) {
   optind = 0;
   std::FILE *err = std::tmpfile();
   std::FILE *saved = stderr;
   stderr = err;
   int index = -1;
   for (;;) {
-    int c = getopt_long(run.argc(), run.argv.data(), optstring, graph_like, &index);
+    int c = (long_only ? getopt_long_only : getopt_long)(run.argc(), run.argv.data(), optstring,
+                                                         graph_like, &index);
     if (c == -1) break;
     run.log += (c == 1 ? std::string("1") : c > 255 ? "L" + std::string(1, char(c >> 8)) : std::string(1, char(c)));
     if (optarg) run.log += "(" + std::string(optarg) + ")";
@@ -136,6 +137,28 @@ TEST(GetoptLongOnly, SingleDashLongOptions) {
   EXPECT_STREQ(optarg, "9");
   EXPECT_EQ(getopt_long_only(4, argv.data(), "Bf:", graph_like, nullptr), 'B');
   EXPECT_EQ(getopt_long_only(4, argv.data(), "Bf:", graph_like, nullptr), -1);
+}
+
+// Single-dash words: tried as long options first, as short ones when no long
+// option fits and their first letter is a short option; the messages name
+// the dash the word began with.
+TEST(GetoptLongOnly, Table) {
+  const Case cases[] = {
+      {"Bf:", {"p", "-toggle-auto-bump=1"}, "? ",
+       "graph: the option `-toggle-auto-bump' doesn't allow an argument\n"},
+      {"Bf:", {"p", "-nope=2"}, "? ", "graph: the option `-nope=2' is unrecognized\n"},
+      {"Bf:", {"p", "--nope"}, "? ", "graph: the option `--nope' is unrecognized\n"},
+      {"Bf:", {"p", "-toggle-a"}, "? ", "graph: the option `-toggle-a' is ambiguous\n"},
+      {"Bf:", {"p", "-Bf3"}, "B f(3) ", ""},
+      {"Bf:", {"p", "-f", "4"}, "f(4) ", ""},
+      {"Bx::", {"p", "-x"}, "x ", ""},
+  };
+  for (const Case &c : cases) {
+    Words run(c.words);
+    parse_all(run, c.optstring, true);
+    EXPECT_EQ(run.log, c.log) << c.words[1];
+    EXPECT_EQ(run.errors, c.errors) << c.words[1];
+  }
 }
 
 }  // namespace
