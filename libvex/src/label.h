@@ -2,9 +2,7 @@
 // "meta". The core measures the label (text_width_em), works out where it
 // goes and hands a LabelJob to draw_label; the text layer (text/) defines
 // draw_label: native text through DriverOps::draw_text when the device has
-// the font, stroked glyphs through render_paint otherwise. Until the text
-// layer defines it, a weak stand-in in render.cc sends the whole label to
-// draw_text as one run.
+// the font, stroked glyphs through render_paint otherwise.
 #ifndef VEX_LABEL_H
 #define VEX_LABEL_H
 

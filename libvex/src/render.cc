@@ -390,27 +390,4 @@ void render_marker(vx_plotter *p, Point at, int type, double size) {
   }
 }
 
-// Until the text layer draws labels, the whole label goes to the device as
-// one run of native text, justified by rough proportions of the font size.
-__attribute__((weak)) void draw_label(const LabelJob &job) {
-  if (job.ops->draw_text == nullptr) return;
-  double a = job.angle * M_PI / 180.0;
-  Point dir{std::cos(a), std::sin(a)}, up{-std::sin(a), std::cos(a)};
-  double hf = job.h_justify == 'c' ? 0.5 : job.h_justify == 'r' ? 1.0 : 0.0;
-  double vf = job.v_justify == 'b' ? 0.22 : job.v_justify == 'c' ? -0.36
-            : job.v_justify == 't' ? -0.72 : 0.0;
-  Point o{job.origin.x - hf * job.width * dir.x + vf * job.size * up.x,
-          job.origin.y - hf * job.width * dir.y + vf * job.size * up.y};
-  TextRun run;
-  run.font = job.font;
-  run.size = job.size * affine_scale(job.to_device);
-  run.origin = job.to_device.apply(o);
-  Point d = job.to_device.apply_vector(dir);
-  run.angle = std::atan2(d.y, d.x) * 180.0 / M_PI;
-  run.width = job.width * std::hypot(d.x, d.y);
-  run.color = job.color;
-  run.text = job.text;
-  job.ops->draw_text(job.dev, run);
-}
-
 }  // namespace vx
