@@ -160,9 +160,7 @@ void text(void *dev, const TextRun &run) {
     if (c == '\\') {
       o.put("\\\\");
     } else if (c < 32 || c > 126) {
-      char buf[5] = {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
-                     static_cast<char>('0' + (c & 7)), 0};
-      o.put(buf);
+      put_octal_escape(o, c);
     } else {
       o.ch(static_cast<char>(c));
     }

@@ -64,6 +64,14 @@ inline void put_hex_color(OutBuf &o, Color16 c) {
 
 inline bool same_color(Color16 a, Color16 b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
+// A byte as a backslash and three octal digits.
+inline void put_octal_escape(OutBuf &o, unsigned char c) {
+  o.ch('\\');
+  o.ch(static_cast<char>('0' + (c >> 6)));
+  o.ch(static_cast<char>('0' + ((c >> 3) & 7)));
+  o.ch(static_cast<char>('0' + (c & 7)));
+}
+
 // A PostScript string literal of bytes: parentheses, backslashes and bytes
 // outside printable ASCII escaped.
 inline void put_ps_string(OutBuf &o, std::string_view text) {
@@ -73,9 +81,7 @@ inline void put_ps_string(OutBuf &o, std::string_view text) {
       o.ch('\\');
       o.ch(static_cast<char>(c));
     } else if (c < 32 || c > 126) {
-      char buf[5] = {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
-                     static_cast<char>('0' + (c & 7)), 0};
-      o.put(buf);
+      put_octal_escape(o, c);
     } else {
       o.ch(static_cast<char>(c));
     }
