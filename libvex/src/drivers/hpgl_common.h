@@ -1,0 +1,54 @@
+// What the "hpgl" and "pcl" drivers share: the HP-GL/2 body of a page.
+// Device units are plotter units, 1016 to the inch (40 to the millimetre),
+// origin at the lower left, y up, exactly as HP-GL/2 counts them, so points
+// are written as rounded integers with no scaling instruction. Colours are
+// pens of a palette defined with PC as they are met (pen 1 starts black);
+// fills are polygon-mode polygons filled with FP in either fill rule and
+// edged with EP; native text is LB in the stick and arc fonts (and, inside
+// PCL, the printer's own typefaces), chosen with SD and sized with SI.
+#ifndef VEX_DRIVERS_HPGL_COMMON_H
+#define VEX_DRIVERS_HPGL_COMMON_H
+
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "ps_out.h"
+
+namespace vx {
+
+constexpr double hpgl_units_per_inch = 1016.0;
+
+struct HpglPage {
+  OutBuf body;
+  double x_shift = 0;  // subtracted from device x (the PCL logical page's offset)
+  std::vector<Color16> pens;  // pens[i] is pen i + 1
+  int pen = 0;                // selected pen, 0 before any
+  double width_mm = -1;       // pen width in effect
+  int cap = -1, join = -1;
+  bool at_known = false;      // the pen position is (px, py)
+  long px = 0, py = 0;
+  bool down = false;
+  std::string font_select;    // the SD instruction in effect
+  std::string char_size;      // the SI instruction in effect ("" for none)
+  double dir = 0;             // label direction in effect, degrees
+  int fill_type = -1;
+};
+
+// Clears the page state and writes the instructions that begin a page's
+// HP-GL/2 body (after BP or the PCL switch into HP-GL/2).
+void hpgl_begin(HpglPage &pg);
+// Writes the instructions that end a page's body.
+void hpgl_end(HpglPage &pg);
+void hpgl_paint(HpglPage &pg, const Path &path, const PaintStyle &style);
+// A run in a stick or arc font, or one of the printer's typefaces.
+void hpgl_text(HpglPage &pg, const TextRun &run);
+
+// The SD instruction for a native font, or "" when the name is none of the
+// stick or PCL fonts.
+std::string hpgl_font_selection(const std::string &font, double size_units, double width_units,
+                                std::size_t chars);
+
+}  // namespace vx
+
+#endif
