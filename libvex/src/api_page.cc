@@ -133,7 +133,7 @@ int vx_deletepl_r(Plotter *p) {
   int result = 0;
   if (p->page_open && vx_closepl_r(p) < 0) result = -1;
   if (p->meta) {
-    if (p->out != nullptr) meta_flush(*p->meta, true);
+    meta_flush(*p->meta, true);
     if (p->meta->failed) result = -1;
   } else if (p->ops != nullptr) {
     if (p->ops->finish(p->dev) < 0) result = -1;
@@ -170,7 +170,7 @@ int vx_closepl_r(Plotter *p) {
   p->page_open = false;
   if (p->meta) {
     put_ints(p, 'x');
-    if (p->out != nullptr) meta_flush(*p->meta, true);
+    meta_flush(*p->meta, true);
     return p->meta->failed ? -1 : 0;
   }
   render_end_page(p);
@@ -187,7 +187,7 @@ int vx_erase_r(Plotter *p) {
 int vx_flushpl_r(Plotter *p) {
   if (!enter(p, "vx_flushpl_r")) return -1;
   if (p->meta) {
-    if (p->out != nullptr) meta_flush(*p->meta, true);
+    meta_flush(*p->meta, true);
     return p->meta->failed ? -1 : 0;
   }
   render_flush(p);

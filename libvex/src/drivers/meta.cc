@@ -5,6 +5,10 @@
 namespace vx {
 
 void meta_flush(MetaWriter &w, bool sync) {
+  if (w.out == nullptr) {  // a plotter without an output stream discards
+    w.len = 0;
+    return;
+  }
   if (w.len > 0) {
     if (std::fwrite(w.buf, 1, w.len, w.out) != w.len) w.failed = true;
     w.len = 0;

@@ -81,6 +81,9 @@ TEST(Core, NewPageStartsFromTheDefaults) {
   vx_openpl_r(p);
   EXPECT_DOUBLE_EQ(vx_fontname_r(p, ""), 1 / 50.0);
   EXPECT_LT(vx_restorestate_r(p), 0);
+  // Without an output stream everything is discarded, however much.
+  for (int i = 0; i < 100000; i++) vx_fcont_r(p, i, i);
+  EXPECT_EQ(vx_flushpl_r(p), 0);
   EXPECT_EQ(vx_deletepl_r(p), 0);
 }
 
