@@ -34,7 +34,7 @@ const NamedSymbol named_symbols[] = {
     {"*P", in_symbol, 'P'}, {"*R", in_symbol, 'R'}, {"*S", in_symbol, 'S'},
     {"*T", in_symbol, 'T'}, {"*U", in_symbol, 'U'}, {"*F", in_symbol, 'F'},
     {"*X", in_symbol, 'C'}, {"*Q", in_symbol, 'Y'}, {"*W", in_symbol, 'W'},
-    {"mu", in_symbol, 'm'}, {"s-", in_symbol, 'V'}, {"+-", in_font, 0xB1},
+    {"mu", in_font, 0xD7}, {"s-", in_symbol, 'V'}, {"+-", in_font, 0xB1},
     {"de", in_font, 0xB0}, {"mi", in_symbol, '-'}, {"**", in_symbol, '*'},
     {"if", in_symbol, 0xA5}, {"pd", in_symbol, 0xB6}, {"gr", in_symbol, 0xD1},
     {"sr", in_symbol, 0xD6}, {"is", in_symbol, 0xF2}, {"<=", in_symbol, 0xA3},
