@@ -41,7 +41,7 @@ TEST(Escapes, ParsedIntoTokens) {
   } cases[] = {
       {"x\\sp2\\ep", "x[sp]2[ep]"},
       {"a\\sbi\\eb", "a[sb]i[eb]"},
-      {"\\mu m", "[Sm] m"},
+      {"\\mu m", "\xd7 m"},
       {"\\*a\\*W", "[Sa][SW]"},
       {"AriJmo\\s-", "AriJmo[SV]"},
       {"\\r6x\\l2", "[m0.166]x[m-0.50]"},
