@@ -9,7 +9,8 @@
 //            own font, the previous font
 //   \#J + four hex digits   a JIS character (the EUC font)
 //   \\       a backslash
-//   named symbols: \*a ... \*w Greek, \mu, \de, \+-, \if, \<=, ... (escapes.cc)
+//   named symbols: \*a ... \*w Greek, \mu (the multiplication sign), \de,
+//            \+-, \if, \<=, ... (escapes.cc)
 // A backslash that begins no known escape, and an escape cut short by the
 // end of the label, are drawn as the characters they are.
 #ifndef VEX_TEXT_ESCAPES_H

@@ -370,6 +370,11 @@ const unsigned char koi8_order[32] = {30, 0,  1,  22, 4,  5,  20, 3,  21, 8,  9,
                                       6,  2,  28, 27, 7,  24, 29, 25, 23, 26};
 
 StrokeGlyph koi8r_glyph(const char *file, unsigned code) {
+  if (code == 0xA3 || code == 0xB3) {  // yo: ye with a diaeresis
+    StrokeGlyph g = from_file(file, code == 0xB3 ? cyr_upper[5] : cyr_lower[5]);
+    add_accent(g, acc_dier, code == 0xB3);
+    return g;
+  }
   if (code < 0xC0) return code < 0x80 ? from_file("timesr", code) : StrokeGlyph{};
   unsigned letter = koi8_order[(code - 0xC0) & 31];
   bool capital = code >= 0xE0;
@@ -416,6 +421,28 @@ StrokeGlyph euc_glyph(const char *file, unsigned code) {
   return {};
 }
 
+// Signs of the Symbol layout (upper half, and the few of the lower half
+// that differ from ASCII) found in the mathematical file.
+struct SymbolSign {
+  unsigned char code, position;
+};
+const SymbolSign symbol_signs[] = {
+    {0x24, 0x76}, {0x5C, 0x7E}, {0xA3, 0x26}, {0xA5, 0x5F}, {0xAC, 0x6B}, {0xAD, 0x6A},
+    {0xAE, 0x69}, {0xAF, 0x6C}, {0xB0, 0x60}, {0xB1, 0x21}, {0xB3, 0x27}, {0xB4, 0x23},
+    {0xB5, 0x5E}, {0xB6, 0x6D}, {0xB8, 0x78}, {0xB9, 0x3F}, {0xBA, 0x40}, {0xC0, 0x77},
+    {0xC7, 0x67}, {0xC8, 0x65}, {0xC9, 0x66}, {0xCC, 0x64}, {0xCE, 0x68}, {0xD0, 0x7C},
+    {0xD1, 0x6E}, {0xD5, 0x3A}, {0xD6, 0x62}, {0xD7, 0x24}, {0xE5, 0x3B}, {0xF2, 0x70},
+};
+
+StrokeGlyph symbol_glyph(const char *file, unsigned code) {
+  for (const SymbolSign &s : symbol_signs)
+    if (s.code == code) return from_file("mathlow", s.position);
+  // The Greek files put the variant theta at 'q' and have no final sigma:
+  // the Symbol positions 'J' and 'V' are taken from 'q' and 's'.
+  unsigned at = code == 'J' ? 'q' : code == 'V' ? 's' : code;
+  return at < 0x80 ? from_file(file, at) : StrokeGlyph{};
+}
+
 }  // namespace
 
 StrokeGlyph hershey_glyph(int font, unsigned code) {
@@ -427,13 +454,7 @@ StrokeGlyph hershey_glyph(int font, unsigned code) {
       g = code < 0x80 ? from_file(f.file, code) : code >= 0xA0 ? latin1_sign(f.file, code)
                                                                 : StrokeGlyph{};
       break;
-    case henc_symbol: {
-      // The Greek files put the variant theta at 'q' and have no final
-      // sigma: the Symbol positions 'J' and 'V' are taken from 'q' and 's'.
-      unsigned at = code == 'J' ? 'q' : code == 'V' ? 's' : code;
-      g = at < 0x80 ? from_file(f.file, at) : StrokeGlyph{};
-      break;
-    }
+    case henc_symbol: g = symbol_glyph(f.file, code); break;
     case henc_plain: g = code < 0x80 ? from_file(f.file, code) : StrokeGlyph{}; break;
     case henc_koi8r: g = koi8r_glyph(f.file, code); break;
     case henc_euc: g = euc_glyph(f.file, code); break;

@@ -42,7 +42,7 @@ TEST(Escapes, ParsedIntoTokens) {
       {"x\\sp2\\ep", "x[sp]2[ep]"},
       {"a\\sbi\\eb", "a[sb]i[eb]"},
       {"\\mu m", "\xd7 m"},
-      {"\\*a\\*W", "[Sa][SW]"},
+      {"\\*a\\*W\\*m", "[Sa][SW][Sm]"},
       {"AriJmo\\s-", "AriJmo[SV]"},
       {"\\r6x\\l2", "[m0.166]x[m-0.50]"},
       {"\\#J3d71\\#J463b", "[J3D71][J463B]"},

@@ -82,6 +82,14 @@ TEST(Hershey, Koi8rAndJisCodes) {
   EXPECT_GT(hershey_glyph(euc, 0x3D71).advance, 0);
 }
 
+TEST(Hershey, SymbolFontsHaveTheMathematicalSigns) {
+  int sym = font("HersheySerifSymbol");
+  for (unsigned code : {0xA3u, 0xB3u, 0xA5u, 0xB1u, 0xD6u, 0xF2u, 0xB6u, 0x24u})
+    EXPECT_TRUE(hershey_glyph(sym, code).found) << code;
+  EXPECT_GT(hershey_glyph(font("HersheyCyrillic"), 0xB3).strokes.size(),
+            hershey_glyph(font("HersheyCyrillic"), 0xE5).strokes.size());  // Yo and Ye
+}
+
 TEST(Hershey, ObliqueFormsLeanRight) {
   StrokeGlyph up = hershey_glyph(font("HersheySans"), 'I'), slant = hershey_glyph(font("HersheySans-Oblique"), 'I');
   ASSERT_FALSE(up.strokes.empty());
