@@ -56,16 +56,17 @@ const FontFile fonts[] = {
     {"ZapfDingbats", "D050000L", false},
 };
 
-// Glyph names of ISO Latin-1 codes 32..126 and 160..255, as the PostScript
-// ISOLatin1Encoding vector has them.
+// Glyph names of ISO Latin-1 codes 32..126 and 160..255: the PostScript
+// ISOLatin1Encoding vector, except that the apostrophe, hyphen and grave
+// accent of ASCII are themselves (the drivers encode fonts the same way).
 const char *const latin1_low[95] = {
     "space", "exclam", "quotedbl", "numbersign", "dollar", "percent", "ampersand",
-    "quoteright", "parenleft", "parenright", "asterisk", "plus", "comma", "minus",
+    "quotesingle", "parenleft", "parenright", "asterisk", "plus", "comma", "hyphen",
     "period", "slash", "zero", "one", "two", "three", "four", "five", "six", "seven",
     "eight", "nine", "colon", "semicolon", "less", "equal", "greater", "question", "at",
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q",
     "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "bracketleft", "backslash",
-    "bracketright", "asciicircum", "underscore", "quoteleft", "a", "b", "c", "d", "e",
+    "bracketright", "asciicircum", "underscore", "grave", "a", "b", "c", "d", "e",
     "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v",
     "w", "x", "y", "z", "braceleft", "bar", "braceright", "asciitilde"};
 const char *const latin1_high[96] = {

@@ -29,8 +29,10 @@ const char prolog[] =
     "/F { Fi newpath } bind def /f { closepath F } bind def\n"
     "/B { Fi stroke } bind def /b { closepath B } bind def /s { closepath stroke } bind def\n"
     "/T { gsave translate rotate exch findfont exch scalefont setfont 0 0 moveto show grestore } bind def\n"
+    "/L1 ISOLatin1Encoding dup length array copy dup 39 /quotesingle put\n"
+    "  dup 45 /hyphen put dup 96 /grave put def\n"
     "/RE { findfont dup length dict begin { 1 index /FID ne { def } { pop pop } ifelse } forall\n"
-    "  /Encoding ISOLatin1Encoding def currentdict end definefont pop } bind def\n"
+    "  /Encoding L1 def currentdict end definefont pop } bind def\n"
     "end\n";
 
 bool latin1_font(const std::string &name) {
