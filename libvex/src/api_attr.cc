@@ -137,7 +137,8 @@ int set_dashes(vx_plotter *p, int n, const double *dashes, double offset) {
 
 bool dashes_ok(vx_plotter *p, int n, const void *dashes) {
   if (n < 0 || (n > 0 && dashes == nullptr)) {
-    report(p, "%s: a dash array of a negative length is disregarded\n", report_name());
+    report(p, "%s: a dash array of a negative length, or without its values, is disregarded\n",
+           report_name());
     return false;
   }
   return true;
