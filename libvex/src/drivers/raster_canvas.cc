@@ -5,6 +5,7 @@
 
 #include "../params.h"
 #include "raster_fonts.h"
+#include "raster_lines.h"
 
 namespace vx {
 
@@ -214,8 +215,56 @@ void canvas_clear(Canvas &c, Color16 background) {
   c.drawn = false;
 }
 
+namespace {
+
+bool lines_only(const Path &path) {
+  for (Seg s : path.ops)
+    if (s == Seg::cubic) return false;
+  return true;
+}
+
+// Thin solid polylines skip the general stroker (see raster_lines.h).
+void paint_thin(Canvas &c, const Path &path, Color16 pen) {
+  cairo_surface_flush(c.surface);
+  const PixelTarget t{reinterpret_cast<std::uint32_t *>(cairo_image_surface_get_data(c.surface)),
+                      cairo_image_surface_get_stride(c.surface) / 4, c.width, c.height};
+  const double h = c.height;
+  Point start{0, 0}, at{0, 0};
+  std::size_t k = 0;
+  for (Seg s : path.ops) {
+    switch (s) {
+      case Seg::move:
+        start = at = path.pts[k++];
+        break;
+      case Seg::line: {
+        const Point to = path.pts[k++];
+        draw_thin_line(t, at.x, h - at.y, to.x, h - to.y, pen);
+        at = to;
+        break;
+      }
+      case Seg::close:
+        draw_thin_line(t, at.x, h - at.y, start.x, h - start.y, pen);
+        at = start;
+        break;
+      case Seg::cubic:
+        k += 3;
+        break;
+    }
+  }
+  cairo_surface_mark_dirty(c.surface);
+}
+
+}  // namespace
+
 void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
   if (path.empty()) return;
+  if (c.antialias && style.stroke && !style.fill && style.dashes.empty() &&
+      style.line_width <= 1.25 && c.thin_lines && lines_only(path) &&
+      cairo_image_surface_get_data(c.surface) != nullptr) {
+    paint_thin(c, path, style.pen);
+    c.drawn = true;
+    return;
+  }
   cairo_t *cr = c.cr;
   if (style.fill) {
     add_path(c, path, false);

@@ -20,6 +20,7 @@ struct Canvas {
   cairo_surface_t *surface = nullptr;
   cairo_t *cr = nullptr;
   bool drawn = false;  // something was painted since the last clear
+  bool thin_lines = true;  // one-pixel lines are drawn by our own rasteriser
 };
 
 // The bitmap size of a parameter set ("BITMAPSIZE", validated by the core).
