@@ -354,8 +354,17 @@ int vx_orientation_r(Plotter *p, int direction) {
 }
 
 // The state stack
+// Far deeper than any drawing nests its states; the limit keeps a stream
+// of savestate calls (say, from a hostile metafile) from exhausting memory.
+constexpr std::size_t max_saved_states = 100000;
+
 int vx_savestate_r(Plotter *p) {
   if (!enter(p, "vx_savestate_r")) return -1;
+  if (p->saved.size() >= max_saved_states) {
+    report(p, "%s: a savestate beyond %zu nested states is disregarded\n", report_name(),
+           max_saved_states);
+    return -1;
+  }
   end_path_for_change(p);
   if (p->meta) put_ints(p, 'U');
   p->saved.push_back(p->st);

@@ -62,6 +62,16 @@ TEST_F(MetaPage, StateStackRestoresAttributesInOrder) {
   EXPECT_LT(vx_restorestate_r(p), 0);
 }
 
+TEST(Core, StateStackDepthIsBounded) {
+  Plotter *p = vx_newpl_r("meta", nullptr, nullptr, nullptr, nullptr);
+  vx_openpl_r(p);
+  int refused = 0;
+  for (int i = 0; i < 100005; i++) refused += vx_savestate_r(p) < 0;
+  EXPECT_EQ(refused, 5);
+  EXPECT_EQ(vx_restorestate_r(p), 0);
+  EXPECT_EQ(vx_deletepl_r(p), 0);
+}
+
 TEST_F(MetaPage, Space2AndSetMatrixDefineTheSameMap) {
   // A user parallelogram whose side from (x0,y0) to (x1,y1) is 200 long.
   vx_fspace2_r(p, 0, 0, 200, 0, 0, 100);
