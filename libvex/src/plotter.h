@@ -42,7 +42,7 @@ struct vx_plotter {
   void *dev = nullptr;
 
   bool page_open = false;
-  int pages = 0;          // pages begun so far
+  int pages = 0;  // pages begun so far
   bool warned_nonfinite = false;  // a call with NaN or infinity was reported
   bool warned_overflow = false;   // a shape off every device scale was reported
   bool emulate_color = false;
@@ -58,9 +58,8 @@ struct vx_plotter {
   vx::Affine ndc_to_device;
   double display_side = 1;  // device units of the drawing area's side
 
-  // The path being built, in device coordinates, with the number of points
-  // in its current run of lines (for MAX_LINE_LENGTH), whether a subpath is
-  // open, and where the current subpath began (user coordinates).
+  // The path being built, in device coordinates, and the number of points
+  // in it (for MAX_LINE_LENGTH).
   vx::Path path;
   int run_points = 0;
   bool need_move = true;  // the next line starts a subpath at the current point
