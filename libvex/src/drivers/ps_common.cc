@@ -114,6 +114,11 @@ void ps_erase(PsDoc &d, Color16 bg) {
   PsPage &p = page(d);
   p.body.s.clear();
   p.box = BBox{};
+  // A coloured background belongs to the picture; white is the paper.
+  if (!same_color(bg, Color16{0xFFFF, 0xFFFF, 0xFFFF})) {
+    p.box.add({0, 0});
+    p.box.add({d.width, d.height});
+  }
   d.have_style = d.have_pen = d.have_fill = false;
   d.rule = -1;
   OutBuf &o = p.body;

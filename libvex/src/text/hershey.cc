@@ -56,6 +56,7 @@ constexpr double units_per_em = 33.0;
 constexpr int baseline = 9;  // file y of the baseline (file y grows down)
 constexpr double oblique_shear = 0.2;
 constexpr signed char pen_up = -128;
+constexpr double kanji_advance = 27.0 / units_per_em;  // the data's kanji
 
 struct RawGlyph {
   int left = 0, right = 0;
@@ -464,7 +465,7 @@ StrokeGlyph hershey_glyph(int font, unsigned code) {
     g = from_file(f.encoding == henc_plain || f.encoding == henc_euc ? "timesr" : f.file, ' ');
     g.strokes.clear();
     g.found = false;
-    if (f.encoding == henc_euc && code > 0xFF) g.advance *= 2.5;
+    if (f.encoding == henc_euc && code > 0xFF) g.advance = kanji_advance;
   }
   if (f.oblique)
     for (auto &s : g.strokes)
