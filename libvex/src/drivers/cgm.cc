@@ -318,6 +318,12 @@ void end_page(void *dev) {
   bg.colour(d.background);
   element(out, 2, 7, bg.s);
   element(out, 0, 4, "");  // BEGIN PICTURE BODY
+  Params align;            // text starts on its baseline at the given point
+  align.i16(1);            // left
+  align.i16(4);            // base
+  align.real(0);
+  align.real(0);
+  element(out, 5, 18, align.s);
   out += d.picture;
   element(out, 0, 5, "");  // END PICTURE
   write(d, out);

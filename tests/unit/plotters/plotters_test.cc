@@ -1,0 +1,321 @@
+// Tests of the pen-plotter, printer, terminal and CGM drivers through the
+// library's C interface: what each writes for the cases where a reader
+// would go wrong, decoded here independently of the drivers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "drivers/tek_clip.h"
+#include "vex.h"
+
+namespace {
+
+// Draws one page (or more, when the body opens its own) and returns the file.
+std::string draw(const char *format, const std::function<void(Plotter *)> &body) {
+  std::FILE *fp = std::tmpfile();
+  Plotter *p = vx_newpl_r(format, nullptr, fp, stderr, nullptr);
+  EXPECT_NE(p, nullptr) << format;
+  if (p == nullptr) return "";
+  body(p);
+  EXPECT_EQ(vx_deletepl_r(p), 0);
+  std::string out;
+  std::rewind(fp);
+  for (int c; (c = std::fgetc(fp)) != EOF;) out.push_back(static_cast<char>(c));
+  std::fclose(fp);
+  return out;
+}
+
+// One page whose user space is the device's own units.
+std::function<void(Plotter *)> page(double side, const std::function<void(Plotter *)> &body,
+                                    double x0 = 0) {
+  return [=](Plotter *p) {
+    vx_openpl_r(p);
+    vx_fspace_r(p, x0, 0, x0 + side, side);
+    body(p);
+    vx_closepl_r(p);
+  };
+}
+
+// ---- tek ----
+
+struct TekVector {
+  bool move;
+  int x, y;
+};
+
+// A 4014 address decoder after the terminal's rules: high y, extra, low y,
+// high x, low x, the left-out bytes taken from the last address.
+std::vector<TekVector> decode_tek(const std::string &s) {
+  std::vector<TekVector> out;
+  int hi_y = 0, lo_y = 0, hi_x = 0;
+  bool graph = false, first = false;
+  std::vector<int> lows;
+  bool had_high = false;
+  for (std::size_t i = 0; i < s.size(); i++) {
+    int b = static_cast<unsigned char>(s[i]);
+    if (b == 27) {  // escapes: skip the sequence
+      if (i + 1 < s.size() && s[i + 1] == '[') {
+        i += 2;
+        while (i < s.size() && s[i] != 'm') i++;
+      } else {
+        i++;
+      }
+      continue;
+    }
+    if (b == 29) {
+      graph = first = true;
+      lows.clear();
+      had_high = false;
+      continue;
+    }
+    if (b < 32) {
+      graph = false;
+      continue;
+    }
+    if (!graph) continue;
+    int tag = (b >> 5) & 3, v = b & 31;
+    if (tag == 1) {
+      if (lows.empty() && !had_high) hi_y = v, had_high = true;
+      else hi_x = v;
+      if (lows.size() == 1) lo_y = lows[0];
+    } else if (tag == 3) {
+      lows.push_back(v);
+    } else if (tag == 2) {
+      int extra = 0;
+      if (lows.size() == 1) lo_y = lows[0];
+      if (lows.size() == 2) extra = lows[0], lo_y = lows[1];
+      int x = ((hi_x * 32 + v) << 2) + (extra & 3), y = ((hi_y * 32 + lo_y) << 2) + ((extra >> 2) & 3);
+      out.push_back({first, x, y});
+      first = false;
+      lows.clear();
+      had_high = false;
+    }
+  }
+  return out;
+}
+
+TEST(Tek, AddressesLeaveOutOnlyWhatTheTerminalRemembers) {
+  // A walk that changes every part of the address in turn, including the
+  // low bits going back to zero.
+  std::vector<std::pair<int, int>> pts = {{0, 0},       {1, 2},       {4, 2},       {4, 0},
+                                          {131, 0},     {131, 128},   {4095, 3119}, {4095, 3116},
+                                          {2048, 3116}, {2051, 3117}, {2051, 1},    {7, 1}};
+  unsigned seed = 1;
+  for (int i = 0; i < 200; i++) {
+    seed = seed * 1103515245u + 12345u;
+    int x = static_cast<int>((seed >> 8) % 4096);
+    seed = seed * 1103515245u + 12345u;
+    int y = static_cast<int>((seed >> 8) % 3120);
+    pts.emplace_back(x, y);
+  }
+  std::string s = draw("tek", [&](Plotter *p) {
+    vx_openpl_r(p);
+    vx_fspace_r(p, 0, 0, 3120, 3120);  // device x = user x + 488
+    vx_fmove_r(p, pts[0].first - 488, pts[0].second);
+    for (std::size_t i = 1; i < pts.size(); i++) vx_fcont_r(p, pts[i].first - 488, pts[i].second);
+    vx_endpath_r(p);
+    vx_closepl_r(p);
+  });
+  std::vector<TekVector> got = decode_tek(s);
+  std::vector<std::pair<int, int>> seen;
+  for (const TekVector &v : got) seen.emplace_back(v.x, v.y);
+  // The core may cut a long polyline; each piece starts where the last ended.
+  std::vector<std::pair<int, int>> unique;
+  for (auto q : seen)
+    if (unique.empty() || unique.back() != q) unique.push_back(q);
+  EXPECT_EQ(unique, pts);
+  ASSERT_FALSE(got.empty());
+  EXPECT_TRUE(got[0].move);
+}
+
+TEST(Tek, LineStylesAreSentAgainAfterAPageErase) {
+  std::string s = draw("tek", [](Plotter *p) {
+    for (int i = 0; i < 2; i++) {
+      vx_openpl_r(p);
+      vx_fspace_r(p, 0, 0, 100, 100);
+      vx_linemod_r(p, "shortdashed");
+      vx_fline_r(p, 10, 10, 90, 10);
+      vx_closepl_r(p);
+    }
+  });
+  // Each page: erase, then the style from solid to short-dashed.
+  std::size_t second = s.find("\033\f", 1);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_NE(s.find("\033c"), std::string::npos);
+  EXPECT_NE(s.find("\033c", second), std::string::npos);
+  EXPECT_NE(s.find("\033`", second), std::string::npos);
+}
+
+TEST(TerminalClip, SegmentsAreCutToTheScreen) {
+  struct Case {
+    vx::Point a, b;
+    bool visible;
+    vx::Point ca, cb;
+  } cases[] = {
+      {{10, 10}, {20, 20}, true, {10, 10}, {20, 20}},
+      {{-10, 50}, {110, 50}, true, {0, 50}, {100, 50}},
+      {{50, -1e12}, {50, 1e12}, true, {50, 0}, {50, 100}},
+      {{-10, -10}, {-5, 200}, false, {}, {}},
+      {{200, 0}, {300, 100}, false, {}, {}},
+      {{NAN, 0}, {50, 50}, false, {}, {}},
+      {{50, 50}, {50, 50}, true, {50, 50}, {50, 50}},
+  };
+  const vx::ClipRect r{0, 0, 100, 100};
+  for (const Case &c : cases) {
+    vx::Point a = c.a, b = c.b;
+    ASSERT_EQ(vx::clip_segment(r, a, b), c.visible) << c.a.x << "," << c.a.y;
+    if (!c.visible) continue;
+    EXPECT_NEAR(a.x, c.ca.x, 1e-9);
+    EXPECT_NEAR(a.y, c.ca.y, 1e-9);
+    EXPECT_NEAR(b.x, c.cb.x, 1e-9);
+    EXPECT_NEAR(b.y, c.cb.y, 1e-9);
+  }
+}
+
+// ---- hpgl ----
+
+void square_with_hole(Plotter *p) {
+  vx_filltype_r(p, 1);
+  vx_fmove_r(p, 1000, 1000);
+  for (auto [x, y] : {std::pair{5000, 1000}, {5000, 5000}, {1000, 5000}}) vx_fcont_r(p, x, y);
+  vx_closepath_r(p);
+  vx_endsubpath_r(p);
+  vx_fmove_r(p, 2000, 2000);
+  for (auto [x, y] : {std::pair{2000, 4000}, {4000, 4000}, {4000, 2000}}) vx_fcont_r(p, x, y);
+  vx_closepath_r(p);
+  vx_endpath_r(p);
+}
+
+TEST(Hpgl, SubpathsOfAFillShareOnePolygonAndItsRule) {
+  for (auto [mode, fp] : {std::pair{"even-odd", "FP0;"}, {"nonzero-winding", "FP1;"}}) {
+    std::string s = draw("hpgl", page(8636, [mode = mode](Plotter *p) {
+                           vx_fillmod_r(p, mode);
+                           square_with_hole(p);
+                         }));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(s, m, std::regex("PM0;PD[-0-9,]*;PM1;PU[-0-9,]*;PD[-0-9,]*;PM2;(FP[01];)[^E]*EP;")))
+        << s;
+    EXPECT_EQ(m[1], fp) << mode;
+  }
+}
+
+TEST(Hpgl, ColoursBeyondThePaletteReuseTheNearestPen) {
+  std::string s = draw("hpgl", page(8636, [](Plotter *p) {
+                         for (int i = 0; i < 40; i++) {
+                           vx_pencolor_r(p, i * 1600, 65535 - i * 1600, (i % 3) * 30000);
+                           vx_fline_r(p, 100, 100 + i * 50, 3000, 100 + i * 50);
+                         }
+                       }));
+  std::regex pc("PC(\\d+),"), sp("SP(\\d+);");
+  int defined = 0;
+  for (auto it = std::sregex_iterator(s.begin(), s.end(), pc); it != std::sregex_iterator(); ++it) {
+    defined++;
+    EXPECT_LE(std::stoi((*it)[1]), 31);
+  }
+  EXPECT_EQ(defined, 31);
+  for (auto it = std::sregex_iterator(s.begin(), s.end(), sp); it != std::sregex_iterator(); ++it)
+    EXPECT_LE(std::stoi((*it)[1]), 31);
+}
+
+TEST(Hpgl, LabelsCannotEndEarlyAndCoordinatesStayInRange) {
+  std::string s = draw("hpgl", page(8636, [](Plotter *p) {
+                         vx_fontname_r(p, "Stick");
+                         vx_fmove_r(p, 1000, 1000);
+                         vx_alabel_r(p, 'l', 'x', "a\003b\tc");
+                         vx_fline_r(p, 0, 0, 1e15, -1e15);
+                       }));
+  EXPECT_NE(s.find("LBabc\003"), std::string::npos) << s;
+  std::regex number("-?\\d+");
+  for (auto it = std::sregex_iterator(s.begin(), s.end(), number); it != std::sregex_iterator(); ++it)
+    EXPECT_LE(std::fabs(std::stod((*it)[0])), 1073741823.0);
+}
+
+// ---- cgm ----
+
+struct CgmElement {
+  int cls, id;
+  std::size_t length;
+  int partitions;
+};
+
+std::vector<CgmElement> parse_cgm(const std::string &s) {
+  std::vector<CgmElement> out;
+  std::size_t at = 0;
+  auto word = [&](std::size_t i) {
+    return static_cast<unsigned>(static_cast<unsigned char>(s[i]) << 8 | static_cast<unsigned char>(s[i + 1]));
+  };
+  while (at + 2 <= s.size()) {
+    unsigned w = word(at);
+    at += 2;
+    CgmElement e{static_cast<int>(w >> 12), static_cast<int>((w >> 5) & 127), w & 31, 0};
+    if (e.length == 31) {
+      e.length = 0;
+      for (bool more = true; more;) {
+        EXPECT_LE(at + 2, s.size());
+        if (at + 2 > s.size()) return out;
+        unsigned part = word(at);
+        at += 2;
+        more = part & 0x8000;
+        e.length += part & 0x7FFF;
+        at += part & 0x7FFF;
+        e.partitions++;
+      }
+    } else {
+      at += e.length;
+    }
+    at += e.length % 2;
+    out.push_back(e);
+  }
+  EXPECT_EQ(at, s.size());
+  return out;
+}
+
+TEST(Cgm, AFillOfManyPointsIsOnePartitionedPolygonSet) {
+  const int n = 9000;
+  std::string s = draw("cgm", page(1000, [](Plotter *p) {
+                         vx_filltype_r(p, 1);
+                         vx_fmove_r(p, 500, 500);
+                         for (int i = 0; i < n; i++) {
+                           double a = 2 * M_PI * i / n, r = 300 + 100 * std::sin(7 * a);
+                           vx_fcont_r(p, 500 + r * std::cos(a), 500 + r * std::sin(a));
+                         }
+                         vx_endpath_r(p);
+                       }));
+  std::vector<CgmElement> els = parse_cgm(s);
+  ASSERT_GE(els.size(), 2u);
+  EXPECT_EQ(els.front().cls, 0);
+  EXPECT_EQ(els.front().id, 1);
+  EXPECT_EQ(els.back().cls, 0);
+  EXPECT_EQ(els.back().id, 2);
+  int sets = 0;
+  for (const CgmElement &e : els)
+    if (e.cls == 4 && e.id == 8) {
+      sets++;
+      EXPECT_EQ(e.length, static_cast<std::size_t>(n + 1) * 6);  // x, y, edge flag
+      EXPECT_GE(e.partitions, 2);
+    }
+  EXPECT_EQ(sets, 1);
+}
+
+// ---- every format ----
+
+TEST(AllFormats, AWriteErrorIsReportedWhenThePlotterIsDeleted) {
+  for (const char *format : {"hpgl", "pcl", "tek", "regis", "cgm"}) {
+    std::FILE *full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    Plotter *p = vx_newpl_r(format, nullptr, full, stderr, nullptr);
+    ASSERT_NE(p, nullptr) << format;
+    vx_openpl_r(p);
+    vx_fline_r(p, 0, 0, 1, 1);
+    vx_closepl_r(p);
+    EXPECT_LT(vx_deletepl_r(p), 0) << format;
+    std::fclose(full);
+  }
+}
+
+}  // namespace
