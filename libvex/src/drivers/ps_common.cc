@@ -148,16 +148,15 @@ void ps_paint(PsDoc &d, const Path &path, const PaintStyle &style) {
   }
   double pad = style.stroke ? style.line_width / 2 : 0;
   std::size_t k = 0;
-  bool closed_last = false;
   for (Seg op : path.ops) {
-    closed_last = false;
     switch (op) {
       case Seg::move:
       case Seg::line: {
         Point p = path.pts[k++];
         pg.box.add(p, pad);
         o.num(p.x); o.ch(' '); o.num(p.y);
-        o.put(op == Seg::move ? " m\n" : " l\n");
+        // A path must begin with a move.
+        o.put(op == Seg::move || k == 1 ? " m\n" : " l\n");
         break;
       }
       case Seg::cubic:
@@ -170,11 +169,9 @@ void ps_paint(PsDoc &d, const Path &path, const PaintStyle &style) {
         break;
       case Seg::close:
         o.put("h\n");
-        closed_last = true;
         break;
     }
   }
-  (void)closed_last;
   int rule = style.fill_rule == fill_even_odd ? 1 : 0;
   if (d.ai) {
     if (style.fill) {

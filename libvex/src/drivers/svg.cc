@@ -51,7 +51,7 @@ void paint(void *dev, const Path &path, const PaintStyle &s) {
   for (Seg op : path.ops) {
     switch (op) {
       case Seg::move: o.ch('M'); put_xy(d, path.pts[k++]); break;
-      case Seg::line: o.ch('L'); put_xy(d, path.pts[k++]); break;
+      case Seg::line: o.ch(k == 0 ? 'M' : 'L'); put_xy(d, path.pts[k++]); break;  // data begins with M
       case Seg::cubic:
         o.ch('C');
         put_xy(d, path.pts[k++]); o.ch(' ');
