@@ -148,6 +148,42 @@ void trace(HpglPage &pg, const Poly &poly, bool close) {
 
 }  // namespace
 
+void hpgl_page_size(const vx_plotter_params *params, double *w, double *h) {
+  PaperSize paper = page_size_of(params);
+  *w = paper.width * hpgl_units_per_inch;
+  *h = paper.height * hpgl_units_per_inch;
+}
+
+namespace {
+HpglJob &job_of(void *dev) { return *static_cast<HpglJob *>(dev); }
+}  // namespace
+
+void hpgl_job_paint(void *dev, const Path &path, const PaintStyle &s) {
+  hpgl_paint(job_of(dev).page, path, s);
+}
+
+void hpgl_job_text(void *dev, const TextRun &run) { hpgl_text(job_of(dev).page, run); }
+
+void hpgl_job_flush(void *dev) {
+  if (job_of(dev).out) std::fflush(job_of(dev).out);
+}
+
+void hpgl_job_destroy(void *dev) { delete static_cast<HpglJob *>(dev); }
+
+void hpgl_job_write(HpglJob &job, const std::string &head, const std::string &tail) {
+  hpgl_end(job.page);
+  std::string all = head + job.page.body.s + tail;
+  job.pages++;
+  if (!write_all(job.out, all)) job.failed = true;
+  job.page.body.s.clear();
+}
+
+int hpgl_job_finish(HpglJob &job, const char *trailer) {
+  if (job.out == nullptr) return -1;
+  if (*trailer && !write_all(job.out, trailer)) job.failed = true;
+  return job.failed || std::fflush(job.out) != 0 ? -1 : 0;
+}
+
 void hpgl_begin(HpglPage &pg) {
   double shift = pg.x_shift;
   pg = HpglPage{};

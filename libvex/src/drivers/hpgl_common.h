@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../params.h"
 #include "driver.h"
 #include "ps_out.h"
 
@@ -34,6 +35,31 @@ struct HpglPage {
   double dir = 0;             // label direction in effect, degrees
   int fill_type = -1;
 };
+
+// A file of HP-GL/2 pages, standalone ("hpgl") or inside a PCL job ("pcl"),
+// the device of both drivers. Each page is written when it ends.
+struct HpglJob {
+  std::FILE *out = nullptr;
+  HpglPage page;
+  int pages = 0;  // pages written
+  bool failed = false;
+  // PCL only: the paper's code among the printer's (0 when it has none)
+  // and the left edge of its logical page, inches.
+  PaperSize paper{};
+  int paper_code = 0;
+  double left_offset = 0.25;
+};
+
+// Operations the two drivers share; `dev` is an HpglJob.
+void hpgl_page_size(const vx_plotter_params *params, double *width, double *height);
+void hpgl_job_paint(void *dev, const Path &path, const PaintStyle &style);
+void hpgl_job_text(void *dev, const TextRun &run);
+void hpgl_job_flush(void *dev);
+void hpgl_job_destroy(void *dev);
+// Writes the page buffer after `head`, then clears it.
+void hpgl_job_write(HpglJob &job, const std::string &head, const std::string &tail);
+// The result of the whole job, after writing `trailer`.
+int hpgl_job_finish(HpglJob &job, const char *trailer);
 
 // Clears the page state and writes the instructions that begin a page's
 // HP-GL/2 body (after BP or the PCL switch into HP-GL/2).

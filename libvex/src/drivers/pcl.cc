@@ -11,7 +11,6 @@
 // printer's typefaces (hpgl_common.cc).
 #include <strings.h>
 
-#include "../params.h"
 #include "hpgl_common.h"
 
 namespace vx {
@@ -30,40 +29,16 @@ const PclPaper pcl_papers[] = {
     {"a3", 27, 71 / 300.0}, {"b5", 45, 71 / 300.0}, {"b4", 46, 71 / 300.0},
 };
 
-struct PclDoc {
-  std::FILE *out;
-  PaperSize paper;
-  const PclPaper *known = nullptr;
-  HpglPage page;
-  int pages = 0;
-  bool failed = false;
-};
-
-PclDoc &doc(void *dev) { return *static_cast<PclDoc *>(dev); }
-
-void page_size(const vx_plotter_params *params, double *w, double *h) {
-  PaperSize paper = page_size_of(params);
-  *w = paper.width * hpgl_units_per_inch;
-  *h = paper.height * hpgl_units_per_inch;
-}
-
-double left_offset(const PclDoc &d) { return d.known ? d.known->offset_in : 0.25; }
-
-void begin_page(void *dev, const PageSetup &) {
-  PclDoc &d = doc(dev);
-  d.page.x_shift = left_offset(d) * hpgl_units_per_inch;
-  hpgl_begin(d.page);
-}
+HpglJob &job_of(void *dev) { return *static_cast<HpglJob *>(dev); }
 
 void end_page(void *dev) {
-  PclDoc &d = doc(dev);
-  hpgl_end(d.page);
+  HpglJob &job = job_of(dev);
   OutBuf o;
-  if (d.pages == 0) {
+  if (job.pages == 0) {
     o.put("\033E");
-    if (d.known) {
+    if (job.paper_code) {
       o.put("\033&l");
-      o.integer(d.known->code);
+      o.integer(job.paper_code);
       o.ch('A');
     }
     o.put("\033&l0O");
@@ -71,24 +46,13 @@ void end_page(void *dev) {
     o.ch('\f');
   }
   // Picture frame in decipoints, anchored at the logical page's top left.
-  double frame_w = d.paper.width - 2 * left_offset(d), frame_h = d.paper.height;
+  double frame_w = job.paper.width - 2 * job.left_offset, frame_h = job.paper.height;
   o.put("\033*p0x0Y\033*c");
   o.integer(std::lround(frame_w * 720));
   o.put("x");
   o.integer(std::lround(frame_h * 720));
   o.put("Y\033*c0T\033%1B");
-  o.put(d.page.body.s);
-  o.put("\033%0A");
-  d.pages++;
-  if (!write_all(d.out, o.s)) d.failed = true;
-  d.page.body.s.clear();
-}
-
-int finish(void *dev) {
-  PclDoc &d = doc(dev);
-  if (d.out == nullptr) return -1;
-  if (d.pages > 0 && !write_all(d.out, "\033E")) d.failed = true;
-  return d.failed || std::fflush(d.out) != 0 ? -1 : 0;
+  hpgl_job_write(job, o.s, "\033%0A");
 }
 
 }  // namespace
@@ -98,23 +62,33 @@ extern const DriverOps driver_pcl = {
     feature_wide_lines | feature_fill_rules | feature_stick_fonts | feature_pcl_fonts |
         feature_hershey_fonts | feature_multiple_pages | feature_paper,
     0.3 * hpgl_units_per_inch / 25.4,
-    page_size,
+    hpgl_page_size,
     [](std::FILE *out, std::FILE *, const vx_plotter_params *params) -> void * {
-      PclDoc *d = new PclDoc;
-      d->out = out;
-      d->paper = page_size_of(params);
+      HpglJob *job = new HpglJob;
+      job->out = out;
+      job->paper = page_size_of(params);
       for (const PclPaper &p : pcl_papers)
-        if (d->paper.name && strcasecmp(p.name, d->paper.name) == 0) d->known = &p;
-      return d;
+        if (job->paper.name && strcasecmp(p.name, job->paper.name) == 0) {
+          job->paper_code = p.code;
+          job->left_offset = p.offset_in;
+        }
+      return job;
     },
-    begin_page,
+    [](void *dev, const PageSetup &) {
+      HpglJob &job = job_of(dev);
+      job.page.x_shift = job.left_offset * hpgl_units_per_inch;
+      hpgl_begin(job.page);
+    },
     end_page,
     [](void *, Color16) {},  // paper cannot be erased
-    [](void *dev, const Path &path, const PaintStyle &s) { hpgl_paint(doc(dev).page, path, s); },
-    [](void *dev, const TextRun &run) { hpgl_text(doc(dev).page, run); },
-    [](void *dev) { std::fflush(doc(dev).out); },
-    finish,
-    [](void *dev) { delete static_cast<PclDoc *>(dev); },
+    hpgl_job_paint,
+    hpgl_job_text,
+    hpgl_job_flush,
+    [](void *dev) -> int {
+      HpglJob &job = job_of(dev);
+      return hpgl_job_finish(job, job.pages > 0 ? "\033E" : "");
+    },
+    hpgl_job_destroy,
 };
 
 }  // namespace vx
