@@ -1,7 +1,6 @@
 // What the bitmap file formats share: a canvas per page, written when the
-// page (png, pnm) or the run (gif) ends. A png or pnm file holds one image:
-// the first page is written and later pages are drawn but not kept, so that
-// the file is complete as soon as the first page ends.
+// plotter is deleted. A png or pnm file holds one image, that of the last
+// page, as in the other single-page formats; a gif holds them all.
 #ifndef VEX_RASTER_BITMAP_H
 #define VEX_RASTER_BITMAP_H
 
@@ -25,7 +24,7 @@ struct BitmapDev {
   Color16 background;
   // "TRANSPARENT_COLOR": pixels of this colour are written transparent.
   std::optional<Color16> transparent;
-  // gif: the finished frames, as palette images.
+  // The finished pages (gif: and erased frames); png and pnm keep the last.
   struct Frame {
     std::vector<std::uint8_t> rgb;
   };

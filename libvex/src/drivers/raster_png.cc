@@ -58,12 +58,18 @@ void *png_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params
 
 void png_end_page(void *dev) {
   auto *d = static_cast<BitmapDev *>(dev);
-  if (d->pages_ended++ == 0 && d->canvas.cr != nullptr && !d->failed)
-    d->failed = !write_png(d, canvas_rgb(d->canvas));
+  // The file holds one image: that of the last page, written at the end.
+  if (d->canvas.cr != nullptr) d->frames.assign(1, {canvas_rgb(d->canvas)});
   canvas_close(d->canvas);
+  ++d->pages_ended;
 }
 
-int png_finish(void *dev) { return static_cast<BitmapDev *>(dev)->failed ? -1 : 0; }
+int png_finish(void *dev) {
+  auto *d = static_cast<BitmapDev *>(dev);
+  if (d->failed) return -1;
+  if (d->frames.empty()) return 0;
+  return write_png(d, d->frames.back().rgb) ? 0 : -1;
+}
 
 }  // namespace
 
