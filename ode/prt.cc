@@ -103,11 +103,12 @@ void printq() {
   if (!printnum) {
     if (h > 0 ? t >= tfrom - h * 0.0625 : t <= tfrom - h * 0.0625) printnum = true;
   }
-  if (printnum && it % tevery == 0) {
+  if (printnum && it % tevery == 0)
     printrow();
-    return;
-  }
-  if (h > 0 ? t >= tstop - h * 0.0625 : t <= tstop - h * 0.0625) printrow();
+  else if (h > 0 ? t >= tstop - h * 0.0625 : t <= tstop - h * 0.0625)
+    printrow();
+  // The step counter starts over where a 32-bit count would end.
+  if (it == 2147483647) it = 0;
 }
 
 void title() {

@@ -101,8 +101,9 @@ bool step_decision(double *t, bool *print, double *doubled, bool reset_doubled, 
       return false;
     }
   }
-  // A constant step too small to change t would never reach the end.
-  if (conflag) stall_check(*t);
+  // A constant step too small to change t would never reach the end; at the
+  // end itself the final pass may take such a step harmlessly.
+  if (conflag && !reached(*t)) stall_check(*t);
   *t += tstep;
   it++;
   *print = true;
