@@ -151,6 +151,40 @@ TEST(Tek, LineStylesAreSentAgainAfterAPageErase) {
   EXPECT_NE(s.find("\033`", second), std::string::npos);
 }
 
+TEST(Tek, FillsAreRowsOfVectorsUnderTheFillRule) {
+  // Two squares of the same orientation, one inside the other.
+  auto squares = [](const char *rule) {
+    return draw("tek", [rule](Plotter *p) {
+      vx_openpl_r(p);
+      vx_fspace_r(p, 0, 0, 3120, 3120);
+      vx_fillmod_r(p, rule);
+      vx_filltype_r(p, 1);
+      for (auto [lo, hi] : {std::pair{100, 1100}, {400, 800}}) {
+        vx_fmove_r(p, lo, lo);
+        vx_fcont_r(p, hi, lo);
+        vx_fcont_r(p, hi, hi);
+        vx_fcont_r(p, lo, hi);
+        vx_closepath_r(p);
+        vx_endsubpath_r(p);
+      }
+      vx_endpath_r(p);
+      vx_closepl_r(p);
+    });
+  };
+  auto row = [](const std::string &s, int y) {
+    std::vector<std::pair<int, int>> spans;
+    std::vector<TekVector> v = decode_tek(s);
+    for (std::size_t i = 0; i + 1 < v.size(); i++)
+      if (v[i].move && !v[i + 1].move && v[i].y == y && v[i + 1].y == y)
+        spans.emplace_back(v[i].x, v[i + 1].x);
+    return spans;
+  };
+  using Spans = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(row(squares("even-odd"), 600), (Spans{{588, 888}, {1288, 1588}}));
+  EXPECT_EQ(row(squares("nonzero"), 600), (Spans{{588, 1588}}));
+  EXPECT_EQ(row(squares("even-odd"), 200), (Spans{{588, 1588}}));
+}
+
 TEST(TerminalClip, SegmentsAreCutToTheScreen) {
   struct Case {
     vx::Point a, b;
