@@ -193,7 +193,6 @@ void hpgl_begin(HpglPage &pg) {
   select_pen(pg, Color16{0, 0, 0});
   // Pen widths in millimetres; solid fill in the pen's colour.
   pg.body.put("WU0;FT1;");
-  pg.fill_type = 1;
 }
 
 void hpgl_end(HpglPage &pg) {

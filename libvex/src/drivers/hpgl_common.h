@@ -33,7 +33,6 @@ struct HpglPage {
   std::string font_select;    // the SD instruction in effect
   std::string char_size;      // the SI instruction in effect ("" for none)
   double dir = 0;             // label direction in effect, degrees
-  int fill_type = -1;
 };
 
 // A file of HP-GL/2 pages, standalone ("hpgl") or inside a PCL job ("pcl"),
