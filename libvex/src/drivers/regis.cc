@@ -5,7 +5,8 @@
 // down). The stream enters ReGIS with ESC P p and leaves it with ESC \.
 // A page erases the screen to the background (S(I(...)) S(E)); lines are
 // P[x,y] positions and V[x,y]... vectors, clipped to the screen; filled
-// paths are F(V...) polygons; colours select the nearest of the eight
+// paths are F(V...) polygons (rows of vectors when a path of several
+// subpaths may have holes); colours select the nearest of the eight
 // ReGIS colours with W(I(...)). Dashes come cut from the core and text as
 // stroked glyphs.
 #include <cmath>
@@ -85,9 +86,22 @@ void stroke(RegisDoc &d, const Path &path) {
   end_vector();
 }
 
-void fill(RegisDoc &d, const Path &path) {
-  // Each closed subpath becomes a polygon of its own; its points are
-  // kept on the screen by clamping, which keeps the shape's visible part.
+void fill(RegisDoc &d, const Path &path, FillRule rule) {
+  // A path of several subpaths may have holes, which the terminal's
+  // polygon fill knows nothing of: it is filled pixel row by pixel row.
+  int subpaths = 0;
+  for (Seg op : path.ops) subpaths += op == Seg::move;
+  if (subpaths > 1) {
+    fill_rows(path, rule, 1, 0, screen_h - 1.0, [&d](Point a, Point b) {
+      Path row;
+      row.move_to(a);
+      row.line_to(b);
+      stroke(d, row);
+    });
+    return;
+  }
+  // A single polygon: its points are kept on the screen by clamping, which
+  // keeps the shape's visible part.
   std::size_t k = 0;
   std::vector<std::pair<long, long>> poly;
   auto flush = [&]() {
@@ -122,7 +136,7 @@ void paint(void *dev, const Path &path, const PaintStyle &s) {
   d.erased_to = 0;
   if (s.fill) {
     set_colour(d, s.fill_color);
-    fill(d, path);
+    fill(d, path, s.fill_rule);
   }
   if (s.stroke) {
     set_colour(d, s.pen);
@@ -151,7 +165,7 @@ void write_out(RegisDoc &d) {
 
 extern const DriverOps driver_regis = {
     "regis",
-    feature_settable_bg | feature_hershey_fonts | feature_multiple_pages,
+    feature_settable_bg | feature_fill_rules | feature_hershey_fonts | feature_multiple_pages,
     1.0,
     [](const vx_plotter_params *, double *w, double *h) {
       *w = screen_w;

@@ -17,9 +17,7 @@
 // erase of a page already drawn on; a page ends in alpha mode (US). The
 // tube cannot fill: a filled path is drawn as close horizontal vectors,
 // then outlined. Text comes from the core as stroked glyphs.
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "ps_out.h"
 #include "tek_clip.h"
@@ -165,64 +163,8 @@ void vector(TekDoc &d, Point a, Point b) {
 }
 
 // Fills by horizontal vectors, fill_spacing units apart (a step of the
-// 1024-line grid of the tube, so the fill looks solid), under the path's
-// fill rule. Every subpath is taken as closed.
+// 1024-line grid of the tube, so the fill looks solid).
 constexpr int fill_spacing = 4;
-
-void fill(TekDoc &d, const Path &path, FillRule rule) {
-  struct Edge {
-    Point a, b;
-  };
-  std::vector<Edge> edges;
-  double y_lo = 1e300, y_hi = -1e300;
-  std::size_t k = 0;
-  Point start{0, 0}, cur{0, 0};
-  auto add = [&](Point a, Point b) {
-    if (a.y == b.y || !std::isfinite(a.x + a.y + b.x + b.y)) return;
-    edges.push_back({a, b});
-    y_lo = std::fmin(y_lo, std::fmin(a.y, b.y));
-    y_hi = std::fmax(y_hi, std::fmax(a.y, b.y));
-  };
-  for (Seg op : path.ops) {
-    if (op == Seg::close) continue;
-    if (op == Seg::cubic) k += 2;
-    Point p = path.pts[k++];
-    if (op == Seg::move) {
-      add(cur, start);
-      start = p;
-    } else {
-      add(cur, p);
-    }
-    cur = p;
-  }
-  add(cur, start);
-  if (edges.empty()) return;
-  int first = static_cast<int>(std::ceil(std::fmax(y_lo, 0.0) / fill_spacing));
-  int last = static_cast<int>(std::floor(std::fmin(y_hi, 4095.0) / fill_spacing));
-  std::vector<std::pair<double, int>> crossings;
-  for (int row = first; row <= last; row++) {
-    double y = row * fill_spacing;
-    crossings.clear();
-    for (const Edge &e : edges) {
-      bool up = e.a.y < e.b.y;
-      double lo = up ? e.a.y : e.b.y, hi = up ? e.b.y : e.a.y;
-      if (y < lo || y >= hi) continue;
-      double x = e.a.x + (y - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y);
-      crossings.emplace_back(x, up ? 1 : -1);
-    }
-    std::sort(crossings.begin(), crossings.end());
-    // One vector for each run of the row that is inside.
-    int winding = 0;
-    double enter = 0;
-    for (const auto &[x, dir] : crossings) {
-      bool was_inside = rule == fill_nonzero ? winding != 0 : (winding & 1) != 0;
-      winding += rule == fill_nonzero ? dir : 1;
-      bool inside = rule == fill_nonzero ? winding != 0 : (winding & 1) != 0;
-      if (inside && !was_inside) enter = x;
-      if (!inside && was_inside) vector(d, {enter, y}, {x, y});
-    }
-  }
-}
 
 void paint(void *dev, const Path &path, const PaintStyle &s) {
   TekDoc &d = doc(dev);
@@ -230,7 +172,7 @@ void paint(void *dev, const Path &path, const PaintStyle &s) {
   if (s.fill) {
     set_colour(d, s.fill_color);
     set_style(d, 0);
-    fill(d, path, s.fill_rule);
+    fill_rows(path, s.fill_rule, fill_spacing, 0, 4095, [&d](Point a, Point b) { vector(d, a, b); });
   }
   // A fill is also outlined in its own colour, so that one thinner than
   // the spacing of the fill's vectors still shows.

@@ -1,12 +1,16 @@
-// Segment clipping for the terminal formats ("tek", "regis"), whose
-// addresses cannot leave the screen: a segment is cut to the rectangle, or
-// dropped when it misses it.
+// Geometry for the terminal formats ("tek", "regis"), whose addresses
+// cannot leave the screen: segments cut to a rectangle, and fills turned
+// into rows of horizontal segments.
 #ifndef VEX_DRIVERS_TEK_CLIP_H
 #define VEX_DRIVERS_TEK_CLIP_H
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "../path.h"
+#include "driver.h"
 
 namespace vx {
 
@@ -83,6 +87,64 @@ void for_each_segment(const Path &path, Segment segment) {
     }
   }
   end_subpath();
+}
+
+// The inside of a flattened path under a fill rule, as horizontal segments
+// on the rows y = spacing * k between y_lo and y_hi: one segment for each
+// run of a row that is inside. Every subpath counts as closed.
+template <typename Row>
+void fill_rows(const Path &path, FillRule rule, double spacing, double y_lo, double y_hi, Row row) {
+  struct Edge {
+    Point a, b;
+  };
+  std::vector<Edge> edges;
+  double lo = 1e300, hi = -1e300;
+  auto add = [&](Point a, Point b) {
+    if (a.y == b.y || !std::isfinite(a.x + a.y + b.x + b.y)) return;
+    edges.push_back({a, b});
+    lo = std::fmin(lo, std::fmin(a.y, b.y));
+    hi = std::fmax(hi, std::fmax(a.y, b.y));
+  };
+  std::size_t k = 0;
+  Point start{0, 0}, cur{0, 0};
+  bool open = false;
+  for (Seg op : path.ops) {
+    if (op == Seg::close) continue;
+    if (op == Seg::cubic) k += 2;
+    Point p = path.pts[k++];
+    if (op == Seg::move) {
+      if (open) add(cur, start);
+      start = p;
+      open = true;
+    } else {
+      add(cur, p);
+    }
+    cur = p;
+  }
+  if (open) add(cur, start);
+  if (edges.empty() || !(spacing > 0)) return;
+  long first = static_cast<long>(std::ceil(std::fmax(lo, y_lo) / spacing));
+  long last = static_cast<long>(std::floor(std::fmin(hi, y_hi) / spacing));
+  std::vector<std::pair<double, int>> crossings;
+  for (long r = first; r <= last; r++) {
+    double y = static_cast<double>(r) * spacing;
+    crossings.clear();
+    for (const Edge &e : edges) {
+      bool up = e.a.y < e.b.y;
+      if (y < (up ? e.a.y : e.b.y) || y >= (up ? e.b.y : e.a.y)) continue;
+      crossings.emplace_back(e.a.x + (y - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y), up ? 1 : -1);
+    }
+    std::sort(crossings.begin(), crossings.end());
+    int winding = 0;
+    double enter = 0;
+    auto inside = [&]() { return rule == fill_nonzero ? winding != 0 : (winding & 1) != 0; };
+    for (const auto &[x, dir] : crossings) {
+      bool was = inside();
+      winding += rule == fill_nonzero ? dir : 1;
+      if (inside() && !was) enter = x;
+      if (!inside() && was) row(Point{enter, y}, Point{x, y});
+    }
+  }
 }
 
 }  // namespace vx

@@ -225,6 +225,12 @@ void square_with_hole(Plotter *p) {
   vx_endpath_r(p);
 }
 
+// The same at a tenth of the size, for the small screen of a terminal.
+void square_with_hole_small(Plotter *p) {
+  vx_fscale_r(p, 0.1, 0.1);
+  square_with_hole(p);
+}
+
 TEST(Hpgl, SubpathsOfAFillShareOnePolygonAndItsRule) {
   for (auto [mode, fp] : {std::pair{"even-odd", "FP0;"}, {"nonzero-winding", "FP1;"}}) {
     std::string s = draw("hpgl", page(8636, [mode = mode](Plotter *p) {
@@ -267,6 +273,24 @@ TEST(Hpgl, LabelsCannotEndEarlyAndCoordinatesStayInRange) {
   std::regex number("-?\\d+");
   for (auto it = std::sregex_iterator(s.begin(), s.end(), number); it != std::sregex_iterator(); ++it)
     EXPECT_LE(std::fabs(std::stod((*it)[0])), 1073741823.0);
+}
+
+// ---- regis ----
+
+TEST(Regis, APathWithAHoleIsFilledRowByRowAndASinglePolygonNatively) {
+  std::string donut = draw("regis", page(480, square_with_hole_small, 0));
+  EXPECT_EQ(donut.find("F("), std::string::npos);
+  // Device y 240 is terminal row 239: through the hole, two runs.
+  std::regex row("P\\[(\\d+),239\\]V\\[(\\d+),239\\]");
+  std::vector<std::pair<int, int>> runs;
+  for (auto it = std::sregex_iterator(donut.begin(), donut.end(), row); it != std::sregex_iterator(); ++it)
+    runs.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
+  EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{260, 360}, {560, 660}}));
+  std::string box = draw("regis", page(480, [](Plotter *p) {
+                           vx_filltype_r(p, 1);
+                           vx_fbox_r(p, 100, 100, 380, 380);
+                         }));
+  EXPECT_NE(box.find("F(V"), std::string::npos);
 }
 
 // ---- cgm ----
