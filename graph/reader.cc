@@ -200,6 +200,30 @@ bool take_line(InputBuffer *buf, char *line)
   return c == '\n';
 }
 
+// What skip_space returns at the line end that closes an empty line.
+constexpr int DATASET_BREAK = -2;
+
+// Skips white space before a record, counting line ends. Returns the next
+// character (left unread), EOF, or DATASET_BREAK at the second line end,
+// which also stays unread, so that the next search counts it as its first.
+int skip_space(InputBuffer *buf, int *line_ends)
+{
+  for (;;)
+    {
+      int c = peek(buf);
+      if (c == EOF)
+        return EOF;
+      if (c == '\n')
+        {
+          if (++*line_ends == 2)
+            return DATASET_BREAK;
+        }
+      else if (!is_space(c))
+        return c;
+      buf->pos++;
+    }
+}
+
 // Skips white space and comment lines before a text record. Returns
 // STATUS_POINT when a record begins, or the status that ends the search.
 int skip_to_record(Reader *reader)
@@ -208,34 +232,25 @@ int skip_to_record(Reader *reader)
   int line_ends = 0;
   for (;;)
     {
-      int c = peek(buf);
+      int c = skip_space(buf, &line_ends);
       if (c == EOF)
         return STATUS_EOF;
-      if (c == '\n')
-        {
-          if (++line_ends == 2)
-            return STATUS_DATASET;  // the line end stays for the next search
-          buf->pos++;
-        }
-      else if (is_space(c))
-        buf->pos++;
-      else if (c == '#')
-        {
-          char line[MAX_LINE + 1];
-          bool complete = take_line(buf, line);
-          int m, s;
-          if (std::sscanf(line, "# m = %d, S = %d", &m, &s) == 2)
-            {
-              reader->linemode = m;
-              reader->symbol = s;
-              return STATUS_DIRECTIVE;
-            }
-          if (!complete)
-            return STATUS_EOF;
-          line_ends = 0;  // the comment's own line end counts as the first
-        }
-      else
+      if (c == DATASET_BREAK)
+        return STATUS_DATASET;
+      if (c != '#')
         return STATUS_POINT;
+      char line[MAX_LINE + 1];
+      bool complete = take_line(buf, line);
+      int m, s;
+      if (std::sscanf(line, "# m = %d, S = %d", &m, &s) == 2)
+        {
+          reader->linemode = m;
+          reader->symbol = s;
+          return STATUS_DIRECTIVE;
+        }
+      if (!complete)
+        return STATUS_EOF;
+      line_ends = 0;  // the comment's own line end counts as the first
     }
 }
 
@@ -365,21 +380,11 @@ int read_gnuplot_point(Reader *reader, Point *point)
   int line_ends = 0;
   for (;;)
     {
-      int c = peek(buf);
+      int c = skip_space(buf, &line_ends);
       if (c == EOF)
         return STATUS_EOF;
-      if (c == '\n')
-        {
-          if (++line_ends == 2)
-            return only_space_follows(buf) ? STATUS_EOF : STATUS_DATASET;
-          buf->pos++;
-          continue;
-        }
-      if (is_space(c))
-        {
-          buf->pos++;
-          continue;
-        }
+      if (c == DATASET_BREAK)
+        return only_space_follows(buf) ? STATUS_EOF : STATUS_DATASET;
       char line[MAX_LINE + 1];
       bool complete = take_line(buf, line);
       line_ends = 0;
