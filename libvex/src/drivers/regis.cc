@@ -11,8 +11,7 @@
 // stroked glyphs.
 #include <cmath>
 
-#include "ps_out.h"
-#include "tek_clip.h"
+#include "tek_terminal.h"
 
 namespace vx {
 
@@ -21,9 +20,7 @@ namespace {
 constexpr int screen_w = 800, screen_h = 480;
 
 struct RegisDoc {
-  std::FILE *out;
-  OutBuf buf;
-  bool failed = false;
+  TermStream term;
   bool at_known = false;
   long x = 0, y = 0;  // terminal coordinates of the cursor
   char colour = 0;    // letter of the writing colour in effect
@@ -43,20 +40,20 @@ void set_colour(RegisDoc &d, Color16 c) {
   char letter = colour_letter(c);
   if (letter == d.colour) return;
   d.colour = letter;
-  d.buf.put("W(I(");
-  d.buf.ch(letter);
-  d.buf.put("))\n");
+  d.term.buf.put("W(I(");
+  d.term.buf.ch(letter);
+  d.term.buf.put("))\n");
 }
 
 long tx(double x) { return std::lround(std::fmin(std::fmax(x, 0.0), screen_w - 1.0)); }
 long ty(double y) { return std::lround(std::fmin(std::fmax(screen_h - 1.0 - y, 0.0), screen_h - 1.0)); }
 
 void put_xy(RegisDoc &d, long x, long y) {
-  d.buf.ch('[');
-  d.buf.integer(x);
-  d.buf.ch(',');
-  d.buf.integer(y);
-  d.buf.ch(']');
+  d.term.buf.ch('[');
+  d.term.buf.integer(x);
+  d.term.buf.ch(',');
+  d.term.buf.integer(y);
+  d.term.buf.ch(']');
 }
 
 const ClipRect screen{0, 0, screen_w - 1.0, screen_h - 1.0};
@@ -64,7 +61,7 @@ const ClipRect screen{0, 0, screen_w - 1.0, screen_h - 1.0};
 void stroke(RegisDoc &d, const Path &path) {
   bool in_vector = false;
   auto end_vector = [&]() {
-    if (in_vector) d.buf.ch('\n');
+    if (in_vector) d.term.buf.ch('\n');
     in_vector = false;
   };
   for_each_segment(path, [&](Point a, Point b, bool) {
@@ -72,13 +69,13 @@ void stroke(RegisDoc &d, const Path &path) {
     long ax = tx(a.x), ay = ty(a.y), bx = tx(b.x), by = ty(b.y);
     if (!d.at_known || ax != d.x || ay != d.y) {
       end_vector();
-      d.buf.put("P");
+      d.term.buf.put("P");
       put_xy(d, ax, ay);
       d.at_known = true;
     }
-    if (!in_vector) d.buf.put("V");
+    if (!in_vector) d.term.buf.put("V");
     in_vector = true;
-    if (ax == bx && ay == by) d.buf.put("[]");  // a dot where the cursor is
+    if (ax == bx && ay == by) d.term.buf.put("[]");  // a dot where the cursor is
     else put_xy(d, bx, by);
     d.x = bx;
     d.y = by;
@@ -106,12 +103,12 @@ void fill(RegisDoc &d, const Path &path, FillRule rule) {
   std::vector<std::pair<long, long>> poly;
   auto flush = [&]() {
     if (poly.size() >= 3) {
-      d.buf.put("P");
+      d.term.buf.put("P");
       put_xy(d, poly[0].first, poly[0].second);
-      d.buf.put("F(V");
+      d.term.buf.put("F(V");
       for (std::size_t i = 1; i < poly.size(); i++) put_xy(d, poly[i].first, poly[i].second);
       put_xy(d, poly[0].first, poly[0].second);
-      d.buf.put(")\n");
+      d.term.buf.put(")\n");
       d.at_known = true;
       d.x = poly[0].first;
       d.y = poly[0].second;
@@ -149,17 +146,13 @@ void erase(void *dev, Color16 bg) {
   char letter = colour_letter(bg);
   if (letter == d.erased_to) return;  // the screen is that already
   d.erased_to = letter;
-  d.buf.put("S(I(");
-  d.buf.ch(letter);
-  d.buf.put("))S(E)\n");
+  d.term.buf.put("S(I(");
+  d.term.buf.ch(letter);
+  d.term.buf.put("))S(E)\n");
   d.colour = 0;
   d.at_known = false;
 }
 
-void write_out(RegisDoc &d) {
-  if (!write_all(d.out, d.buf.s)) d.failed = true;
-  d.buf.s.clear();
-}
 
 }  // namespace
 
@@ -173,29 +166,25 @@ extern const DriverOps driver_regis = {
     },
     [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
       RegisDoc *d = new RegisDoc;
-      d->out = out;
+      d->term.out = out;
       return d;
     },
     [](void *dev, const PageSetup &page) {
       RegisDoc &d = doc(dev);
-      d.buf.put("\033Pp\n");
+      d.term.buf.put("\033Pp\n");
       d.erased_to = 0;
       erase(dev, page.background);
     },
     [](void *dev) {
       RegisDoc &d = doc(dev);
-      d.buf.put("\033\\");
-      write_out(d);
+      d.term.buf.put("\033\\");
+      term_write(d.term);
     },
     erase,
     paint,
     nullptr,
-    [](void *dev) { write_out(doc(dev)); std::fflush(doc(dev).out); },
-    [](void *dev) -> int {
-      RegisDoc &d = doc(dev);
-      write_out(d);
-      return d.failed || d.out == nullptr || std::fflush(d.out) != 0 ? -1 : 0;
-    },
+    [](void *dev) { term_flush(doc(dev).term); },
+    [](void *dev) -> int { return term_finish(doc(dev).term); },
     [](void *dev) { delete static_cast<RegisDoc *>(dev); },
 };
 

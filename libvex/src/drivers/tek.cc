@@ -19,8 +19,7 @@
 // then outlined. Text comes from the core as stroked glyphs.
 #include <cmath>
 
-#include "ps_out.h"
-#include "tek_clip.h"
+#include "tek_terminal.h"
 
 namespace vx {
 
@@ -30,9 +29,7 @@ constexpr int screen_w = 4096, screen_h = 3120;
 constexpr char ESC = 27, GS = 29, US = 31;
 
 struct TekDoc {
-  std::FILE *out;
-  OutBuf buf;
-  bool failed = false;
+  TermStream term;
   bool graph = false;      // in graph mode with the beam at (x, y)
   int x = 0, y = 0;
   int hi_y = -1, lo_y = -1, hi_x = -1, extra = -1;
@@ -53,11 +50,11 @@ void put_address(TekDoc &d, int x, int y) {
   bool send_extra = extra != 0x60 || extra != d.extra;
   bool send_hi_x = hi_x != d.hi_x;
   bool send_lo_y = lo_y != d.lo_y || send_extra || send_hi_x;
-  if (hi_y != d.hi_y) d.buf.ch(static_cast<char>(hi_y));
-  if (send_extra) d.buf.ch(static_cast<char>(extra));
-  if (send_lo_y) d.buf.ch(static_cast<char>(lo_y));
-  if (send_hi_x) d.buf.ch(static_cast<char>(hi_x));
-  d.buf.ch(static_cast<char>(lo_x));
+  if (hi_y != d.hi_y) d.term.buf.ch(static_cast<char>(hi_y));
+  if (send_extra) d.term.buf.ch(static_cast<char>(extra));
+  if (send_lo_y) d.term.buf.ch(static_cast<char>(lo_y));
+  if (send_hi_x) d.term.buf.ch(static_cast<char>(hi_x));
+  d.term.buf.ch(static_cast<char>(lo_x));
   d.hi_y = hi_y;
   d.lo_y = lo_y;
   d.hi_x = hi_x;
@@ -67,7 +64,7 @@ void put_address(TekDoc &d, int x, int y) {
 int address(double v) { return static_cast<int>(std::lround(std::fmin(std::fmax(v, 0.0), 4095.0))); }
 
 void move_to(TekDoc &d, int x, int y) {
-  d.buf.ch(GS);
+  d.term.buf.ch(GS);
   put_address(d, x, y);
   d.graph = true;
   d.x = x;
@@ -82,7 +79,7 @@ void draw_to(TekDoc &d, int x, int y) {
 }
 
 void alpha_mode(TekDoc &d) {
-  if (d.graph) d.buf.ch(US);
+  if (d.graph) d.term.buf.ch(US);
   d.graph = false;
 }
 
@@ -100,8 +97,8 @@ int style_of(const std::vector<double> &dashes) {
 void set_style(TekDoc &d, int style) {
   if (style == d.style) return;
   d.style = style;
-  d.buf.ch(ESC);
-  d.buf.ch(static_cast<char>('`' + style));
+  d.term.buf.ch(ESC);
+  d.term.buf.ch(static_cast<char>('`' + style));
 }
 
 // The ANSI colour nearest to c: intensity 0 components are 35723, those of
@@ -131,23 +128,23 @@ void set_colour(TekDoc &d, Color16 c) {
   d.colour = index;
   char seq[] = {ESC, '[', static_cast<char>('0' + index / 8), ';', '3',
                 static_cast<char>('0' + index % 8), 'm', 0};
-  d.buf.put(seq);
+  d.term.buf.put(seq);
 }
 
 void page_erase(TekDoc &d) {
-  d.buf.ch(ESC);
-  d.buf.ch('\f');
+  d.term.buf.ch(ESC);
+  d.term.buf.ch('\f');
   // The byte after the erase is a mode byte, which every reader takes as
   // such; the terminal is in alpha mode after an erase anyway.
-  d.buf.ch(US);
+  d.term.buf.ch(US);
   d.graph = false;
   d.drawn = false;
   forget_address(d);
   // A reader starts the new page solid and black: say so, so that the next
   // style or colour is seen as a change.
   if (d.style != 0) {
-    d.buf.ch(ESC);
-    d.buf.ch('`');
+    d.term.buf.ch(ESC);
+    d.term.buf.ch('`');
     d.style = 0;
   }
   d.colour = -1;
@@ -181,10 +178,6 @@ void paint(void *dev, const Path &path, const PaintStyle &s) {
   for_each_segment(path, [&](Point a, Point b, bool) { vector(d, a, b); });
 }
 
-void write_out(TekDoc &d) {
-  if (!write_all(d.out, d.buf.s)) d.failed = true;
-  d.buf.s.clear();
-}
 
 }  // namespace
 
@@ -198,7 +191,7 @@ extern const DriverOps driver_tek = {
     },
     [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
       TekDoc *d = new TekDoc;
-      d->out = out;
+      d->term.out = out;
       return d;
     },
     [](void *dev, const PageSetup &) {
@@ -207,7 +200,7 @@ extern const DriverOps driver_tek = {
     [](void *dev) {
       TekDoc &d = doc(dev);
       alpha_mode(d);
-      write_out(d);
+      term_write(d.term);
     },
     [](void *dev, Color16) {
       TekDoc &d = doc(dev);
@@ -215,16 +208,8 @@ extern const DriverOps driver_tek = {
     },
     paint,
     nullptr,
-    [](void *dev) {
-      TekDoc &d = doc(dev);
-      write_out(d);
-      std::fflush(d.out);
-    },
-    [](void *dev) -> int {
-      TekDoc &d = doc(dev);
-      write_out(d);
-      return d.failed || d.out == nullptr || std::fflush(d.out) != 0 ? -1 : 0;
-    },
+    [](void *dev) { term_flush(doc(dev).term); },
+    [](void *dev) -> int { return term_finish(doc(dev).term); },
     [](void *dev) { delete static_cast<TekDoc *>(dev); },
 };
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "drivers/tek_clip.h"
+#include "drivers/tek_terminal.h"
 #include "vex.h"
 
 namespace {

@@ -1,8 +1,9 @@
-// Geometry for the terminal formats ("tek", "regis"), whose addresses
-// cannot leave the screen: segments cut to a rectangle, and fills turned
-// into rows of horizontal segments.
-#ifndef VEX_DRIVERS_TEK_CLIP_H
-#define VEX_DRIVERS_TEK_CLIP_H
+// What the terminal formats ("tek", "regis") share: a stream built in
+// memory and written at the end of each page or flush, and geometry for
+// addresses that cannot leave the screen (segments cut to a rectangle,
+// fills turned into rows of horizontal segments).
+#ifndef VEX_DRIVERS_TEK_TERMINAL_H
+#define VEX_DRIVERS_TEK_TERMINAL_H
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,32 @@
 
 #include "../path.h"
 #include "driver.h"
+#include "ps_out.h"
 
 namespace vx {
+
+struct TermStream {
+  std::FILE *out = nullptr;
+  OutBuf buf;
+  bool failed = false;
+};
+
+// Writes what has been built; a failure is kept for term_finish.
+inline void term_write(TermStream &t) {
+  if (!write_all(t.out, t.buf.s)) t.failed = true;
+  t.buf.s.clear();
+}
+
+inline void term_flush(TermStream &t) {
+  term_write(t);
+  if (t.out) std::fflush(t.out);
+}
+
+// At the end of the file: 0, or -1 when anything could not be written.
+inline int term_finish(TermStream &t) {
+  term_write(t);
+  return t.failed || t.out == nullptr || std::fflush(t.out) != 0 ? -1 : 0;
+}
 
 struct ClipRect {
   double x0, y0, x1, y1;
