@@ -4,6 +4,7 @@
 #include "reader.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 #include "plotter.h"
 #include "progname.h"
@@ -52,27 +55,48 @@ void attach_buffer(Reader *reader, std::FILE *input)
   reader->buffer = buf;
 }
 
+// Reads what the stream has to offer now, after the unread bytes, without
+// waiting for more: a pipe from a running computation is drawn as its
+// points arrive. Returns false when nothing more can be read (the stream
+// has ended, or the buffer holds nothing but unread bytes).
+bool read_more(InputBuffer *buf)
+{
+  if (buf->at_eof)
+    return false;
+  if (buf->pos > 0)
+    {
+      std::memmove(buf->data, buf->data + buf->pos, buf->len - buf->pos);
+      buf->len -= buf->pos;
+      buf->pos = 0;
+    }
+  if (buf->len == buf->capacity)
+    return false;
+  std::size_t room = buf->capacity - buf->len;
+  long n;
+  int fd = fileno(buf->stream);
+  if (fd >= 0)
+    {
+      do
+        n = read(fd, buf->data + buf->len, room);
+      while (n < 0 && errno == EINTR);
+    }
+  else  // a stream without a descriptor lives in memory
+    n = static_cast<long>(std::fread(buf->data + buf->len, 1, room, buf->stream));
+  if (n <= 0)
+    {
+      buf->at_eof = true;
+      return false;
+    }
+  buf->len += static_cast<std::size_t>(n);
+  return true;
+}
+
 // Makes at least `need` bytes available from `pos` on, unless the stream
 // ends first. Returns the number of bytes available.
 std::size_t fill(InputBuffer *buf, std::size_t need)
 {
-  std::size_t avail = buf->len - buf->pos;
-  if (avail >= need || buf->at_eof)
-    return avail;
-  if (buf->pos > 0)
-    {
-      std::memmove(buf->data, buf->data + buf->pos, avail);
-      buf->len = avail;
-      buf->pos = 0;
-    }
-  while (buf->len < need && buf->len < buf->capacity && !buf->at_eof)
-    {
-      std::size_t n = std::fread(buf->data + buf->len, 1,
-                                 buf->capacity - buf->len, buf->stream);
-      if (n == 0)
-        buf->at_eof = true;
-      buf->len += n;
-    }
+  while (buf->len - buf->pos < need && read_more(buf))
+    ;
   return buf->len - buf->pos;
 }
 
@@ -86,6 +110,26 @@ inline int peek(InputBuffer *buf)
 inline bool is_space(int c)
 {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Reads until the token at `pos` is whole in the buffer: white space
+// follows it, or the stream has ended, or it is longer than any number.
+// Returns the number of bytes available.
+std::size_t complete_token(InputBuffer *buf)
+{
+  std::size_t scanned = 0;
+  for (;;)
+    {
+      std::size_t avail = buf->len - buf->pos;
+      if (avail > MAX_TOKEN || buf->at_eof)
+        return avail;
+      const char *p = buf->data + buf->pos;
+      for (; scanned < avail; scanned++)
+        if (is_space(static_cast<unsigned char>(p[scanned])))
+          return avail;
+      if (!read_more(buf))
+        return buf->len - buf->pos;
+    }
 }
 
 // Powers of ten that a double holds exactly.
@@ -147,7 +191,7 @@ bool read_number(InputBuffer *buf, double *value)
     buf->pos++;
   if (c == EOF)
     return false;
-  std::size_t avail = fill(buf, MAX_TOKEN + 1);
+  std::size_t avail = complete_token(buf);
   const char *start = buf->data + buf->pos;
   const char *limit = start + avail;
   // The conversion in place agrees with "%lf" when it stops at white space
@@ -364,14 +408,21 @@ int read_binary_point(Reader *reader, Point *point)
   return STATUS_POINT;
 }
 
-// White space may be long; looking past it is bounded by the buffer.
+// Whether nothing but white space follows, up to the end of the stream.
+// Looking ahead is bounded by the buffer: white space that fills it counts
+// as something following.
 bool only_space_follows(InputBuffer *buf)
 {
-  std::size_t avail = fill(buf, buf->capacity);
-  for (std::size_t i = 0; i < avail; i++)
-    if (!is_space(static_cast<unsigned char>(buf->data[buf->pos + i])))
-      return false;
-  return buf->at_eof;
+  std::size_t scanned = 0;
+  for (;;)
+    {
+      const char *p = buf->data + buf->pos;
+      for (std::size_t avail = buf->len - buf->pos; scanned < avail; scanned++)
+        if (!is_space(static_cast<unsigned char>(p[scanned])))
+          return false;
+      if (!read_more(buf))
+        return buf->at_eof;
+    }
 }
 
 int read_gnuplot_point(Reader *reader, Point *point)
