@@ -10,8 +10,8 @@ namespace vx {
 
 extern const DriverOps driver_hpgl = {
     "hpgl",
-    feature_wide_lines | feature_fill_rules | feature_stick_fonts | feature_extra_stick_fonts |
-        feature_hershey_fonts | feature_multiple_pages | feature_paper,
+    feature_wide_lines | feature_dashes | feature_fill_rules | feature_stick_fonts |
+        feature_extra_stick_fonts | feature_hershey_fonts | feature_multiple_pages | feature_paper,
     0.3 * hpgl_units_per_inch / 25.4,  // a 0.3 mm pen
     hpgl_page_size,
     [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {

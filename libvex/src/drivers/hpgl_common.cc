@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "../geometry.h"
 #include "../text/metrics.h"
 
 namespace vx {
@@ -82,6 +83,38 @@ void set_line(HpglPage &pg, const PaintStyle &s) {
     o.integer(join);
     o.ch(';');
   }
+}
+
+// A dash pattern as a user line type: UL gives the parts in per cent of
+// the pattern, LT its length in millimetres (fixed, so it runs on across
+// the vertices of a line). False when HP-GL/2 cannot say it: a pattern
+// that starts part-way, one of more than 20 parts, or one of no length.
+bool line_type_of(const PaintStyle &s, std::string *out) {
+  out->clear();
+  if (s.dashes.empty()) return true;
+  if (s.dash_offset != 0) return false;
+  std::vector<double> parts = s.dashes;
+  if (parts.size() % 2) parts.insert(parts.end(), s.dashes.begin(), s.dashes.end());
+  double total = 0;
+  for (double v : parts) total += v;
+  if (parts.size() > 20 || !(total > 0) || !std::isfinite(total)) return false;
+  OutBuf o;
+  o.put("UL8");
+  for (double v : parts) {
+    o.ch(',');
+    o.num(std::fmax(v, 0.0) / total * 100.0, 3);
+  }
+  o.put(";LT8,");
+  o.num(total / units_per_mm, 3);
+  o.put(",1;");
+  out->swap(o.s);
+  return true;
+}
+
+void set_line_type(HpglPage &pg, const std::string &lt) {
+  if (lt == pg.line_type) return;
+  pg.body.put(lt.empty() ? "LT;" : lt);
+  pg.line_type = lt;
 }
 
 void put_xy(HpglPage &pg, long x, long y) {
@@ -226,14 +259,32 @@ void hpgl_paint(HpglPage &pg, const Path &path, const PaintStyle &s) {
     o.integer(s.fill_rule == fill_nonzero ? 1 : 0);
     o.ch(';');
     if (s.stroke) {
+      // The edges, solid or in a pattern HP-GL/2 can draw; otherwise the
+      // outline is painted as dashes of its own.
+      std::string lt;
+      if (!line_type_of(s, &lt)) {
+        PaintStyle edge = s;
+        edge.fill = false;
+        hpgl_paint(pg, path, edge);
+        return;
+      }
       select_pen(pg, s.pen);
       set_line(pg, s);
+      set_line_type(pg, lt);
       o.put("EP;");
     }
     return;
   }
   select_pen(pg, s.pen);
   set_line(pg, s);
+  std::string lt;
+  if (line_type_of(s, &lt)) {
+    set_line_type(pg, lt);
+  } else {
+    // Dashes cut here, drawn solid.
+    set_line_type(pg, "");
+    polys = polys_of(pg, dash_path(path, s.dashes, s.dash_offset));
+  }
   for (const Poly &poly : polys) trace(pg, poly, poly.closed);
 }
 

@@ -3,6 +3,8 @@
 // origin at the lower left, y up, exactly as HP-GL/2 counts them, so points
 // are written as rounded integers with no scaling instruction. Colours are
 // pens of a palette defined with PC as they are met (pen 1 starts black);
+// dash patterns are user line types (UL, then LT in millimetres), or are
+// cut into segments where HP-GL/2 cannot start a pattern part-way;
 // fills are polygon-mode polygons filled with FP in either fill rule and
 // edged with EP; native text is LB in the stick and arc fonts (and, inside
 // PCL, the printer's own typefaces), chosen with SD and sized with SI.
@@ -30,6 +32,7 @@ struct HpglPage {
   bool at_known = false;      // the pen position is (px, py)
   long px = 0, py = 0;
   bool down = false;
+  std::string line_type;      // the UL and LT instructions in effect ("" solid)
   std::string font_select;    // the SD instruction in effect
   std::string char_size;      // the SI instruction in effect ("" for none)
   double dir = 0;             // label direction in effect, degrees

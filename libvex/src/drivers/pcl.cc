@@ -59,8 +59,9 @@ void end_page(void *dev) {
 
 extern const DriverOps driver_pcl = {
     "pcl",
-    feature_wide_lines | feature_fill_rules | feature_stick_fonts | feature_extra_stick_fonts |
-        feature_pcl_fonts | feature_hershey_fonts | feature_multiple_pages | feature_paper,
+    feature_wide_lines | feature_dashes | feature_fill_rules | feature_stick_fonts |
+        feature_extra_stick_fonts | feature_pcl_fonts | feature_hershey_fonts |
+        feature_multiple_pages | feature_paper,
     0.3 * hpgl_units_per_inch / 25.4,
     hpgl_page_size,
     [](std::FILE *out, std::FILE *, const vx_plotter_params *params) -> void * {

@@ -244,6 +244,25 @@ TEST(Hpgl, SubpathsOfAFillShareOnePolygonAndItsRule) {
   }
 }
 
+TEST(Hpgl, DashesAreUserLineTypesUnlessThePatternStartsPartWay) {
+  auto dashed = [](std::vector<double> dashes, double offset) {
+    return draw("hpgl", page(8636, [=](Plotter *p) {
+                  vx_flinedash_r(p, static_cast<int>(dashes.size()), dashes.data(), offset);
+                  vx_fline_r(p, 0, 4000, 8000, 4000);
+                }));
+  };
+  // 400 user units are 400 plotter units: 10 mm.
+  EXPECT_NE(dashed({300, 100}, 0).find("UL8,75,25;LT8,10,1;PU0,5270;PD8000,5270;"),
+            std::string::npos);
+  // An odd pattern swaps on and off each time round.
+  EXPECT_NE(dashed({100, 100, 200}, 0).find("UL8,12.5,12.5,25,12.5,12.5,25;LT8,20,1;"),
+            std::string::npos);
+  // Started part-way: cut here, so the first dash is the rest of one.
+  std::string cut = dashed({300, 100}, 100);
+  EXPECT_EQ(cut.find("UL"), std::string::npos);
+  EXPECT_NE(cut.find("PU0,5270;PD200,5270;PU300,5270;PD600,5270;"), std::string::npos) << cut;
+}
+
 TEST(Hpgl, ColoursBeyondThePaletteReuseTheNearestPen) {
   std::string s = draw("hpgl", page(8636, [](Plotter *p) {
                          for (int i = 0; i < 40; i++) {
