@@ -34,3 +34,16 @@ print('collected: %d points, array %.1f MB, peak %.1f MB, ratio %.3f (goal: < 1.
       % (n, array / 1e6, peak / 1e6, peak / array, 'PASS' if peak < 1.5 * array else 'FAIL'))
 " $n "$peak" $point_size
 done
+
+# Bad input at scale: 10^7 identical points make a zero-range graph, which
+# must still be drawn (the limits are separated) within the same bound.
+python3 "$here/graph_data.py" 10000000 "$work/same.txt" same
+/usr/bin/time -f %M -o "$work/peak" "$graph" -T svg "$work/same.txt" > "$work/same.svg" 2> "$work/same.err"
+peak=$(tail -1 "$work/peak")
+grep -c 'limits are separated' "$work/same.err" | sed 's/^/identical points: separation messages: /'
+python3 -c "
+import sys
+n, peak = 10**7, int(sys.argv[1]) * 1024
+print('identical points: peak %.1f MB, ratio %.3f to the array (goal: < 1.5) -> %s'
+      % (peak / 1e6, peak / (n * 112), 'PASS' if peak < 1.5 * n * 112 else 'FAIL'))
+" "$peak"
