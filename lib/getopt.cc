@@ -146,16 +146,16 @@ int long_option(int argc, char **argv, const char *optstring, const struct optio
 
 int short_option(int argc, char **argv, const char *optstring) {
   const char c = *nextchar++;
-  const char *spec = c == '\0' ? nullptr : std::strchr(optstring, c);
+  const char *entry = c == '\0' ? nullptr : std::strchr(optstring, c);
   if (*nextchar == '\0') ++optind;
 
-  if (spec == nullptr || c == ':') {
+  if (entry == nullptr || c == ':') {
     if (opterr) std::fprintf(stderr, "%s: illegal option -- %c\n", progname, c);
     optopt = c;
     return '?';
   }
-  if (spec[1] == ':') {
-    if (spec[2] == ':') {
+  if (entry[1] == ':') {
+    if (entry[2] == ':') {
       if (*nextchar != '\0') {
         optarg = const_cast<char *>(nextchar);
         ++optind;
