@@ -52,6 +52,15 @@ static void reset_state(vx_plotter *p) {
   p->compound = false;
 }
 
+// The X format connects to its display only when a page is opened, so
+// that a plotter can be asked for its fonts and capabilities without one.
+static bool connects_on_open(const FormatEntry *f) { return std::strcmp(f->name, "X") == 0; }
+
+static bool create_device(vx_plotter *p) {
+  p->dev = p->ops->create(p->out, p->err, &p->params);
+  return p->dev != nullptr;
+}
+
 vx_plotter *new_plotter(const FormatEntry *f, std::FILE *out, std::FILE *err,
                         const vx_plotter_params *params) {
   auto *p = new (std::nothrow) vx_plotter;
@@ -74,8 +83,7 @@ vx_plotter *new_plotter(const FormatEntry *f, std::FILE *out, std::FILE *err,
   } else {
     p->ops = f->ops;
     if (p->ops->features & feature_ps_fonts) p->default_font = "Helvetica";
-    p->dev = p->ops->create(out, err, &p->params);
-    if (p->dev == nullptr) {
+    if (!connects_on_open(f) && !create_device(p)) {
       delete p;
       return nullptr;
     }
@@ -135,7 +143,7 @@ int vx_deletepl_r(Plotter *p) {
   if (p->meta) {
     meta_flush(*p->meta, true);
     if (p->meta->failed) result = -1;
-  } else if (p->ops != nullptr) {
+  } else if (p->ops != nullptr && p->dev != nullptr) {
     if (p->ops->finish(p->dev) < 0) result = -1;
     p->ops->destroy(p->dev);
   }
@@ -149,6 +157,7 @@ int vx_openpl_r(Plotter *p) {
     report(p, "%s: error: vx_openpl_r was called while a page is open\n", report_name());
     return -1;
   }
+  if (p->ops != nullptr && p->dev == nullptr && !create_device(p)) return -1;
   reset_state(p);
   p->page_open = true;
   p->pages++;

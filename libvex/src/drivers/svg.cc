@@ -201,7 +201,10 @@ void text(void *dev, const TextRun &run) {
   put_hex_color(o, run.color);
   o.put("\">");
   bool symbol = run.font == "Symbol";
-  for (unsigned char c : run.text) put_utf8(o, symbol ? symbol_to_unicode(c) : c);
+  // Latin-1 0xAD is the hyphen glyph of the PostScript fonts; as Unicode it
+  // would be a soft hyphen, which renderers leave invisible.
+  for (unsigned char c : run.text)
+    put_utf8(o, symbol ? symbol_to_unicode(c) : c == 0xAD ? '-' : c);
   o.put("</text>\n");
 }
 

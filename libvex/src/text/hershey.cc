@@ -235,6 +235,109 @@ void add_accent(StrokeGlyph &g, Accent a, bool capital) {
   }
 }
 
+// Appends the strokes of `src`, scaled by k and shifted by (dx, dy).
+void add_scaled(StrokeGlyph &g, const StrokeGlyph &src, double k, double dx, double dy) {
+  for (const auto &s : src.strokes) {
+    std::vector<Point> t;
+    for (Point p : s) t.push_back({p.x * k + dx, p.y * k + dy});
+    g.strokes.push_back(std::move(t));
+  }
+}
+
+void add_circle(StrokeGlyph &g, Point c, double r) {
+  std::vector<Point> s;
+  for (int i = 0; i <= 32; i++) {
+    double t = i * 3.14159265358979323846 / 16;
+    s.push_back({c.x + r * std::cos(t), c.y + r * std::sin(t)});
+  }
+  g.strokes.push_back(std::move(s));
+}
+
+// Signs and letters of the upper half that the files lack, built from
+// glyphs of the lower half: ordinals, fractions, the circled signs, the
+// ligatures, sharp s (the Greek beta of the matching style) and thorn.
+StrokeGlyph latin1_built(const char *file, unsigned code) {
+  const double u = 1.0 / units_per_em;
+  StrokeGlyph g;
+  g.found = true;
+  switch (code) {
+    case 0xAA: case 0xBA: {  // ordinals: a raised small letter over a bar
+      StrokeGlyph l = from_file(file, code == 0xAA ? 'a' : 'o');
+      add_scaled(g, l, 0.6, 0, 9 * u);
+      g.advance = l.advance * 0.6;
+      add_line(g, {u, 8 * u}, {g.advance - u, 8 * u});
+      return g;
+    }
+    case 0xBC: case 0xBD: case 0xBE: {  // vulgar fractions
+      StrokeGlyph n = from_file(file, code == 0xBE ? '3' : '1');
+      StrokeGlyph d = from_file(file, code == 0xBC ? '4' : code == 0xBD ? '2' : '4');
+      add_scaled(g, n, 0.5, 0, 10 * u);
+      add_scaled(g, d, 0.5, n.advance * 0.5 + 2 * u, 0);
+      g.advance = (n.advance + d.advance) * 0.5 + 2 * u;
+      add_line(g, {n.advance * 0.5 - 2 * u, -u}, {n.advance * 0.5 + 4 * u, 22 * u});
+      return g;
+    }
+    case 0xA9: case 0xAE: {  // circled c and R
+      StrokeGlyph l = from_file(file, code == 0xA9 ? 'c' : 'R');
+      double x0, x1, top;
+      bounds(l, &x0, &x1, &top);
+      const double k = code == 0xA9 ? 0.7 : 0.5, cx = 11 * u, cy = 7 * u;
+      add_scaled(g, l, k, cx - k * (x0 + x1) / 2, cy - k * top / 2);
+      add_circle(g, {cx, cy}, 10 * u);
+      g.advance = 22 * u;
+      return g;
+    }
+    case 0xA4: {  // currency sign
+      g.advance = 16 * u;
+      add_circle(g, {8 * u, 7 * u}, 4 * u);
+      for (int sx = -1; sx <= 1; sx += 2)
+        for (int sy = -1; sy <= 1; sy += 2)
+          add_line(g, {8 * u + sx * 2.8 * u, 7 * u + sy * 2.8 * u},
+                   {8 * u + sx * 5.5 * u, 7 * u + sy * 5.5 * u});
+      return g;
+    }
+    case 0xC6: case 0xE6: {  // AE and ae: the E joined to the A's stem side
+      bool capital = code == 0xC6;
+      StrokeGlyph a = from_file(file, capital ? 'A' : 'a');
+      StrokeGlyph e = from_file(file, capital ? 'E' : 'e');
+      double ax0, ax1, atop, ex0, ex1, etop;
+      bounds(a, &ax0, &ax1, &atop);
+      bounds(e, &ex0, &ex1, &etop);
+      double join = capital ? (ax0 + ax1) / 2 : ax1 - 2 * u;
+      for (const auto &s : a.strokes) {  // the A loses its right leg
+        bool right = capital;
+        for (Point p : s) right = right && p.x > join + 0.5 * u;
+        if (!right) g.strokes.push_back(s);
+      }
+      add_scaled(g, e, 1, join - ex0, 0);
+      g.advance = join - ex0 + e.advance;
+      return g;
+    }
+    case 0xDF: {
+      StrokeGlyph b = from_file(std::strncmp(file, "futura", 6) == 0 ? "greek" : "timesg", 'b');
+      return b.found ? b : StrokeGlyph{};
+    }
+    case 0xFE: {  // thorn: p with its stem carried up to the ascender
+      g = from_file(file, 'p');
+      double lx0, lx1, ltop;
+      bounds(from_file(file, 'l'), &lx0, &lx1, &ltop);
+      std::vector<Point> *stem = nullptr;
+      double longest = 0;
+      for (auto &s : g.strokes)
+        if (s.size() == 2 && std::fabs(s[0].x - s[1].x) < 1e-9 &&
+            std::fabs(s[0].y - s[1].y) > longest) {
+          longest = std::fabs(s[0].y - s[1].y);
+          stem = &s;
+        }
+      if (stem == nullptr) return {};
+      Point &up = (*stem)[0].y > (*stem)[1].y ? (*stem)[0] : (*stem)[1];
+      up.y = ltop;
+      return g;
+    }
+    default: return {};
+  }
+}
+
 // Signs of the upper half made from whole glyphs of the lower half.
 StrokeGlyph latin1_sign(const char *file, unsigned code) {
   auto turned = [&](unsigned c) {  // ¡ and ¿: the glyph turned half round
@@ -346,6 +449,7 @@ StrokeGlyph latin1_sign(const char *file, unsigned code) {
     }
     default: break;
   }
+  if (StrokeGlyph b = latin1_built(file, code); b.found) return b;
   for (const Composite &c : composites)
     if (c.code == code) {
       StrokeGlyph g = from_file(file, c.base ? c.base : 'o');

@@ -64,6 +64,24 @@ TEST(Hershey, LatinUpperHalfIsComposed) {
   }
   EXPECT_TRUE(hershey_glyph(serif, 0xBF).found);  // inverted question mark
   EXPECT_TRUE(hershey_glyph(serif, 0xB0).found);  // degree
+  // Ordinals, fractions, circled signs, ligatures, sharp s and thorn are
+  // built too, each drawn and wider than nothing.
+  for (unsigned code : {0xA4u, 0xA9u, 0xAAu, 0xAEu, 0xBAu, 0xBCu, 0xBDu, 0xBEu, 0xC6u, 0xDFu,
+                        0xE6u, 0xFEu}) {
+    StrokeGlyph g = hershey_glyph(serif, code);
+    EXPECT_TRUE(g.found) << code;
+    EXPECT_GT(points(g), 4u) << code;
+    EXPECT_GT(g.advance, 0.1) << code;
+  }
+  // The ligature is wider than either of its letters; thorn's stem rises
+  // above its p.
+  EXPECT_GT(hershey_advance(serif, 0xC6), hershey_advance(serif, 'E'));
+  double p_top = 0, thorn_top = 0;
+  for (const auto &s : hershey_glyph(serif, 'p').strokes)
+    for (Point q : s) p_top = std::max(p_top, q.y);
+  for (const auto &s : hershey_glyph(serif, 0xFE).strokes)
+    for (Point q : s) thorn_top = std::max(thorn_top, q.y);
+  EXPECT_GT(thorn_top, p_top + 0.1);
 }
 
 TEST(Hershey, Koi8rAndJisCodes) {
