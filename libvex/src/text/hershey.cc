@@ -179,10 +179,11 @@ const Composite composites[] = {
 
 void add_line(StrokeGlyph &g, Point a, Point b) { g.strokes.push_back({a, b}); }
 
-void add_dot(StrokeGlyph &g, Point c, double r) {
+// A small circle as a polygon of `sides` sides (more for a large one).
+void add_dot(StrokeGlyph &g, Point c, double r, int sides = 8) {
   std::vector<Point> s;
-  for (int i = 0; i <= 8; i++) {
-    double t = i * 3.14159265358979323846 / 4;
+  for (int i = 0; i <= sides; i++) {
+    double t = i * 2 * 3.14159265358979323846 / sides;
     s.push_back({c.x + r * std::cos(t), c.y + r * std::sin(t)});
   }
   g.strokes.push_back(std::move(s));
@@ -244,15 +245,6 @@ void add_scaled(StrokeGlyph &g, const StrokeGlyph &src, double k, double dx, dou
   }
 }
 
-void add_circle(StrokeGlyph &g, Point c, double r) {
-  std::vector<Point> s;
-  for (int i = 0; i <= 32; i++) {
-    double t = i * 3.14159265358979323846 / 16;
-    s.push_back({c.x + r * std::cos(t), c.y + r * std::sin(t)});
-  }
-  g.strokes.push_back(std::move(s));
-}
-
 // Signs and letters of the upper half that the files lack, built from
 // glyphs of the lower half: ordinals, fractions, the circled signs, the
 // ligatures, sharp s (the Greek beta of the matching style) and thorn.
@@ -283,13 +275,13 @@ StrokeGlyph latin1_built(const char *file, unsigned code) {
       bounds(l, &x0, &x1, &top);
       const double k = code == 0xA9 ? 0.7 : 0.5, cx = 11 * u, cy = 7 * u;
       add_scaled(g, l, k, cx - k * (x0 + x1) / 2, cy - k * top / 2);
-      add_circle(g, {cx, cy}, 10 * u);
+      add_dot(g, {cx, cy}, 10 * u, 32);
       g.advance = 22 * u;
       return g;
     }
     case 0xA4: {  // currency sign
       g.advance = 16 * u;
-      add_circle(g, {8 * u, 7 * u}, 4 * u);
+      add_dot(g, {8 * u, 7 * u}, 4 * u, 16);
       for (int sx = -1; sx <= 1; sx += 2)
         for (int sy = -1; sy <= 1; sy += 2)
           add_line(g, {8 * u + sx * 2.8 * u, 7 * u + sy * 2.8 * u},
