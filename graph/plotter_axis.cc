@@ -96,15 +96,22 @@ void prepare_axis(Axis *axis, Transform *trans, double min, double max,
             progname);
     exit(EXIT_FAILURE);
   }
-  // Limits such as nan, or so large that their difference is not a number
-  // (or so close that they cannot be told apart), cannot be mapped.
-  if (!std::isfinite(min) || !std::isfinite(max) ||
-      !std::isfinite(max - min) || !(max - min > 0.0)) {
+  // Limits that are not numbers cannot be mapped.
+  if (!std::isfinite(min) || !std::isfinite(max)) {
     fprintf(stderr,
             "%s: error: the axis limits %g and %g do not span a drawable "
             "range\n",
             progname, min, max);
     exit(EXIT_FAILURE);
+  }
+  // Neither can limits too close to be told apart (large equal limits stay
+  // equal when separated) or too far apart for their difference to be a
+  // number, even with a given spacing: the automatic spacing reports the
+  // bad trial spacing and exits.
+  if (!(max - min > 0.0) || !std::isfinite(max - min)) {
+    double unused_spacing;
+    int unused_kind;
+    scale1(min, max, &unused_spacing, &unused_kind);
   }
 
   // Spacing and its kind.

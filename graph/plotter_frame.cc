@@ -47,10 +47,15 @@ Frame frame_of(const Multigrapher *mg)
   f.L = tick_vector(f.P * f.T, f.h);
   f.x_axis_at_top = mg->y_axis.use_far_position != 0;
   f.y_axis_at_right = mg->x_axis.use_far_position != 0;
-  double y_near = map_edge(&mg->y_trans, mg->y_axis.other_axis_at);
-  double y_far = map_edge(&mg->y_trans, mg->y_axis.other_axis_at_far);
-  double x_near = map_edge(&mg->x_trans, mg->x_axis.other_axis_at);
-  double x_far = map_edge(&mg->x_trans, mg->x_axis.other_axis_at_far);
+  // The frame's sides stand at the edges of the plot area whatever the
+  // direction of an axis; axes through the origin stand at a data value,
+  // so on a reversed axis they follow the data.
+  double (*place)(const Transform *, double) =
+      mg->grid_style == 4 ? map_data : map_edge;
+  double y_near = place(&mg->y_trans, mg->y_axis.other_axis_at);
+  double y_far = place(&mg->y_trans, mg->y_axis.other_axis_at_far);
+  double x_near = place(&mg->x_trans, mg->x_axis.other_axis_at);
+  double x_far = place(&mg->x_trans, mg->x_axis.other_axis_at_far);
   f.ya = f.x_axis_at_top ? y_far : y_near;
   f.yb = f.x_axis_at_top ? y_near : y_far;
   f.xa = f.y_axis_at_right ? x_far : x_near;

@@ -106,7 +106,9 @@ double plot_size(const Multigrapher *multigrapher)
 }
 
 // The axis crossing of grid style 4: zero when the limits enclose it, else
-// the limit nearer to zero.
+// the limit nearer to zero. The far position is taken when the crossing
+// lies nearer the right or top edge, which on a reversed axis is the
+// lower limit.
 static void place_axis_through_origin(Axis *axis, const Transform *trans)
 {
   double position;
@@ -118,8 +120,9 @@ static void place_axis_through_origin(Axis *axis, const Transform *trans)
     position = trans->data_max;
   axis->other_axis_at = position;
   axis->other_axis_at_far = position;
-  axis->use_far_position =
-      (trans->data_max - position < position - trans->data_min);
+  double below = position - trans->data_min;
+  double above = trans->data_max - position;
+  axis->use_far_position = trans->reversed ? below < above : above < below;
 }
 
 // A spacing the user gave: its size counts, zero is refused.
@@ -165,11 +168,6 @@ void set_graph_parameters(
     user_subsubticks |= 2;
     spec_y_spacing = 0;
   }
-  // A zero spacing would put infinitely many marks on the axis.
-  if (user_subsubticks & 1)
-    x_subsubtick_spacing = nonzero_spacing(x_subsubtick_spacing);
-  if (user_subsubticks & 2)
-    y_subsubtick_spacing = nonzero_spacing(y_subsubtick_spacing);
 
   // 2. Limits given in decreasing order reverse the axis.
   int reversed = 0;
@@ -196,11 +194,16 @@ void set_graph_parameters(
     y_max += 1.0;
   }
 
-  // 4. Given spacings.
+  // 4. Given spacings. On a log axis a zero spacing would put infinitely
+  // many marks on the axis, so it is refused there too.
   if (spec_x_spacing)
     x_spacing = nonzero_spacing(x_spacing);
   if (spec_y_spacing)
     y_spacing = nonzero_spacing(y_spacing);
+  if (user_subsubticks & 1)
+    x_subsubtick_spacing = nonzero_spacing(x_subsubtick_spacing);
+  if (user_subsubticks & 2)
+    y_subsubtick_spacing = nonzero_spacing(y_subsubtick_spacing);
 
   // 5. Transposition: the masks and values follow their data onto the
   // other axis; fonts stay with the axis.

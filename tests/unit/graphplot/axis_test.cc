@@ -138,11 +138,21 @@ TEST(PrepareAxisDeath, BadLimits)
                            0, 0, 0, 0, 0),
               testing::ExitedWithCode(1),
               "^graph: error: min > max for an axis, which is not allowed\n$");
+  EXPECT_EXIT(prepare_axis(&axis, &trans, 0, NAN, 0, nullptr, 0, nullptr, 0,
+                           0, 0, 0, 0, 0, 0),
+              testing::ExitedWithCode(1),
+              "^graph: error: the axis limits 0 and nan do not span a drawable "
+              "range\n$");
+  // Limits too close or too far apart for a range, even with a given
+  // spacing, are refused as the automatic spacing refuses them.
   EXPECT_EXIT(prepare_axis(&axis, &trans, -1e308, 1e308, 0, nullptr, 0,
                            nullptr, 0, 0, 0, 0, 0, 0, 0),
               testing::ExitedWithCode(1),
-              "^graph: error: the axis limits -1e\\+308 and 1e\\+308 do not "
-              "span a drawable range\n$");
+              "^graph: error: the trial inter-tick spacing 'inf' is bad\n$");
+  EXPECT_EXIT(prepare_axis(&axis, &trans, 1e17, 1e17, 5, nullptr, 0, nullptr,
+                           0, 0, 0, 0, 0, 0, 0),
+              testing::ExitedWithCode(1),
+              "^graph: error: the trial inter-tick spacing '-0' is bad\n$");
 }
 
 TEST(PrepareAxis, UnusableGivenSpacingFallsBackToAutomatic)

@@ -172,6 +172,33 @@ TEST_F(Frame, GridStyleFourAxesThroughTheOrigin)
   EXPECT_DOUBLE_EQ(label_position("x").first, X(mg, 2.5));
 }
 
+TEST_F(Frame, GridStyleFourFollowsAReversedAxis)
+{
+  // x runs from 5 at the left to -2 at the right: the y axis stands where
+  // x is 0, nearer the right edge, with its labels on its right.
+  GraphSettings s;
+  s.grid_style = 4;
+  s.x_min = 5;
+  s.x_max = -2;
+  s.y_min = -1;
+  s.y_max = 1;
+  draw(s);
+  double x0 = X(mg, 0), y0 = Y(mg, 0);
+  EXPECT_GT(x0, 2048);
+  EXPECT_EQ(mg->x_axis.use_far_position, 1);
+  EXPECT_TRUE(has_segment(x0, LEFT_EDGE, x0, RIGHT_EDGE));
+  EXPECT_TRUE(has_segment(LEFT_EDGE, y0, RIGHT_EDGE, y0));
+  const double L = PLOT_SIDE * 0.02;
+  EXPECT_TRUE(has_segment(x0, Y(mg, 0.5), x0 - L, Y(mg, 0.5)));
+  Call label;
+  auto at = label_position("0.5", &label);
+  EXPECT_DOUBLE_EQ(at.first, x0 + PLOT_SIDE * 0.75 * 0.02);
+  EXPECT_EQ(label.a[0], 'l');
+  // The labels at the crossing stay out, as on a forward axis.
+  for (const std::string &text : label_texts())
+    EXPECT_NE(text, "0");
+}
+
 TEST_F(Frame, GridStyleThreeDrawsDottedGridLines)
 {
   GraphSettings s;
