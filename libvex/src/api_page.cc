@@ -121,18 +121,10 @@ int vx_deleteplparams(PlotterParams *params) {
 
 Plotter *vx_newpl_r(const char *format, FILE *, FILE *out, FILE *err,
                     const PlotterParams *params) {
+  // A format that cannot be served is refused without a message: each
+  // program reports the failure in its own words.
   const FormatEntry *f = find_format(format);
-  if (f == nullptr || (!f->is_meta && f->ops == nullptr)) {
-    if (err != nullptr) {
-      if (f == nullptr)
-        std::fprintf(err, "%s: error: `%s' is not a known output format\n", report_name(),
-                     format ? format : "");
-      else
-        std::fprintf(err, "%s: error: the output format `%s' is not supported yet\n",
-                     report_name(), f->name);
-    }
-    return nullptr;
-  }
+  if (f == nullptr || (!f->is_meta && f->ops == nullptr)) return nullptr;
   return new_plotter(f, out, err, params);
 }
 

@@ -149,23 +149,14 @@ TEST(Meta, RefusedCallsWriteNothing) {
 TEST(Meta, UnknownAndUnbuiltFormatsAreRefused) {
   FILE *err = std::tmpfile();
   EXPECT_EQ(vx_newpl_r("nonesuch", nullptr, stdout, err, nullptr), nullptr);
+  EXPECT_EQ(vx_newpl_r(nullptr, nullptr, stdout, err, nullptr), nullptr);
   // A format of the table whose driver is not built (if any is left).
-  const char *unbuilt = nullptr;
   for (const char *f : {"cgm", "regis", "tek", "pcl", "hpgl"})
-    if (unbuilt == nullptr && vx::find_format(f)->ops == nullptr) unbuilt = f;
-  if (unbuilt) {
-    EXPECT_EQ(vx_newpl_r(unbuilt, nullptr, stdout, err, nullptr), nullptr);
-  }
-  std::rewind(err);
-  char line[200];
-  ASSERT_NE(std::fgets(line, sizeof line, err), nullptr);
-  EXPECT_STREQ(line, "libvex: error: `nonesuch' is not a known output format\n");
-  if (unbuilt) {
-    ASSERT_NE(std::fgets(line, sizeof line, err), nullptr);
-    EXPECT_EQ(std::string(line),
-              std::string("libvex: error: the output format `") + unbuilt +
-                  "' is not supported yet\n");
-  }
+    if (vx::find_format(f)->ops == nullptr) {
+      EXPECT_EQ(vx_newpl_r(f, nullptr, stdout, err, nullptr), nullptr);
+    }
+  // The calling program reports the failure; the library adds nothing.
+  EXPECT_EQ(std::ftell(err), 0);
   std::fclose(err);
   Plotter *p = vx_newpl_r("META", nullptr, stdout, nullptr, nullptr);
   ASSERT_NE(p, nullptr);
