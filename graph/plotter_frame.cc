@@ -322,8 +322,10 @@ void draw_log_subsubticks(Multigrapher *mg, const Axis *axis,
     double s = axis->subsubtick_spacing;
     double first = floor(pow(10.0, t->data_min - epsilon) / s);
     double last = ceil(pow(10.0, t->data_max + epsilon) / s);
-    for (double i = first; i <= last; i++)
-      mark(mg, log10(i * s));
+    // Counted from the first multiple: far from zero, adding one to the
+    // multiple itself may leave it unchanged, and the loop would not end.
+    for (double n = 0.0; n <= last - first; n++)
+      mark(mg, log10((first + n) * s));
   } else if (axis->has_log_subsubticks) {
     double first = floor(t->data_min - epsilon);
     double last = ceil(t->data_max + epsilon) - 1.0;
