@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "display.h"
 #include "getopt.h"
 #include "linemode.h"
@@ -837,6 +839,15 @@ void open_and_process(const char *name)
       return;
     }
   std::FILE *stream = std::fopen(name, "r");
+  // A directory opens, but reading it fails at once: it is no input file,
+  // and drawing it as an empty one would hide the mistake.
+  struct stat info;
+  if (stream != nullptr && fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode))
+    {
+      std::fclose(stream);
+      stream = nullptr;
+      errno = EISDIR;
+    }
   if (stream == nullptr)
     {
       std::fprintf(stderr, "%s: %s: %s\n", progname, name, std::strerror(errno));

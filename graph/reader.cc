@@ -641,8 +641,18 @@ int read_point(Reader *reader, Point *point)
 void reset_reader(Reader *reader)
 {
   reader->need_break = true;
+  // The count stops at the ends of the int range rather than wrapping
+  // round to line modes of the other sign.
   if (reader->auto_bump)
-    reader->linemode += reader->linemode > 0 ? 1 : -1;
+    {
+      if (reader->linemode > 0)
+        {
+          if (reader->linemode < INT_MAX)
+            reader->linemode++;
+        }
+      else if (reader->linemode > INT_MIN)
+        reader->linemode--;
+    }
   if (reader->auto_abscissa)
     reader->abscissa = reader->initial_abscissa;
 }

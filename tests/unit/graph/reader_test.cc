@@ -141,6 +141,13 @@ TEST(ReaderText, LineModesWithAndWithoutAutoBump)
   off.auto_bump = false;
   off.linemode = 2;
   expect_points(read_all(three, off), {{1, 1, false, 2}, {2, 2, false, 2}, {3, 3, false, 2}});
+  // At the ends of the int range the count stays put instead of wrapping.
+  Options top;
+  top.linemode = INT_MAX;
+  expect_points(read_all(three, top), {{1, 1, false, INT_MAX}, {2, 2, false, INT_MAX}, {3, 3, false, INT_MAX}});
+  Options bottom;
+  bottom.linemode = INT_MIN;
+  expect_points(read_all("1 1\n\n2 2\n", bottom), {{1, 1, false, INT_MIN}, {2, 2, false, INT_MIN}});
 }
 
 TEST(ReaderText, NumbersAsPercentLfReadsThem)
