@@ -55,6 +55,11 @@ struct TextRun {
   double width = 0;      // advance of the whole run, device units
   Color16 color;
   std::string text;      // bytes in the font's encoding (ISO Latin-1 for PS)
+  // Under a transformation that stretches, shears or mirrors text, the
+  // device vectors of one em along the baseline and up across it; both
+  // zero when size and angle say it all. A driver that cannot draw such
+  // text may use size and angle alone.
+  Point along_em{0, 0}, across_em{0, 0};
 };
 
 // The device page: the core maps the drawing area (the largest centred

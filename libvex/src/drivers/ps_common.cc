@@ -29,6 +29,7 @@ const char prolog[] =
     "/F { Fi newpath } bind def /f { closepath F } bind def\n"
     "/B { Fi stroke } bind def /b { closepath B } bind def /s { closepath stroke } bind def\n"
     "/T { gsave translate rotate exch findfont exch scalefont setfont 0 0 moveto show grestore } bind def\n"
+    "/Tm { gsave translate exch findfont exch makefont setfont 0 0 moveto show grestore } bind def\n"
     "/L1 ISOLatin1Encoding dup length array copy dup 39 /quotesingle put\n"
     "  dup 45 /hyphen put dup 96 /grave put def\n"
     "/RE { findfont dup length dict begin { 1 index /FID ne { def } { pop pop } ifelse } forall\n"
@@ -209,11 +210,24 @@ void ps_text(PsDoc &d, const TextRun &run) {
   o.put(run.font);
   if (latin1_font(run.font)) o.put("-Latin1");
   o.ch(' ');
-  o.num(run.size, 3); o.ch(' ');
-  o.num(run.angle, 3); o.ch(' ');
-  o.num(run.origin.x); o.ch(' ');
-  o.num(run.origin.y);
-  o.put(" T\n");
+  if (run_is_affine(run)) {
+    // Stretched, sheared or mirrored: the font matrix carries the map.
+    o.ch('[');
+    for (double v : {run.along_em.x, run.along_em.y, run.across_em.x, run.across_em.y}) {
+      o.num(v, 3);
+      o.ch(' ');
+    }
+    o.put("0 0] ");
+    o.num(run.origin.x); o.ch(' ');
+    o.num(run.origin.y);
+    o.put(" Tm\n");
+  } else {
+    o.num(run.size, 3); o.ch(' ');
+    o.num(run.angle, 3); o.ch(' ');
+    o.num(run.origin.x); o.ch(' ');
+    o.num(run.origin.y);
+    o.put(" T\n");
+  }
   add_run(pg.box, run);
 }
 

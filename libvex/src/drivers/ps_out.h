@@ -103,11 +103,23 @@ struct BBox {
 
 // The box of a text run: its baseline and a line of its size above and a
 // fraction below, turned with it.
+inline bool run_is_affine(const TextRun &run) {
+  return run.along_em.x != 0 || run.along_em.y != 0;
+}
+
 inline void add_run(BBox &b, const TextRun &run) {
   double a = run.angle * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+  // Unit vector along the baseline and one em up across it.
+  Point across{-s * run.size, c * run.size};
+  if (run_is_affine(run)) {
+    double n = std::hypot(run.along_em.x, run.along_em.y);
+    c = run.along_em.x / n;
+    s = run.along_em.y / n;
+    across = run.across_em;
+  }
   for (double u : {0.0, run.width})
-    for (double w : {-0.25 * run.size, run.size})
-      b.add({run.origin.x + u * c - w * s, run.origin.y + u * s + w * c});
+    for (double w : {-0.25, 1.0})
+      b.add({run.origin.x + u * c + w * across.x, run.origin.y + u * s + w * across.y});
 }
 
 }  // namespace vx

@@ -188,7 +188,19 @@ void text(void *dev, const TextRun &run) {
   o.ch(',');
   o.num(d.side - run.origin.y);
   o.ch(')');
-  if (run.angle != 0) {
+  if (run.along_em.x != 0 || run.along_em.y != 0) {
+    // Stretched, sheared or mirrored text: the map of one font-size unit,
+    // with y turned downwards as SVG has it.
+    o.put(" matrix(");
+    const double k = 1 / run.size;
+    const double m[4] = {run.along_em.x * k, -run.along_em.y * k, -run.across_em.x * k,
+                         run.across_em.y * k};
+    for (double v : m) {
+      o.num(v, 4);
+      o.ch(',');
+    }
+    o.put("0,0)");
+  } else if (run.angle != 0) {
     o.put(" rotate(");
     o.num(-run.angle, 3);
     o.ch(')');

@@ -213,6 +213,12 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
   // scaled to nothing, say): it is measured but not drawn.
   if (!(device_em <= max_device_em && device_em >= min_device_em) || !std::isfinite(run_angle))
     return lay.width * rq.size;
+  // Native runs need the whole map when it is not a turn and a uniform scale.
+  const double tol = 1e-9 * device_em * device_em;
+  bool conformal = std::fabs(along.x * across.x + along.y * across.y) <= tol &&
+                   std::fabs(along.x * along.x + along.y * along.y -
+                             across.x * across.x - across.y * across.y) <= tol &&
+                   along.x * across.y - along.y * across.x > 0;
 
   PaintStyle stroke = rq.style;
   stroke.stroke = true;
@@ -252,6 +258,9 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
         run.size = device_em * g.scale;
         run.origin = to_device(g.x, g.y);
         run.angle = run_angle;
+        double k = conformal ? 0 : g.scale;
+        run.along_em = {along.x * k, along.y * k};
+        run.across_em = {across.x * k, across.y * k};
         run.color = rq.style.pen;
         run.width = 0;
         run_y = g.y;

@@ -171,3 +171,42 @@ TEST(Files, EmptyPagesAndInvisibleLabelsStayReadable) {
       EXPECT_EQ(run(r.command + path + " > /dev/null"), "exit=0") << r.format << " " << size;
     }
 }
+
+namespace {
+
+// Height over width of the ink of one native-font label drawn in the user
+// space 0..x1 x 0..5, as a real reader renders it.
+double ink_aspect(const char *format, double x1) {
+  std::string path = temp_dir() + "/aspect." + format;
+  FILE *out = std::fopen(path.c_str(), "wb");
+  Plotter *p = vx_newpl_r(format, nullptr, out, stderr, nullptr);
+  if (p == nullptr) return 0;
+  vx_openpl_r(p);
+  vx_fspace_r(p, 0, 0, x1, 5);
+  vx_fontname_r(p, "Helvetica");
+  vx_ffontsize_r(p, 0.8);
+  vx_fmove_r(p, 0.5, 2);
+  vx_alabel_r(p, 'l', 'x', "HEH");
+  vx_closepl_r(p);
+  vx_deletepl_r(p);
+  std::fclose(out);
+  std::string cmd = std::string(format) == "svg"
+                        ? "rsvg-convert -b white " + path + " | convert - -trim -format '%w %h' info:"
+                        : "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox " + path +
+                              " 2>&1 | awk '/HiRes/ {print $4 - $2, $5 - $3}'";
+  double w = 0, h = 0;
+  std::sscanf(run(cmd).c_str(), "%lf %lf", &w, &h);
+  return w > 0 ? h / w : 0;
+}
+
+}  // namespace
+
+TEST(Files, NativeTextFollowsAStretchedUserSpace) {
+  // Eight user units across and five up make letters 8/5 as tall for their
+  // width as in a square space, as the stroke fonts are drawn.
+  for (const char *format : {"svg", "ps", "ai"}) {
+    double square = ink_aspect(format, 5), stretched = ink_aspect(format, 8);
+    ASSERT_GT(square, 0) << format;
+    EXPECT_NEAR(stretched / square, 1.6, 0.1) << format;
+  }
+}
