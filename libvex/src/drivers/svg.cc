@@ -123,6 +123,9 @@ unsigned symbol_to_unicode(unsigned char c) {
                {0xE1, 0x2329}, {0xE5, 0x2211}, {0xF1, 0x232A}, {0xF2, 0x222B}};
   for (const auto &s : signs)
     if (s.code == c) return s.uni;
+  // Codes the encoding leaves empty draw nothing, rather than the Latin-1
+  // letters of the same number.
+  if (c == 0x7F || c == 0xF0 || c == 0xFF) return 0;
   return c;
 }
 
