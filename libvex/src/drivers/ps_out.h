@@ -23,6 +23,20 @@ struct OutBuf {
   // zeros dropped ("12.5", "3", "-0.25").
   void num(double v, int decimals = 2) {
     if (!std::isfinite(v)) v = 0;
+    // Coordinates are written by the million: the common case is done with
+    // integer arithmetic on the value scaled to its last decimal. Scaling
+    // can only move the value by half a unit in its last place, so unless
+    // that is enough to reach a rounding boundary the result is the one the
+    // general conversion gives.
+    static constexpr double scale[] = {1, 10, 100, 1000, 10000};
+    if (decimals >= 0 && decimals <= 4 && std::fabs(v) < 1e9) {
+      const double t = v * scale[decimals];
+      const double margin = std::fabs(t) * 4.5e-16 + 1e-300;
+      if (std::fabs(t - std::floor(t) - 0.5) > margin) {
+        fixed(static_cast<long long>(std::floor(t + 0.5)), decimals);
+        return;
+      }
+    }
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     char *end = r.ptr;
@@ -35,6 +49,31 @@ struct OutBuf {
       end = buf + 1;
     }
     s.append(buf, end);
+  }
+  // `n` with its last `decimals` digits after a decimal point, trailing
+  // zeros (and a bare point) dropped.
+  void fixed(long long n, int decimals) {
+    char buf[32];
+    char *end = buf + sizeof buf, *p = end;
+    const bool negative = n < 0;
+    unsigned long long u = negative ? 0ull - static_cast<unsigned long long>(n)
+                                    : static_cast<unsigned long long>(n);
+    int frac = decimals;
+    while (frac > 0 && u % 10 == 0) {
+      u /= 10;
+      --frac;
+    }
+    for (int i = 0; i < frac; ++i) {
+      *--p = static_cast<char>('0' + u % 10);
+      u /= 10;
+    }
+    if (frac > 0) *--p = '.';
+    do {
+      *--p = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u != 0);
+    if (negative && !(p[0] == '0' && p + 1 == end)) *--p = '-';
+    s.append(p, end);
   }
   void integer(long v) {
     char buf[24];
