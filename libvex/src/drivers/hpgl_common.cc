@@ -306,6 +306,7 @@ const Typeface typefaces[] = {
     {"AntiqueOlive", 4168, 14, true},   {"Garamond", 4197, 14, true},
     {"Marigold", 4297, 14, true},       {"Albertus", 4362, 14, true},
     {"Arial", 16602, 14, true},         {"TimesNewRoman", 16901, 14, true},
+    {"Courier", 4099, 14, false},
     {"Symbol", 16686, 621, true},       {"Wingdings", 31402, 18540, true},
 };
 

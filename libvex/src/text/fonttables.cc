@@ -46,6 +46,10 @@ const NativeAlias pcl_fonts[] = {
     {"TimesNewRoman-Bold", "Times-Bold", "Symbol", false},
     {"TimesNewRoman-Italic", "Times-Italic", "Symbol", false},
     {"TimesNewRoman-BoldItalic", "Times-BoldItalic", "Symbol", false},
+    {"Courier", "Courier", "Symbol", false},
+    {"Courier-Bold", "Courier-Bold", "Symbol", false},
+    {"Courier-Italic", "Courier-Oblique", "Symbol", false},
+    {"Courier-BoldItalic", "Courier-BoldOblique", "Symbol", false},
     {"Symbol", "Symbol", "Symbol", false},
     {"Wingdings", "ZapfDingbats", "Symbol", false},
     {nullptr, nullptr, nullptr, false}};

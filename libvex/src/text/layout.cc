@@ -163,7 +163,13 @@ LabelLayout layout_label(const char *font, const char *text) {
 namespace {
 
 bool device_draws(const Face &f, unsigned features, NativeFont *nf) {
-  if (f.stroke || !find_native_font(f.native.c_str(), nf)) return false;
+  if (f.stroke) return false;
+  // A name that is both a PostScript font and a printer font (Courier) is
+  // drawn natively by a device that has either.
+  if ((features & feature_pcl_fonts) && !(features & feature_ps_fonts) &&
+      find_native_font_of_kind(f.native.c_str(), native_pcl, nf))
+    return true;
+  if (!find_native_font(f.native.c_str(), nf)) return false;
   switch (nf->kind) {
     case native_ps: return features & feature_ps_fonts;
     case native_pcl: return features & feature_pcl_fonts;

@@ -37,6 +37,19 @@ bool find_native_font(const char *name, NativeFont *out) {
   return false;
 }
 
+bool find_native_font_of_kind(const char *name, NativeKind kind, NativeFont *out) {
+  if (name == nullptr) return false;
+  const NativeAlias *table = kind == native_pcl ? pcl_fonts : kind == native_stick ? stick_fonts
+                                                                                 : nullptr;
+  if (table == nullptr) return find_native_font(name, out) && out->kind == kind;
+  for (const NativeAlias *a = table; a->name; a++)
+    if (strcasecmp(a->name, name) == 0) {
+      *out = {a->name, kind, ps_by_name(a->measured_as), a->symbol_font};
+      return out->metrics != nullptr;
+    }
+  return false;
+}
+
 double native_advance(const NativeFont &f, unsigned char code) {
   return f.metrics ? f.metrics->widths[code] / 1000.0 : 0.5;
 }

@@ -29,6 +29,9 @@ struct NativeFont {
 // Looks a name up among the PostScript, then PCL, then stick fonts (any
 // letter case). False when it is none of them.
 bool find_native_font(const char *name, NativeFont *out);
+// The same for a font of one kind only (a PCL printer's Courier rather than
+// the PostScript font of that name).
+bool find_native_font_of_kind(const char *name, NativeKind kind, NativeFont *out);
 
 // Advance of a byte in em units.
 double native_advance(const NativeFont &f, unsigned char code);
