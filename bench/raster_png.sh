@@ -45,7 +45,11 @@ cat times.md
 
 if "$build/bin/graph" -T svg points.txt > graph.svg 2>/dev/null && [ -s graph.svg ]; then
   rsvg-convert -w 570 -h 570 -b white graph.svg > svg.png
-  echo "pixels differing by more than 25% between graph's png and its svg rendered by rsvg-convert:"
-  compare -metric AE -fuzz 25% graph.png svg.png null: 2>&1 || true
-  echo " of $((570 * 570))"
+  # Compared at the scale a reader sees: a dense curve is a texture, and
+  # its grey level, not the exact pixels, is what must agree.
+  convert graph.png -blur 0x2 graph-blur.png
+  convert svg.png -blur 0x2 svg-blur.png
+  echo "graph's png against its svg rendered by rsvg-convert, both blurred by 2 pixels:"
+  compare -metric RMSE graph-blur.png svg-blur.png null: 2>&1 || true
+  echo " (RMSE; 0 is identical, 1 is black against white)"
 fi

@@ -238,12 +238,12 @@ void paint_thin(Canvas &c, const Path &path, Color16 pen) {
         break;
       case Seg::line: {
         const Point to = path.pts[k++];
-        draw_thin_line(t, at.x, h - at.y, to.x, h - to.y, pen);
+        mask_thin_line(t, c.mask, at.x, h - at.y, to.x, h - to.y);
         at = to;
         break;
       }
       case Seg::close:
-        draw_thin_line(t, at.x, h - at.y, start.x, h - start.y, pen);
+        mask_thin_line(t, c.mask, at.x, h - at.y, start.x, h - start.y);
         at = start;
         break;
       case Seg::cubic:
@@ -251,6 +251,7 @@ void paint_thin(Canvas &c, const Path &path, Color16 pen) {
         break;
     }
   }
+  blend_mask(t, c.mask, pen);
   cairo_surface_mark_dirty(c.surface);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "raster_lines.h"
 
 namespace vx {
 
@@ -21,6 +22,7 @@ struct Canvas {
   cairo_t *cr = nullptr;
   bool drawn = false;  // something was painted since the last clear
   bool thin_lines = true;  // one-pixel lines are drawn by our own rasteriser
+  CoverageMask mask;       // its scratch space
 };
 
 // The bitmap size of a parameter set ("BITMAPSIZE", validated by the core).

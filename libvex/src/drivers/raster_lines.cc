@@ -8,20 +8,19 @@ namespace vx {
 
 namespace {
 
-struct Blender {
+// Raises a pixel's coverage in the mask to at least `c`.
+struct Masker {
   const PixelTarget &t;
-  int r, g, b;  // the pen, 0 to 255
+  CoverageMask &m;
 
-  void plot(int x, int y, double coverage) const {
-    if (x < 0 || y < 0 || x >= t.width || y >= t.height || coverage <= 0) return;
-    const int a = static_cast<int>(coverage * 256.0 + 0.5);
+  void plot(int x, int y, double c) const {
+    if (x < 0 || y < 0 || x >= t.width || y >= t.height || c <= 0) return;
+    const int a = c >= 1 ? 255 : static_cast<int>(c * 255.0 + 0.5);
     if (a == 0) return;
-    std::uint32_t &px = t.data[static_cast<std::size_t>(y) * t.stride + x];
-    const int pr = (px >> 16) & 0xff, pg = (px >> 8) & 0xff, pb = px & 0xff;
-    const int nr = pr + (((r - pr) * a) >> 8), ng = pg + (((g - pg) * a) >> 8),
-              nb = pb + (((b - pb) * a) >> 8);
-    px = (static_cast<std::uint32_t>(nr) << 16) | (static_cast<std::uint32_t>(ng) << 8) |
-         static_cast<std::uint32_t>(nb);
+    const std::uint32_t i = static_cast<std::uint32_t>(y) * t.width + x;
+    std::uint8_t &cov = m.coverage[i];
+    if (cov == 0) m.touched.push_back(i);
+    if (a > cov) cov = static_cast<std::uint8_t>(a);
   }
 };
 
@@ -56,12 +55,31 @@ double rfpart(double v) { return 1.0 - fpart(v); }
 
 }  // namespace
 
-void draw_thin_line(const PixelTarget &t, double x0, double y0, double x1, double y1,
-                    Color16 color) {
+void blend_mask(const PixelTarget &t, CoverageMask &m, Color16 color) {
+  const int r = color.r >> 8, g = color.g >> 8, b = color.b >> 8;
+  for (std::uint32_t i : m.touched) {
+    const int a = m.coverage[i] + (m.coverage[i] >> 7);  // 0 to 256
+    m.coverage[i] = 0;
+    const std::uint32_t x = i % static_cast<std::uint32_t>(t.width),
+                        y = i / static_cast<std::uint32_t>(t.width);
+    std::uint32_t &px = t.data[static_cast<std::size_t>(y) * t.stride + x];
+    const int pr = (px >> 16) & 0xff, pg = (px >> 8) & 0xff, pb = px & 0xff;
+    const int nr = pr + (((r - pr) * a) >> 8), ng = pg + (((g - pg) * a) >> 8),
+              nb = pb + (((b - pb) * a) >> 8);
+    px = (static_cast<std::uint32_t>(nr) << 16) | (static_cast<std::uint32_t>(ng) << 8) |
+         static_cast<std::uint32_t>(nb);
+  }
+  m.touched.clear();
+}
+
+void mask_thin_line(const PixelTarget &t, CoverageMask &m, double x0, double y0, double x1,
+                    double y1) {
+  if (m.coverage.size() != static_cast<std::size_t>(t.width) * t.height)
+    m.coverage.assign(static_cast<std::size_t>(t.width) * t.height, 0);
   if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
     return;
   if (!clip(x0, y0, x1, y1, -2.0, -2.0, t.width + 2.0, t.height + 2.0)) return;
-  const Blender out{t, color.r >> 8, color.g >> 8, color.b >> 8};
+  const Masker out{t, m};
   // Pixel centres lie at half-integers in canvas coordinates.
   x0 -= 0.5;
   y0 -= 0.5;
