@@ -13,11 +13,11 @@ struct Masker {
   const PixelTarget &t;
   CoverageMask &m;
 
-  void plot(int x, int y, double c) const {
+  [[gnu::always_inline]] void plot(int x, int y, double c) const {
     if (x < 0 || y < 0 || x >= t.width || y >= t.height || c <= 0) return;
     const int a = c >= 1 ? 255 : static_cast<int>(c * 255.0 + 0.5);
     if (a == 0) return;
-    const std::uint32_t i = static_cast<std::uint32_t>(y) * t.width + x;
+    const std::uint32_t i = static_cast<std::uint32_t>(y) * t.stride + x;
     std::uint8_t &cov = m.coverage[i];
     if (cov == 0) m.touched.push_back(i);
     if (a > cov) cov = static_cast<std::uint8_t>(a);
@@ -60,9 +60,7 @@ void blend_mask(const PixelTarget &t, CoverageMask &m, Color16 color) {
   for (std::uint32_t i : m.touched) {
     const int a = m.coverage[i] + (m.coverage[i] >> 7);  // 0 to 256
     m.coverage[i] = 0;
-    const std::uint32_t x = i % static_cast<std::uint32_t>(t.width),
-                        y = i / static_cast<std::uint32_t>(t.width);
-    std::uint32_t &px = t.data[static_cast<std::size_t>(y) * t.stride + x];
+    std::uint32_t &px = t.data[i];
     const int pr = (px >> 16) & 0xff, pg = (px >> 8) & 0xff, pb = px & 0xff;
     const int nr = pr + (((r - pr) * a) >> 8), ng = pg + (((g - pg) * a) >> 8),
               nb = pb + (((b - pb) * a) >> 8);
@@ -72,30 +70,14 @@ void blend_mask(const PixelTarget &t, CoverageMask &m, Color16 color) {
   m.touched.clear();
 }
 
-void mask_thin_line(const PixelTarget &t, CoverageMask &m, double x0, double y0, double x1,
-                    double y1) {
-  if (m.coverage.size() != static_cast<std::size_t>(t.width) * t.height)
-    m.coverage.assign(static_cast<std::size_t>(t.width) * t.height, 0);
-  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
-    return;
-  if (!clip(x0, y0, x1, y1, -2.0, -2.0, t.width + 2.0, t.height + 2.0)) return;
-  const Masker out{t, m};
-  // Pixel centres lie at half-integers in canvas coordinates.
-  x0 -= 0.5;
-  y0 -= 0.5;
-  x1 -= 0.5;
-  y1 -= 0.5;
-  const bool steep = std::fabs(y1 - y0) > std::fabs(x1 - x0);
-  if (steep) {
-    std::swap(x0, y0);
-    std::swap(x1, y1);
-  }
-  if (x0 > x1) {
-    std::swap(x0, x1);
-    std::swap(y0, y1);
-  }
-  auto plot = [&](int major, int minor, double c) {
-    if (steep) out.plot(minor, major, c);
+namespace {
+
+// Xiaolin Wu's line along its major axis (x here; y when Steep), from
+// x0 <= x1, in pixel-centre coordinates.
+template <bool Steep>
+void wu(const Masker &out, double x0, double y0, double x1, double y1) {
+  auto plot = [&out](int major, int minor, double c) __attribute__((always_inline)) {
+    if constexpr (Steep) out.plot(minor, major, c);
     else out.plot(major, minor, c);
   };
   const double dx = x1 - x0, dy = y1 - y0;
@@ -127,11 +109,40 @@ void mask_thin_line(const PixelTarget &t, CoverageMask &m, double x0, double y0,
   plot(xpxl2, ypxl2, rfpart(yend) * xgap);
   plot(xpxl2, ypxl2 + 1, fpart(yend) * xgap);
   for (int x = xpxl1 + 1; x < xpxl2; ++x) {
-    const int y = static_cast<int>(std::floor(intery));
-    plot(x, y, rfpart(intery));
-    plot(x, y + 1, fpart(intery));
+    const double f = fpart(intery);
+    const int y = static_cast<int>(intery - f);
+    plot(x, y, 1.0 - f);
+    plot(x, y + 1, f);
     intery += gradient;
   }
+}
+
+}  // namespace
+
+void mask_thin_line(const PixelTarget &t, CoverageMask &m, double x0, double y0, double x1,
+                    double y1) {
+  if (m.coverage.size() != static_cast<std::size_t>(t.stride) * t.height)
+    m.coverage.assign(static_cast<std::size_t>(t.stride) * t.height, 0);
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+    return;
+  if (!clip(x0, y0, x1, y1, -2.0, -2.0, t.width + 2.0, t.height + 2.0)) return;
+  const Masker out{t, m};
+  // Pixel centres lie at half-integers in canvas coordinates.
+  x0 -= 0.5;
+  y0 -= 0.5;
+  x1 -= 0.5;
+  y1 -= 0.5;
+  const bool steep = std::fabs(y1 - y0) > std::fabs(x1 - x0);
+  if (steep) {
+    std::swap(x0, y0);
+    std::swap(x1, y1);
+  }
+  if (x0 > x1) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+  }
+  if (steep) wu<true>(out, x0, y0, x1, y1);
+  else wu<false>(out, x0, y0, x1, y1);
 }
 
 }  // namespace vx

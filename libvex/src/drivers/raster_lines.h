@@ -24,7 +24,8 @@ struct PixelTarget {
 };
 
 struct CoverageMask {
-  std::vector<std::uint8_t> coverage;  // one per pixel, 0 where untouched
+  std::vector<std::uint8_t> coverage;  // one per pixel (by its index in the
+                                       // image data), 0 where untouched
   std::vector<std::uint32_t> touched;  // the pixels with nonzero coverage
 };
 
