@@ -22,13 +22,36 @@ void set_color(cairo_t *cr, Color16 c) {
 // column (or row) inks just the span from its lowest to its highest point
 // there, so it is replaced by its first, extreme and last points. A curve of
 // a million points then costs what it shows, and looks the same.
+// Where a thinned path goes: Cairo's path, or the thin-line rasteriser.
+struct CairoSink {
+  cairo_t *cr;
+  void move_to(double x, double y) { cairo_move_to(cr, x, y); }
+  void line_to(double x, double y) { cairo_line_to(cr, x, y); }
+};
+
+struct MaskSink {
+  const PixelTarget &t;
+  CoverageMask &m;
+  double x = 0, y = 0;
+  void move_to(double nx, double ny) {
+    x = nx;
+    y = ny;
+  }
+  void line_to(double nx, double ny) {
+    mask_thin_line(t, m, x, y, nx, ny);
+    x = nx;
+    y = ny;
+  }
+};
+
+template <class Sink>
 class Thinner {
  public:
-  explicit Thinner(cairo_t *cr) : cr_(cr) {}
+  explicit Thinner(Sink &sink) : sink_(sink) {}
 
   void move(double x, double y) {
     flush();
-    cairo_move_to(cr_, x, y);
+    sink_.move_to(x, y);
     last_x_ = x;
     last_y_ = y;
   }
@@ -104,12 +127,12 @@ class Thinner {
   double key(const P &p) const { return mode_ == row ? p.x : p.y; }
 
   void emit(double x, double y) {
-    cairo_line_to(cr_, x, y);
+    sink_.line_to(x, y);
     last_x_ = x;
     last_y_ = y;
   }
 
-  cairo_t *cr_;
+  Sink &sink_;
   Mode mode_ = undecided;
   int run_ = 0;
   double x0_ = 0, y0_ = 0, last_x_ = 0, last_y_ = 0;
@@ -121,7 +144,8 @@ void add_path(Canvas &c, const Path &path, bool thin) {
   cairo_t *cr = c.cr;
   cairo_new_path(cr);
   const double h = c.height;
-  Thinner thinner(cr);
+  CairoSink sink{cr};
+  Thinner<CairoSink> thinner(sink);
   std::size_t k = 0;
   for (std::size_t i = 0; i < path.ops.size(); ++i) {
     switch (path.ops[i]) {
@@ -229,28 +253,29 @@ void paint_thin(Canvas &c, const Path &path, Color16 pen) {
   const PixelTarget t{reinterpret_cast<std::uint32_t *>(cairo_image_surface_get_data(c.surface)),
                       cairo_image_surface_get_stride(c.surface) / 4, c.width, c.height};
   const double h = c.height;
-  Point start{0, 0}, at{0, 0};
+  MaskSink sink{t, c.mask};
+  Thinner<MaskSink> thinner(sink);
+  Point start{0, 0};
   std::size_t k = 0;
   for (Seg s : path.ops) {
     switch (s) {
       case Seg::move:
-        start = at = path.pts[k++];
+        start = path.pts[k++];
+        thinner.move(start.x, h - start.y);
         break;
-      case Seg::line: {
-        const Point to = path.pts[k++];
-        mask_thin_line(t, c.mask, at.x, h - at.y, to.x, h - to.y);
-        at = to;
+      case Seg::line:
+        thinner.line(path.pts[k].x, h - path.pts[k].y);
+        ++k;
         break;
-      }
       case Seg::close:
-        mask_thin_line(t, c.mask, at.x, h - at.y, start.x, h - start.y);
-        at = start;
+        thinner.line(start.x, h - start.y);
         break;
       case Seg::cubic:
         k += 3;
         break;
     }
   }
+  thinner.flush();
   blend_mask(t, c.mask, pen);
   cairo_surface_mark_dirty(c.surface);
 }
