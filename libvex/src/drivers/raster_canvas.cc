@@ -17,11 +17,6 @@ void set_color(cairo_t *cr, Color16 c) {
   cairo_set_source_rgb(cr, channel(c.r), channel(c.g), channel(c.b));
 }
 
-// A stroked polyline denser than the pixels it covers is thinned before
-// Cairo sees it: a run of consecutive points that stays within one pixel
-// column (or row) inks just the span from its lowest to its highest point
-// there, so it is replaced by its first, extreme and last points. A curve of
-// a million points then costs what it shows, and looks the same.
 // Where a thinned path goes: Cairo's path, or the thin-line rasteriser.
 struct CairoSink {
   cairo_t *cr;
@@ -44,6 +39,11 @@ struct MaskSink {
   }
 };
 
+// A polyline denser than the pixels it covers is thinned before it is
+// rasterised: a run of consecutive points that stays within one pixel
+// column (or row) inks just the span from its lowest to its highest point
+// there, so it is replaced by its first, extreme and last points. A curve of
+// a million points then costs what it shows, and looks the same.
 template <class Sink>
 class Thinner {
  public:
