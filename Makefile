@@ -1,27 +1,37 @@
 # Two commands for a new machine: `make demo` and `make check`.
+# `make demo` installs only what building and running need; `make check`
+# also installs what the tests and benchmarks need, and configures the tests.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+# Dependency group of scripts/install-deps, and whether the build has tests.
+DEPS_GROUP ?= build
+TESTS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps build build-asan build-fuzz demo check test clean
+.PHONY: all deps build build-asan build-fuzz demo check test install uninstall clean
 
 all: build
 
 deps:
-	bash scripts/install-deps
+	bash scripts/install-deps $(DEPS_GROUP)
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(if $(TESTS),-DVEXKIT_TESTS=$(TESTS)) \
+	  $(if $(INSTALL_PREFIX),-DCMAKE_INSTALL_PREFIX=$(INSTALL_PREFIX))
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVEXKIT_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVEXKIT_SANITIZE=ON -DVEXKIT_TESTS=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 demo: build
 	bash scripts/demo $(BUILD)
 
 # The whole suite, once in the release build and once under the sanitizers.
+check test: DEPS_GROUP = tests
+check test: TESTS = ON
 check: build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -29,7 +39,16 @@ check: build build-asan
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# make install [PREFIX=/usr/local] [DESTDIR=staging]; make uninstall alike.
+install uninstall: INSTALL_PREFIX = $(PREFIX)
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall: build
+	DESTDIR="$(DESTDIR)" bash scripts/uninstall $(BUILD) "$(PREFIX)"
+
 # libFuzzer targets (clang): build-fuzz/bin/<name>_fuzz fuzz/corpus/<name>
+build-fuzz: DEPS_GROUP = tests
 build-fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXKIT_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
