@@ -27,15 +27,15 @@ constexpr std::size_t max_partition = 32766;  // even, below 2^15
 // Binary encoding of one element: the header word(s), the parameters and
 // a pad byte to an even length. Long parameter lists are split into
 // partitions, each but the last flagged as continued.
-void element(std::string &out, int cls, int id, const std::string &params) {
+void element(OutBuf &out, int cls, int id, const std::string &params) {
   auto word = [&out](unsigned w) {
-    out.push_back(static_cast<char>((w >> 8) & 0xFF));
-    out.push_back(static_cast<char>(w & 0xFF));
+    out.ch(static_cast<char>((w >> 8) & 0xFF));
+    out.ch(static_cast<char>(w & 0xFF));
   };
   unsigned head = static_cast<unsigned>(cls) << 12 | static_cast<unsigned>(id) << 5;
   if (params.size() < 31) {
     word(head | static_cast<unsigned>(params.size()));
-    out += params;
+    out.put(params);
   } else {
     word(head | 31);
     std::size_t at = 0;
@@ -43,11 +43,11 @@ void element(std::string &out, int cls, int id, const std::string &params) {
       std::size_t n = std::min(max_partition, params.size() - at);
       bool more = at + n < params.size();
       word((more ? 0x8000u : 0u) | static_cast<unsigned>(n));
-      out.append(params, at, n);
+      out.append(params.data() + at, n);
       at += n;
     } while (at < params.size());
   }
-  if (params.size() % 2) out.push_back('\0');
+  if (params.size() % 2) out.ch('\0');
 }
 
 struct Params {
@@ -94,7 +94,7 @@ struct Params {
 struct CgmDoc {
   std::FILE *out;
   double width = 0, height = 0;  // VDC
-  std::string picture;           // body of the current picture
+  OutBuf picture;                // body of the current picture (spooled)
   Color16 background;
   int pages = 0;
   bool header_written = false;
@@ -250,8 +250,7 @@ void text(void *dev, const TextRun &run) {
   put(d, 4, 4, p);
 }
 
-std::string metafile_header() {
-  std::string out;
+void metafile_header(OutBuf &out) {
   Params name;
   name.str("vexkit");
   element(out, 0, 1, name.s);  // BEGIN METAFILE
@@ -269,17 +268,18 @@ std::string metafile_header() {
   Params fonts;
   for (int i = 0; ps_metrics[i].name; i++) fonts.str(ps_metrics[i].name);
   element(out, 1, 13, fonts.s);
-  return out;
 }
 
-void write(CgmDoc &d, const std::string &s) {
-  if (!write_all(d.out, s)) d.failed = true;
+void write(CgmDoc &d, OutBuf &o) {
+  if (!write_all(d.out, o)) d.failed = true;
 }
 
 void ensure_header(CgmDoc &d) {
   if (d.header_written) return;
   d.header_written = true;
-  write(d, metafile_header());
+  OutBuf head;
+  metafile_header(head);
+  write(d, head);
 }
 
 void reset_attributes(CgmDoc &d) {
@@ -295,7 +295,7 @@ void reset_attributes(CgmDoc &d) {
 void end_page(void *dev) {
   CgmDoc &d = doc(dev);
   ensure_header(d);
-  std::string out;
+  OutBuf out;
   Params name;
   name.str("page " + std::to_string(++d.pages));
   element(out, 0, 3, name.s);  // BEGIN PICTURE
@@ -324,9 +324,11 @@ void end_page(void *dev) {
   align.real(0);
   align.real(0);
   element(out, 5, 18, align.s);
-  out += d.picture;
-  element(out, 0, 5, "");  // END PICTURE
   write(d, out);
+  write(d, d.picture);
+  OutBuf end;
+  element(end, 0, 5, "");  // END PICTURE
+  write(d, end);
   reset_attributes(d);
 }
 
@@ -341,6 +343,7 @@ extern const DriverOps driver_cgm = {
     [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
       CgmDoc *d = new CgmDoc;
       d->out = out;
+      d->picture.spool_after(page_memory);
       return d;
     },
     [](void *dev, const PageSetup &page) {
@@ -364,7 +367,7 @@ extern const DriverOps driver_cgm = {
       CgmDoc &d = doc(dev);
       if (d.out == nullptr) return -1;
       ensure_header(d);
-      std::string end;
+      OutBuf end;
       element(end, 0, 2, "");  // END METAFILE
       write(d, end);
       return d.failed || std::fflush(d.out) != 0 ? -1 : 0;

@@ -2,7 +2,8 @@
 // y growing downwards. Every subpath is a polyline or polygon object;
 // native text is a text object in one of the 35 PostScript fonts. Colours
 // other than the eight standard ones are defined as user colours at the top
-// of the file, which is why the page is kept in memory. The file holds one
+// of the file, which is why the page is held (in a spooled buffer, so that
+// memory stays flat) until the file is written. The file holds one
 // page: a later page replaces an earlier one.
 #include <cmath>
 #include <cstring>
@@ -170,7 +171,7 @@ void text(void *dev, const TextRun &run) {
 
 void erase(void *dev, Color16 bg) {
   FigDoc &d = doc(dev);
-  d.body.s.clear();
+  d.body.clear();
   d.depth = 999;
   if (same_color(bg, Color16{0xFFFF, 0xFFFF, 0xFFFF})) return;
   PaintStyle s;
@@ -209,8 +210,8 @@ int finish(void *dev) {
   }
   // An empty page gets one invisible point, since converters refuse a
   // file without objects.
-  if (d.body.s.empty()) h.put("2 1 0 0 7 7 999 -1 -1 0.000 0 0 -1 0 0 1\n\t 0 0\n");
-  bool ok = write_all(d.out, h.s) && write_all(d.out, d.body.s);
+  if (d.body.empty()) h.put("2 1 0 0 7 7 999 -1 -1 0.000 0 0 -1 0 0 1\n\t 0 0\n");
+  bool ok = write_all(d.out, h) && write_all(d.out, d.body);
   return ok ? 0 : -1;
 }
 
@@ -226,6 +227,7 @@ extern const DriverOps driver_fig = {
       FigDoc *d = new FigDoc;
       d->out = out;
       d->paper = paper_name(params);
+      d->body.spool_after(page_memory);
       return d;
     },
     [](void *dev, const PageSetup &page) {

@@ -1,8 +1,8 @@
 // The "hpgl" format: HP-GL/2 for pen plotters and large-format printers.
 // The page is the PAGESIZE paper in plotter units (1016 to the inch, origin
 // at its lower left); the drawing area is its largest centred square,
-// moved by the paper's offsets. Each page is written when it ends, the
-// first after BP (begin plot), the others after PG (advance the page).
+// moved by the paper's offsets. The first page begins with BP (begin
+// plot), the others with PG (advance the page).
 // See hpgl_common.h for the instructions of a page.
 #include "hpgl_common.h"
 
@@ -19,11 +19,11 @@ extern const DriverOps driver_hpgl = {
       job->out = out;
       return job;
     },
-    [](void *dev, const PageSetup &) { hpgl_begin(static_cast<HpglJob *>(dev)->page); },
-    [](void *dev) {
+    [](void *dev, const PageSetup &) {
       HpglJob &job = *static_cast<HpglJob *>(dev);
-      hpgl_job_write(job, job.pages == 0 ? "BP;" : "PG;", "\n");
+      hpgl_job_begin(job, job.pages == 0 ? "BP;" : "PG;");
     },
+    [](void *dev) { hpgl_job_end(*static_cast<HpglJob *>(dev), "\n"); },
     [](void *, Color16) {},  // paper cannot be erased
     hpgl_job_paint,
     hpgl_job_text,

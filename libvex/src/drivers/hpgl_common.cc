@@ -107,7 +107,7 @@ bool line_type_of(const PaintStyle &s, std::string *out) {
   o.put(";LT8,");
   o.num(total / units_per_mm, 3);
   o.put(",1;");
-  out->swap(o.s);
+  *out = o.str();
   return true;
 }
 
@@ -198,17 +198,25 @@ void hpgl_job_paint(void *dev, const Path &path, const PaintStyle &s) {
 void hpgl_job_text(void *dev, const TextRun &run) { hpgl_text(job_of(dev).page, run); }
 
 void hpgl_job_flush(void *dev) {
-  if (job_of(dev).out) std::fflush(job_of(dev).out);
+  HpglJob &job = job_of(dev);
+  job.page.body.send();
+  if (job.out) std::fflush(job.out);
 }
 
 void hpgl_job_destroy(void *dev) { delete static_cast<HpglJob *>(dev); }
 
-void hpgl_job_write(HpglJob &job, const std::string &head, const std::string &tail) {
+void hpgl_job_begin(HpglJob &job, const std::string &head) {
+  if (!job.page.body.streaming()) job.page.body.stream_to(job.out);
+  job.page.body.put(head);
+  hpgl_begin(job.page);
+}
+
+void hpgl_job_end(HpglJob &job, const char *tail) {
   hpgl_end(job.page);
-  std::string all = head + job.page.body.s + tail;
+  job.page.body.put(tail);
+  job.page.body.send();
   job.pages++;
-  if (!write_all(job.out, all)) job.failed = true;
-  job.page.body.s.clear();
+  if (job.page.body.failed() || job.out == nullptr || std::fflush(job.out) != 0) job.failed = true;
 }
 
 int hpgl_job_finish(HpglJob &job, const char *trailer) {
@@ -218,9 +226,10 @@ int hpgl_job_finish(HpglJob &job, const char *trailer) {
 }
 
 void hpgl_begin(HpglPage &pg) {
-  double shift = pg.x_shift;
-  pg = HpglPage{};
-  pg.x_shift = shift;
+  HpglPage fresh;
+  fresh.x_shift = pg.x_shift;
+  fresh.body = std::move(pg.body);
+  pg = std::move(fresh);
   // A palette of 32 pens; pen 1 is black until it is redefined.
   pg.body.put("IN;NP32;");
   select_pen(pg, Color16{0, 0, 0});
@@ -341,7 +350,7 @@ std::string hpgl_font_selection(const std::string &font, double size_units, doub
   o.put(",7,");
   o.integer(tf->number);
   o.ch(';');
-  return o.s;
+  return o.str();
 }
 
 void hpgl_text(HpglPage &pg, const TextRun &run) {
@@ -375,7 +384,7 @@ void hpgl_text(HpglPage &pg, const TextRun &run) {
     s.ch(',');
     s.num(cap * run.size / per_cm, 4);
     s.ch(';');
-    si = s.s;
+    si = s.str();
   }
   if (si != pg.char_size) {
     o.put(si.empty() ? "SI;" : si);

@@ -39,7 +39,9 @@ struct HpglPage {
 };
 
 // A file of HP-GL/2 pages, standalone ("hpgl") or inside a PCL job ("pcl"),
-// the device of both drivers. Each page is written when it ends.
+// the device of both drivers. Nothing written ever changes, so the body
+// streams to the output as it is built, in chunks, and each page is out
+// when it ends.
 struct HpglJob {
   std::FILE *out = nullptr;
   HpglPage page;
@@ -58,8 +60,9 @@ void hpgl_job_paint(void *dev, const Path &path, const PaintStyle &style);
 void hpgl_job_text(void *dev, const TextRun &run);
 void hpgl_job_flush(void *dev);
 void hpgl_job_destroy(void *dev);
-// Writes the page buffer after `head`, then clears it.
-void hpgl_job_write(HpglJob &job, const std::string &head, const std::string &tail);
+// Begins a page after `head`; ends it with `tail` and writes what is left.
+void hpgl_job_begin(HpglJob &job, const std::string &head);
+void hpgl_job_end(HpglJob &job, const char *tail);
 // The result of the whole job, after writing `trailer`.
 int hpgl_job_finish(HpglJob &job, const char *trailer);
 

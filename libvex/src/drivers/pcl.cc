@@ -31,8 +31,9 @@ const PclPaper pcl_papers[] = {
 
 HpglJob &job_of(void *dev) { return *static_cast<HpglJob *>(dev); }
 
-void end_page(void *dev) {
+void begin_page(void *dev, const PageSetup &) {
   HpglJob &job = job_of(dev);
+  job.page.x_shift = job.left_offset * hpgl_units_per_inch;
   OutBuf o;
   if (job.pages == 0) {
     o.put("\033E");
@@ -52,7 +53,7 @@ void end_page(void *dev) {
   o.put("x");
   o.integer(std::lround(frame_h * 720));
   o.put("Y\033*c0T\033%1B");
-  hpgl_job_write(job, o.s, "\033%0A");
+  hpgl_job_begin(job, o.str());
 }
 
 }  // namespace
@@ -75,12 +76,8 @@ extern const DriverOps driver_pcl = {
         }
       return job;
     },
-    [](void *dev, const PageSetup &) {
-      HpglJob &job = job_of(dev);
-      job.page.x_shift = job.left_offset * hpgl_units_per_inch;
-      hpgl_begin(job.page);
-    },
-    end_page,
+    begin_page,
+    [](void *dev) { hpgl_job_end(job_of(dev), "\033%0A"); },
     [](void *, Color16) {},  // paper cannot be erased
     hpgl_job_paint,
     hpgl_job_text,

@@ -78,8 +78,23 @@ void set_line(PsDoc &d, OutBuf &o, const PaintStyle &s) {
   d.have_style = true;
 }
 
+void end_previous_page(PsDoc &d) {
+  if (!d.pages.empty()) d.body.put("end restore showpage\n%%PageTrailer\n");
+}
+
+void new_page(PsDoc &d) {
+  end_previous_page(d);
+  OutBuf &o = d.body;
+  o.put("%%Page: ");
+  o.integer(static_cast<long>(d.pages.size() + 1)); o.ch(' ');
+  o.integer(static_cast<long>(d.pages.size() + 1));
+  o.put("\n%%BeginPageSetup\nsave vexdict begin\n%%EndPageSetup\n");
+  d.pages.emplace_back();
+  d.pages.back().start = o.size();
+}
+
 PsPage &page(PsDoc &d) {
-  if (d.pages.empty()) d.pages.emplace_back();
+  if (d.pages.empty()) new_page(d);
   return d.pages.back();
 }
 
@@ -95,6 +110,7 @@ PsDoc *ps_create(std::FILE *out, bool ai) {
   PsDoc *d = new PsDoc;
   d->out = out;
   d->ai = ai;
+  d->body.spool_after(page_memory);
   return d;
 }
 
@@ -102,8 +118,11 @@ void ps_begin_page(PsDoc &d, const PageSetup &setup) {
   d.width = setup.width;
   d.height = setup.height;
   // A single-page format keeps the last page only.
-  if (d.ai) d.pages.clear();
-  d.pages.emplace_back();
+  if (d.ai) {
+    d.pages.clear();
+    d.body.clear();
+  }
+  new_page(d);
   d.have_style = d.have_pen = d.have_fill = false;
   d.rule = -1;
   if (!(setup.background.r == 0xFFFF && setup.background.g == 0xFFFF &&
@@ -113,7 +132,7 @@ void ps_begin_page(PsDoc &d, const PageSetup &setup) {
 
 void ps_erase(PsDoc &d, Color16 bg) {
   PsPage &p = page(d);
-  p.body.s.clear();
+  d.body.truncate(p.start);
   p.box = BBox{};
   // A coloured background belongs to the picture; white is the paper.
   if (!same_color(bg, Color16{0xFFFF, 0xFFFF, 0xFFFF})) {
@@ -122,7 +141,7 @@ void ps_erase(PsDoc &d, Color16 bg) {
   }
   d.have_style = d.have_pen = d.have_fill = false;
   d.rule = -1;
-  OutBuf &o = p.body;
+  OutBuf &o = d.body;
   o.put("0 0 m ");
   o.num(d.width); o.put(" 0 l ");
   o.num(d.width); o.ch(' '); o.num(d.height); o.put(" l 0 ");
@@ -142,7 +161,7 @@ void ps_erase(PsDoc &d, Color16 bg) {
 void ps_paint(PsDoc &d, const Path &path, const PaintStyle &style) {
   if (path.empty() || (!style.stroke && !style.fill)) return;
   PsPage &pg = page(d);
-  OutBuf &o = pg.body;
+  OutBuf &o = d.body;
   if (style.stroke) {
     set_line(d, o, style);
     set_pen(d, o, style.pen);
@@ -202,7 +221,7 @@ void ps_text(PsDoc &d, const TextRun &run) {
   // A size that prints as 0 would make the font unusable.
   if (run.text.empty() || !(run.size >= 0.001)) return;
   PsPage &pg = page(d);
-  OutBuf &o = pg.body;
+  OutBuf &o = d.body;
   set_pen(d, o, run.color);
   d.fonts.insert(run.font);
   put_ps_string(o, run.text);
@@ -232,7 +251,8 @@ void ps_text(PsDoc &d, const TextRun &run) {
 }
 
 int ps_finish(PsDoc &d) {
-  if (d.pages.empty()) d.pages.emplace_back();  // an empty document still has a page
+  page(d);  // an empty document still has a page
+  end_previous_page(d);
   BBox all;
   for (const PsPage &p : d.pages)
     if (!p.box.empty()) {
@@ -282,19 +302,8 @@ int ps_finish(PsDoc &d) {
     }
   }
   h.put("end\n%%EndSetup\n");
-  bool ok = write_all(d.out, h.s);
-  for (std::size_t i = 0; i < d.pages.size() && ok; i++) {
-    OutBuf p;
-    p.put("%%Page: ");
-    p.integer(static_cast<long>(i + 1)); p.ch(' ');
-    p.integer(static_cast<long>(i + 1));
-    p.put("\n%%BeginPageSetup\nsave vexdict begin\n%%EndPageSetup\n");
-    ok = write_all(d.out, p.s) && write_all(d.out, d.pages[i].body.s) &&
-         write_all(d.out, "end restore showpage\n%%PageTrailer\n");
-    d.pages[i].body.s.clear();
-    d.pages[i].body.s.shrink_to_fit();
-  }
-  ok = ok && write_all(d.out, "%%Trailer\n%%EOF\n");
+  bool ok = write_all(d.out, h) && write_all(d.out, d.body) &&
+            write_all(d.out, "%%Trailer\n%%EOF\n");
   return ok ? 0 : -1;
 }
 

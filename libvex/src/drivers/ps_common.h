@@ -1,6 +1,7 @@
-// What the "ps" and "ai" drivers share: documents built page by page in
-// memory and written at the end (so that the header can give the bounding
-// box, the page count and the fonts), path and style output, and text.
+// What the "ps" and "ai" drivers share: documents built page by page and
+// written at the end (so that the header can give the bounding box, the
+// page count and the fonts), path and style output, and text. The pages
+// are held in one spooled buffer (outbuf.h), so memory stays flat.
 #ifndef VEX_DRIVERS_PS_COMMON_H
 #define VEX_DRIVERS_PS_COMMON_H
 
@@ -14,7 +15,7 @@
 namespace vx {
 
 struct PsPage {
-  OutBuf body;
+  std::size_t start = 0;  // where the page's drawing begins in the body
   BBox box;
 };
 
@@ -22,6 +23,7 @@ struct PsDoc {
   std::FILE *out = nullptr;
   bool ai = false;                 // Illustrator operators and conventions
   double width = 612, height = 792;
+  OutBuf body;                     // the pages, each between its DSC comments
   std::vector<PsPage> pages;       // "ps": every page; "ai": the last one
   std::set<std::string> fonts;     // native fonts used
   // Style in effect on the current page (reset at each page).

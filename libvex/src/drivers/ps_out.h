@@ -1,6 +1,5 @@
 // Output helpers shared by the vector drivers (svg, ps, ai, fig): a byte
 // buffer with fast number formatting, and colour and string conversions.
-// Drivers build each page in memory and write the file when it is done.
 #ifndef VEX_DRIVERS_PS_OUT_H
 #define VEX_DRIVERS_PS_OUT_H
 
@@ -11,14 +10,11 @@
 #include <string_view>
 
 #include "driver.h"
+#include "outbuf.h"
 
 namespace vx {
 
-struct OutBuf {
-  std::string s;
-
-  void put(std::string_view t) { s.append(t); }
-  void ch(char c) { s.push_back(c); }
+struct OutBuf : ByteChunks {
   // A number with at most `decimals` digits after the point, trailing
   // zeros dropped ("12.5", "3", "-0.25").
   void num(double v, int decimals = 2) {
@@ -48,7 +44,7 @@ struct OutBuf {
       buf[0] = '0';
       end = buf + 1;
     }
-    s.append(buf, end);
+    append(buf, static_cast<std::size_t>(end - buf));
   }
   // `n` with its last `decimals` digits after a decimal point, trailing
   // zeros (and a bare point) dropped.
@@ -73,12 +69,12 @@ struct OutBuf {
       u /= 10;
     } while (u != 0);
     if (negative && !(p[0] == '0' && p + 1 == end)) *--p = '-';
-    s.append(p, end);
+    append(p, static_cast<std::size_t>(end - p));
   }
   void integer(long v) {
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
-    s.append(buf, r.ptr);
+    append(buf, static_cast<std::size_t>(r.ptr - buf));
   }
 };
 
@@ -87,6 +83,11 @@ inline bool write_all(std::FILE *fp, const std::string &s) {
   if (fp == nullptr) return false;
   if (!s.empty() && std::fwrite(s.data(), 1, s.size(), fp) != s.size()) return false;
   return std::fflush(fp) == 0;
+}
+
+inline bool write_all(std::FILE *fp, OutBuf &o) {
+  if (fp == nullptr) return false;
+  return o.write_to(fp) && std::fflush(fp) == 0;
 }
 
 inline double unit(std::uint16_t c) { return c / 65535.0; }

@@ -166,7 +166,7 @@ extern const DriverOps driver_regis = {
     },
     [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
       RegisDoc *d = new RegisDoc;
-      d->term.out = out;
+      term_open(d->term, out);
       return d;
     },
     [](void *dev, const PageSetup &page) {

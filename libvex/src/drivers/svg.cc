@@ -1,7 +1,10 @@
 // The "svg" format: a standalone SVG 1.1 file. Paths are path elements,
 // native text is text elements that name the font, stroke-font text comes
 // as paths from the core. The file holds one page: a later page replaces
-// an earlier one.
+// an earlier one. The header depends on nothing drawn, so once a page
+// outgrows page_memory it streams: from then on an erase or a later page
+// is painted over what is already written (an opaque background hides it,
+// as it would have replaced it).
 #include <cstring>
 
 #include "../params.h"
@@ -15,7 +18,7 @@ struct SvgDoc {
   std::FILE *out;
   double side = 612;  // the page is a square, in points
   OutBuf body;
-  bool started = false;
+  bool write_failed = false;
 };
 
 SvgDoc &doc(void *dev) { return *static_cast<SvgDoc *>(dev); }
@@ -31,8 +34,33 @@ void put_xy(SvgDoc &d, Point p) {
   d.body.num(d.side - p.y);
 }
 
+void header(OutBuf &h, double side) {
+  h.put("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+        "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+        "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
+        "<svg version=\"1.1\" baseProfile=\"full\" xmlns=\"http://www.w3.org/2000/svg\" width=\"");
+  h.num(side / 72.0, 4);
+  h.put("in\" height=\"");
+  h.num(side / 72.0, 4);
+  h.put("in\" viewBox=\"0 0 ");
+  h.num(side);
+  h.ch(' ');
+  h.num(side);
+  h.put("\">\n<title>vexkit plot</title>\n");
+}
+
+// A page that has outgrown memory goes out after the header, and the rest
+// of it follows as it is built.
+void maybe_stream(SvgDoc &d) {
+  if (d.body.streaming() || d.body.size() < page_memory) return;
+  OutBuf h;
+  header(h, d.side);
+  if (d.out != nullptr && !h.write_to(d.out)) d.write_failed = true;
+  d.body.stream_to(d.out);
+}
+
 void background(SvgDoc &d, Color16 bg) {
-  d.body.s.clear();
+  d.body.clear();  // false once streamed: the rectangle then covers the page
   d.body.put("<rect x=\"0\" y=\"0\" width=\"");
   d.body.num(d.side);
   d.body.put("\" height=\"");
@@ -95,6 +123,7 @@ void paint(void *dev, const Path &path, const PaintStyle &s) {
     o.put("none");
   }
   o.put("\"/>\n");
+  maybe_stream(d);
 }
 
 // Unicode of the Symbol font's letters and common signs.
@@ -221,24 +250,20 @@ void text(void *dev, const TextRun &run) {
   for (unsigned char c : run.text)
     put_utf8(o, symbol ? symbol_to_unicode(c) : c == 0xAD ? '-' : c);
   o.put("</text>\n");
+  maybe_stream(d);
 }
 
 int finish(void *dev) {
   SvgDoc &d = doc(dev);
+  if (d.body.streaming()) {
+    d.body.put("</svg>\n");
+    d.body.send();
+    bool ok = !d.write_failed && !d.body.failed() && d.out != nullptr && std::fflush(d.out) == 0;
+    return ok ? 0 : -1;
+  }
   OutBuf h;
-  h.put("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-        "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
-        "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
-        "<svg version=\"1.1\" baseProfile=\"full\" xmlns=\"http://www.w3.org/2000/svg\" width=\"");
-  h.num(d.side / 72.0, 4);
-  h.put("in\" height=\"");
-  h.num(d.side / 72.0, 4);
-  h.put("in\" viewBox=\"0 0 ");
-  h.num(d.side);
-  h.ch(' ');
-  h.num(d.side);
-  h.put("\">\n<title>vexkit plot</title>\n");
-  bool ok = write_all(d.out, h.s) && write_all(d.out, d.body.s) && write_all(d.out, "</svg>\n");
+  header(h, d.side);
+  bool ok = write_all(d.out, h) && write_all(d.out, d.body) && write_all(d.out, "</svg>\n");
   return ok ? 0 : -1;
 }
 
@@ -258,7 +283,7 @@ extern const DriverOps driver_svg = {
     [](void *dev, const PageSetup &page) {
       SvgDoc &d = doc(dev);
       d.side = page.width;
-      d.body.s.clear();
+      d.body.clear();
       if (!page.transparent) background(d, page.background);
     },
     [](void *) {},

@@ -191,7 +191,7 @@ extern const DriverOps driver_tek = {
     },
     [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
       TekDoc *d = new TekDoc;
-      d->term.out = out;
+      term_open(d->term, out);
       return d;
     },
     [](void *dev, const PageSetup &) {

@@ -1,5 +1,5 @@
-// What the terminal formats ("tek", "regis") share: a stream built in
-// memory and written at the end of each page or flush, and geometry for
+// What the terminal formats ("tek", "regis") share: a stream written in
+// chunks as it is built and at the end of each page or flush, and geometry for
 // addresses that cannot leave the screen (segments cut to a rectangle,
 // fills turned into rows of horizontal segments).
 #ifndef VEX_DRIVERS_TEK_TERMINAL_H
@@ -22,10 +22,15 @@ struct TermStream {
   bool failed = false;
 };
 
+inline void term_open(TermStream &t, std::FILE *out) {
+  t.out = out;
+  t.buf.stream_to(out);
+}
+
 // Writes what has been built; a failure is kept for term_finish.
 inline void term_write(TermStream &t) {
-  if (!write_all(t.out, t.buf.s)) t.failed = true;
-  t.buf.s.clear();
+  t.buf.send();
+  if (t.buf.failed() || (t.out && std::fflush(t.out) != 0)) t.failed = true;
 }
 
 inline void term_flush(TermStream &t) {

@@ -2,6 +2,7 @@
 // format: rsvg-convert, ghostscript, fig2dev.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -209,4 +210,61 @@ TEST(Files, NativeTextFollowsAStretchedUserSpace) {
     ASSERT_GT(square, 0) << format;
     EXPECT_NEAR(stretched / square, 1.6, 0.1) << format;
   }
+}
+
+namespace {
+
+// Draws pages with the C interface into a file and returns its bytes. Each
+// page is the same small picture; on the pages listed in `big`, a scribble
+// far larger than a driver holds in memory comes first and is erased.
+std::string pages_with_erased_scribble(const char *format, const std::string &path, int pages,
+                                       std::initializer_list<int> big) {
+  FILE *out = std::fopen(path.c_str(), "wb");
+  Plotter *p = vx_newpl_r(format, nullptr, out, stderr, nullptr);
+  EXPECT_NE(p, nullptr) << format;
+  if (p == nullptr) return "";
+  for (int page = 1; page <= pages; page++) {
+    vx_openpl_r(p);
+    vx_fspace_r(p, 0, 0, 1000, 1000);
+    if (std::find(big.begin(), big.end(), page) != big.end()) {
+      vx_fmove_r(p, 0, 0);
+      for (int i = 0; i < 120000; i++) vx_fcont_r(p, (i * 37) % 10 + 0.25, (i * 91) % 9 + 0.5);
+      vx_endpath_r(p);
+    }
+    vx_bgcolorname_r(p, "lightyellow");
+    vx_erase_r(p);
+    vx_pencolorname_r(p, "blue");
+    vx_fbox_r(p, 100 * page, 100, 600, 700);
+    vx_fontname_r(p, "Helvetica");
+    vx_fmove_r(p, 200, 500);
+    vx_label_r(p, "after the erase");
+    vx_closepl_r(p);
+  }
+  EXPECT_EQ(vx_deletepl_r(p), 0);
+  std::fclose(out);
+  return slurp(path);
+}
+
+}  // namespace
+
+TEST(Files, AnEraseWithdrawsAPageHoweverLargeItGrew) {
+  // Formats that hold their pages: the file is byte for byte the one drawn
+  // without the erased scribble, on any page.
+  for (const char *format : {"ps", "ai", "fig", "cgm"}) {
+    std::string base = temp_dir() + "/withdrawn.";
+    std::string plain = pages_with_erased_scribble(format, base + "plain", 3, {});
+    std::string erased = pages_with_erased_scribble(format, base + format, 3, {1, 3});
+    EXPECT_GT(plain.size(), 100u) << format;
+    EXPECT_TRUE(plain == erased) << format << ": " << plain.size() << " against " << erased.size();
+  }
+  // svg streams a page that outgrows memory: the erase paints over what is
+  // written, and the picture is the one drawn without the scribble.
+  std::string plain = temp_dir() + "/plain.svg", erased = temp_dir() + "/erased.svg";
+  pages_with_erased_scribble("svg", plain, 1, {});
+  std::string big = pages_with_erased_scribble("svg", erased, 1, {1});
+  EXPECT_GT(big.size(), 1100000u);  // more than the driver holds
+  EXPECT_EQ(run("rsvg-convert -o " + plain + ".png " + plain), "exit=0");
+  EXPECT_EQ(run("rsvg-convert -o " + erased + ".png " + erased), "exit=0");
+  EXPECT_EQ(run("compare -metric AE " + plain + ".png " + erased + ".png null: 2>&1; echo"),
+            "0\nexit=0");
 }

@@ -1,0 +1,215 @@
+#include "outbuf.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace vx {
+
+namespace {
+
+constexpr std::size_t first_chunk = 256;
+constexpr std::size_t max_chunk = 64 * 1024;
+
+// An unlinked temporary file in TMPDIR (or /tmp); null when none can be
+// made, and the bytes then stay in memory.
+std::FILE *open_spool() {
+  const char *dir = std::getenv("TMPDIR");
+  if (dir == nullptr || *dir == '\0') dir = "/tmp";
+  std::string name = std::string(dir) + "/vexpageXXXXXX";
+  int fd = mkstemp(name.data());
+  if (fd < 0) return nullptr;
+  unlink(name.c_str());
+  std::FILE *f = fdopen(fd, "w+");
+  if (f == nullptr) close(fd);
+  return f;
+}
+
+bool write_bytes(std::FILE *to, const char *p, std::size_t n) {
+  return n == 0 || std::fwrite(p, 1, n, to) == n;
+}
+
+}  // namespace
+
+ByteChunks &ByteChunks::operator=(ByteChunks &&other) noexcept {
+  if (this != &other) {
+    if (spool_) std::fclose(spool_);
+    take(other);
+  }
+  return *this;
+}
+
+ByteChunks::~ByteChunks() {
+  if (spool_) std::fclose(spool_);
+}
+
+void ByteChunks::take(ByteChunks &o) noexcept {
+  chunks_ = std::move(o.chunks_);
+  base_ = o.base_, cur_ = o.cur_, lim_ = o.lim_;
+  held_ = o.held_, done_ = o.done_;
+  out_ = o.out_, null_stream_ = o.null_stream_;
+  spool_ = o.spool_, spool_limit_ = o.spool_limit_;
+  failed_ = o.failed_;
+  o.chunks_.clear();
+  o.base_ = o.cur_ = o.lim_ = nullptr;
+  o.held_ = o.done_ = 0;
+  o.spool_ = nullptr;
+}
+
+void ByteChunks::seal() {
+  if (base_ == nullptr) return;
+  chunks_.back().used = static_cast<std::size_t>(cur_ - base_);
+  held_ += chunks_.back().used;
+  base_ = cur_ = lim_ = nullptr;
+}
+
+// Writes the held chunks to `to` in order (dropping them when `to` is
+// null) and frees them.
+void ByteChunks::drain(std::FILE *to, bool *ok) {
+  seal();
+  for (const Chunk &c : chunks_)
+    if (*ok && to != nullptr && !write_bytes(to, c.data.get(), c.used)) *ok = false;
+  done_ += held_;
+  held_ = 0;
+  chunks_.clear();
+}
+
+bool ByteChunks::spill() {
+  if (spool_ == nullptr && (spool_ = open_spool()) == nullptr) {
+    spool_limit_ = 0;  // no temporary file: the page stays in memory
+    return false;
+  }
+  bool ok = true;
+  drain(spool_, &ok);
+  if (!ok) failed_ = true;
+  return true;
+}
+
+void ByteChunks::next_chunk() {
+  std::size_t cap = base_ ? std::min<std::size_t>(2 * static_cast<std::size_t>(lim_ - base_), max_chunk)
+                          : first_chunk;
+  seal();
+  if (streaming()) {
+    bool ok = !failed_ && out_ != nullptr;
+    drain(out_, &ok);
+    failed_ = !ok;
+  } else if (spool_limit_ != 0 && held_ >= spool_limit_) {
+    spill();
+  }
+  Chunk c;
+  c.data.reset(new char[cap]);
+  c.cap = cap;
+  base_ = cur_ = c.data.get();
+  lim_ = base_ + cap;
+  chunks_.push_back(std::move(c));
+}
+
+void ByteChunks::append_slow(const char *p, std::size_t n) {
+  while (n > 0) {
+    if (cur_ == lim_) next_chunk();
+    std::size_t k = std::min(n, static_cast<std::size_t>(lim_ - cur_));
+    std::memcpy(cur_, p, k);
+    cur_ += k;
+    p += k;
+    n -= k;
+  }
+}
+
+bool ByteChunks::truncate(std::size_t n) {
+  if (n >= size()) return true;
+  if (streaming() && n < done_) return false;
+  seal();
+  if (n >= done_) {
+    std::size_t at = done_, i = 0;
+    for (; i < chunks_.size(); i++) {
+      if (at + chunks_[i].used >= n) break;
+      at += chunks_[i].used;
+    }
+    chunks_.resize(i + 1);
+    Chunk &c = chunks_.back();
+    c.used = n - at;
+    held_ = at - done_;
+    base_ = c.data.get();
+    cur_ = base_ + c.used;
+    lim_ = base_ + c.cap;
+    return true;
+  }
+  chunks_.clear();
+  held_ = 0;
+  done_ = n;
+  if (spool_ != nullptr) {
+    std::fflush(spool_);
+    if (ftruncate(fileno(spool_), static_cast<off_t>(n)) != 0 ||
+        std::fseek(spool_, static_cast<long>(n), SEEK_SET) != 0)
+      failed_ = true;
+  }
+  return true;
+}
+
+void ByteChunks::stream_to(std::FILE *out) {
+  std::FILE *had_spool = spool_;
+  spool_ = nullptr;
+  out_ = out;
+  null_stream_ = out == nullptr;
+  bool ok = !failed_ && out != nullptr;
+  if (had_spool != nullptr) {
+    // What went to the temporary file goes out first.
+    seal();
+    std::fflush(had_spool);
+    std::rewind(had_spool);
+    char buf[max_chunk];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, had_spool)) > 0)
+      if (ok && !write_bytes(out, buf, n)) ok = false;
+    std::fclose(had_spool);
+  }
+  drain(out, &ok);
+  failed_ = !ok;
+}
+
+void ByteChunks::send() {
+  if (!streaming()) return;
+  bool ok = !failed_ && out_ != nullptr;
+  drain(out_, &ok);
+  failed_ = !ok;
+}
+
+bool ByteChunks::write_to(std::FILE *out) {
+  bool ok = out != nullptr && !failed_;
+  seal();
+  if (spool_ != nullptr && done_ > 0) {
+    std::fflush(spool_);
+    std::rewind(spool_);
+    char buf[max_chunk];
+    std::size_t left = done_;
+    while (ok && left > 0) {
+      std::size_t n = std::fread(buf, 1, std::min(left, sizeof buf), spool_);
+      if (n == 0) ok = false;
+      else if (!write_bytes(out, buf, n)) ok = false;
+      left -= std::min(left, n);
+    }
+  }
+  bool chunks_ok = ok;
+  std::FILE *to = ok ? out : nullptr;
+  drain(to, &chunks_ok);
+  done_ = 0;
+  if (spool_ != nullptr) {
+    std::fflush(spool_);
+    if (ftruncate(fileno(spool_), 0) != 0) ok = false;
+    std::rewind(spool_);
+  }
+  return ok && chunks_ok;
+}
+
+std::string ByteChunks::str() const {
+  std::string s;
+  s.reserve(size());
+  for (std::size_t i = 0; i < chunks_.size(); i++) {
+    const Chunk &c = chunks_[i];
+    bool current = i + 1 == chunks_.size() && base_ != nullptr;
+    s.append(c.data.get(), current ? static_cast<std::size_t>(cur_ - base_) : c.used);
+  }
+  return s;
+}
+
+}  // namespace vx
