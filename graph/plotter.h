@@ -52,16 +52,18 @@ struct Transform {
 };
 
 // Layout of one axis. Tick k lies at user coordinate k * tick_spacing.
+// Indices are 64-bit: a large offset with a small range (time stamps,
+// Julian dates) puts the ticks far beyond the int range.
 struct Axis {
   const char *font_name; // borrowed; null: the plotter's default
   double font_size;      // fraction of the plot size
   const char *label;     // borrowed; null: none
   int scale_kind;        // AXIS_LINEAR or AXIS_LOG10
   double tick_spacing;
-  int min_tick_index, max_tick_index;
+  long long min_tick_index, max_tick_index;
   int has_subticks;
   double subtick_spacing;
-  int min_subtick_index, max_subtick_index;
+  long long min_subtick_index, max_subtick_index;
   int has_log_subsubticks; // marks at 2..9 times each power of ten
   int user_subsubticks;    // log axis with a user-given spacing
   double subsubtick_spacing; // that spacing, in data units

@@ -1,6 +1,7 @@
 // plotter_axis.cc: the layout of one axis: limits, automatic tick spacing
 // (about five intervals of 1, 2 or 5 times a power of ten), tick and subtick
 // index ranges, and logarithmic axes.
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -13,9 +14,27 @@
 // would give more is replaced by the automatic one.
 static constexpr double MAX_TICKS = 10000.0;
 
+// Tick indices are 64-bit; a quotient beyond this cannot be a tick index
+// (and k * spacing could not tell neighbouring ticks apart anyway).
+static constexpr double MAX_INDEX = 4611686018427387904.0; // 2^62
+
 static bool fits_index(double v)
 {
-  return v >= -(INT_MAX / 2) && v <= INT_MAX / 2;
+  return v >= -MAX_INDEX && v <= MAX_INDEX;
+}
+
+// Whether a limit rounded out to a tick still stands for a number: near
+// the largest double the next tick of a linear axis is infinite, and the
+// decade beyond the largest (or below the smallest normal) double is not a
+// number either on a logarithmic axis.
+static bool drawable_limit(double v, int log_axis)
+{
+  if (!std::isfinite(v))
+    return false;
+  if (!log_axis)
+    return true;
+  double data = pow(10.0, v);
+  return std::isfinite(data) && data >= DBL_MIN;
 }
 
 static void disregard_spacing(double spacing)
@@ -144,22 +163,32 @@ void prepare_axis(Axis *axis, Transform *trans, double min, double max,
   // Tick range; rounding moves the limits out to the ticks.
   double range = max - min;
   double epsilon = 1e-6 * range;
-  int min_tick_index = 1, max_tick_index = 0; // no ticks
+  long long min_tick_index = 1, max_tick_index = 0; // no ticks
   if (!round_to_next_tick) {
     double lo = ceil((min - epsilon) / spacing);
     double hi = floor((max + epsilon) / spacing);
     if (fits_index(lo) && fits_index(hi)) {
-      min_tick_index = static_cast<int>(lo);
-      max_tick_index = static_cast<int>(hi);
+      min_tick_index = static_cast<long long>(lo);
+      max_tick_index = static_cast<long long>(hi);
     }
   } else if (!user_subsubticks) {
     double lo = floor((min + epsilon) / spacing);
     double hi = ceil((max - epsilon) / spacing);
+    // A limit whose next tick is not a number stays where it is, and the
+    // ticks end at the last one inside it.
+    bool round_min = drawable_limit(spacing * lo, log_axis);
+    bool round_max = drawable_limit(spacing * hi, log_axis);
+    if (!round_min)
+      lo = ceil((min - epsilon) / spacing);
+    if (!round_max)
+      hi = floor((max + epsilon) / spacing);
     if (fits_index(lo) && fits_index(hi)) {
-      min_tick_index = static_cast<int>(lo);
-      max_tick_index = static_cast<int>(hi);
-      min = spacing * lo;
-      max = spacing * hi;
+      min_tick_index = static_cast<long long>(lo);
+      max_tick_index = static_cast<long long>(hi);
+      if (round_min)
+        min = spacing * lo;
+      if (round_max)
+        max = spacing * hi;
       range = max - min;
     }
   } else {
@@ -168,9 +197,10 @@ void prepare_axis(Axis *axis, Transform *trans, double min, double max,
     double s = subsubtick_spacing;
     double lo = floor((a + delta) / s);
     double hi = ceil((b - delta) / s);
-    if (lo > 0.0)
+    if (lo > 0.0 && lo * s >= DBL_MIN)
       min = log10(lo * s);
-    max = log10(hi * s);
+    if (std::isfinite(hi * s))
+      max = log10(hi * s);
     range = max - min;
     min_tick_index = max_tick_index = 0;
   }
@@ -203,10 +233,11 @@ void prepare_axis(Axis *axis, Transform *trans, double min, double max,
 
   double sub_lo = ceil((min - epsilon) / sub);
   double sub_hi = floor((max + epsilon) / sub);
-  int has_subticks = 0, min_subtick_index = 1, max_subtick_index = 0;
+  int has_subticks = 0;
+  long long min_subtick_index = 1, max_subtick_index = 0;
   if (fits_index(sub_lo) && fits_index(sub_hi)) {
-    min_subtick_index = static_cast<int>(sub_lo);
-    max_subtick_index = static_cast<int>(sub_hi);
+    min_subtick_index = static_cast<long long>(sub_lo);
+    max_subtick_index = static_cast<long long>(sub_hi);
     has_subticks =
         kind != SPACING_OTHER && (max_subtick_index - min_subtick_index) < 30;
   }

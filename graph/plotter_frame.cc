@@ -276,8 +276,8 @@ void draw_ticks(Multigrapher *mg, const Frame &f, bool horizontal)
   set_font(f, axis);
   bool skip_origin_label =
       mg->grid_style == 4 && crosses_inside(other, other_t);
-  for (int k = axis->min_tick_index; k <= axis->max_tick_index; k++) {
-    double v = k * axis->tick_spacing;
+  for (long long k = axis->min_tick_index; k <= axis->max_tick_index; k++) {
+    double v = static_cast<double>(k) * axis->tick_spacing;
     if (!within(t, v))
       continue;
     double pos = map_data(t, v);
@@ -291,8 +291,8 @@ void draw_ticks(Multigrapher *mg, const Frame &f, bool horizontal)
   }
   if (axis->has_subticks) {
     double vec = subtick_vector(mg, f, axis);
-    for (int k = axis->min_subtick_index; k <= axis->max_subtick_index; k++) {
-      double v = k * axis->subtick_spacing;
+    for (long long k = axis->min_subtick_index; k <= axis->max_subtick_index; k++) {
+      double v = static_cast<double>(k) * axis->subtick_spacing;
       if (within(t, v))
         ticks_at(mg, f, horizontal, map_data(t, v), vec);
     }

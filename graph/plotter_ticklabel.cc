@@ -9,11 +9,11 @@
 #include "plotter.h"
 
 // Position of the last nonzero digit after the decimal point of q written
-// with the given conversion; 0 when there is none.
-static int decimals(const char *conversion, double q)
+// with "%.*f" at the given precision; 0 when there is none.
+static int decimals(int precision, double q)
 {
   char buf[TICK_LABEL_SIZE * 8];
-  snprintf(buf, sizeof buf, conversion, q);
+  snprintf(buf, sizeof buf, "%.*f", precision, q);
   const char *point = strchr(buf, '.');
   if (point == nullptr)
     return 0;
@@ -22,6 +22,34 @@ static int decimals(const char *conversion, double q)
     if (point[i] != '0')
       count = i;
   return count;
+}
+
+// More decimals than this state nothing a double holds.
+static constexpr int MAX_DECIMALS = 40;
+
+// Decimals for labels a spacing q apart (in the units the labels are
+// written in). Counted at the usual precision, unless q has digits beyond
+// it: a spacing millions of times smaller than the values it separates
+// (time stamps, Julian dates) would give labels that all read the same.
+// Then the count is taken at nine significant digits of q, so that every
+// label states its value to within a small fraction of the spacing.
+static int decimals_for_spacing(int precision, double q)
+{
+  int d = decimals(precision, q);
+  if (!(q > 0.0) || !std::isfinite(q))
+    return d;
+  // Enough when the labels' last digit is fine beside the spacing, or
+  // when the spacing itself has no more digits (its multiples are exact).
+  if (pow(10.0, -d) <= 1e-3 * q)
+    return d;
+  char buf[TICK_LABEL_SIZE * 8];
+  snprintf(buf, sizeof buf, "%.*f", d, q);
+  if (fabs(strtod(buf, nullptr) - q) <= 1e-6 * q)
+    return d;
+  int wider = 8 - static_cast<int>(floor(log10(q)));
+  if (wider > MAX_DECIMALS)
+    wider = MAX_DECIMALS;
+  return wider > precision ? decimals(wider, q) : d;
 }
 
 void print_tick_label(char *labelbuf, const Axis *axis,
@@ -42,7 +70,8 @@ void print_tick_label(char *labelbuf, const Axis *axis,
     if (decade_labels)
       snprintf(labelbuf, TICK_LABEL_SIZE, "%.9g", value);
     else
-      snprintf(labelbuf, TICK_LABEL_SIZE, "%.*f", decimals("%.9f", r), value);
+      snprintf(labelbuf, TICK_LABEL_SIZE, "%.*f", decimals_for_spacing(9, r),
+               value);
     return;
   }
 
@@ -60,7 +89,18 @@ void print_tick_label(char *labelbuf, const Axis *axis,
     snprintf(labelbuf, TICK_LABEL_SIZE, "0");
   } else {
     double mantissa = strtod(buf, nullptr);
-    int d = decimals("%f", r / pow(10.0, n));
+    int d = decimals_for_spacing(6, r / pow(10.0, n));
+    if (d > 6) {
+      // "%e" keeps six decimals; a label that needs more takes its
+      // mantissa and exponent from a conversion that has them.
+      snprintf(buf, sizeof buf, "%.*e", d, value);
+      e = strchr(buf, 'e');
+      if (e != nullptr) {
+        n = atoi(e + 1);
+        *e = '\0';
+      }
+      mantissa = strtod(buf, nullptr);
+    }
     snprintf(labelbuf, TICK_LABEL_SIZE, "%.*f\\r6\\mu10\\sp%d\\ep", d,
              mantissa, n);
   }

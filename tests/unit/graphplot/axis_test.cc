@@ -68,10 +68,11 @@ struct AxisCase {
   int round, log;
   // expected
   double data_min, data_max, tick_spacing;
-  int min_tick, max_tick;
+  long long min_tick, max_tick;
   int has_subticks;
   double subtick_spacing;
-  int min_sub, max_sub, log_subsubticks;
+  long long min_sub, max_sub;
+  int log_subsubticks;
 };
 
 TEST(PrepareAxis, TickAndSubtickLayout)
@@ -90,6 +91,21 @@ TEST(PrepareAxis, TickAndSubtickLayout)
       {"log 1..1000", 0, 3, 0, 0, 1, 0, 3, 1, 0, 3, 1, 1, 0, 3, 1},
       {"log 1..1e6", 0, 6, 0, 0, 1, 0, 6, 1, 0, 6, 1, 1, 0, 6, 0},
       {"log 1..1e30", 0, 30, 0, 0, 1, 0, 30, 5, 0, 6, 0, 1, 0, 30, 0},
+      // A large offset with a small range: indices beyond the int range.
+      {"unix times", 1700000000, 1700000004, 0, 1, 0, 1700000000, 1700000004,
+       1, 1700000000, 1700000004, 1, 0.2, 8500000000, 8500000020, 0},
+      {"1e15 to 1e15+10", 1e15, 1e15 + 10, 0, 1, 0, 1e15, 1e15 + 10, 2,
+       500000000000000, 500000000000005, 1, 1, 1000000000000000,
+       1000000000000010, 0},
+      // Near the largest double the next tick is infinite: the limit stays,
+      // and the ticks end at the last finite one.
+      {"up to 1.7e308, rounded", 0, 1.7e308, 0, 1, 0, 0, 1.7e308, 5e307, 0,
+       3, 1, 1e307, 0, 17, 0},
+      {"down to -1.7e308, rounded", -1.7e308, 0, 0, 1, 0, -1.7e308, 0, 5e307,
+       -3, 0, 1, 1e307, -17, 0, 0},
+      // On a logarithmic axis 10^309 is no number: the limit stays too.
+      {"log up to 1.7e308, rounded", 300, log10(1.7e308), 0, 1, 1, 300,
+       log10(1.7e308), 2, 150, 154, 1, 1, 300, 308, 0},
   };
   for (const AxisCase &c : cases) {
     Axis axis{};
@@ -165,10 +181,11 @@ TEST(PrepareAxis, UnusableGivenSpacingFallsBackToAutomatic)
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "graph: the unusable tick spacing `0.001' is disregarded\n");
   EXPECT_DOUBLE_EQ(axis.tick_spacing, 200000);
-  // Ticks far from zero that no int can index: no ticks, but no fault.
+  // Ticks far from zero, beyond the int range, are still indexed.
   prepare_axis(&axis, &trans, 1e15, 1e15 + 1, 0, nullptr, 0, nullptr, 0, 0,
                0, 0, 0, 0, 0);
-  EXPECT_GT(axis.min_tick_index, axis.max_tick_index);
+  EXPECT_EQ(axis.min_tick_index, 5000000000000000);
+  EXPECT_EQ(axis.max_tick_index, 5000000000000005);
 }
 
 TEST(SetGraphParameters, ReversedLimits)

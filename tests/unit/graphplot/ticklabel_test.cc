@@ -41,6 +41,22 @@ const LabelCase label_cases[] = {
     {"log with user spacing 0.5", 1, 0, 1, 0.5, 1, 1.5, "1.5"},
     {"log 1..1e5, user spacing 20000", 1, 0, 5, 20000, 1, 40000,
      "4\\r6\\mu10\\sp4\\ep"},
+    // Spacings far smaller than the values: as many digits as the labels
+    // need to differ by the spacing.
+    {"1.7e9 to 1.7e9+40", 0, 1.7e9, 1.7e9 + 40, 10, 0, 1.7e9 + 10,
+     "1.70000001\\r6\\mu10\\sp9\\ep"},
+    {"1.7e9 to 1.7e9+40 at the start", 0, 1.7e9, 1.7e9 + 40, 10, 0, 1.7e9,
+     "1.70000000\\r6\\mu10\\sp9\\ep"},
+    {"Julian dates", 0, 2460000.5, 2460000.501, 2e-4, 0, 2460000.5004,
+     "2.4600005004\\r6\\mu10\\sp6\\ep"},
+    {"1e15 to 1e15+10", 0, 1e15, 1e15 + 10, 2, 0, 1e15 + 6,
+     "1.000000000000006\\r6\\mu10\\sp15\\ep"},
+    {"a spacing of 1.5e-6 in the mantissa", 0, 1e6, 1e6 + 6, 1.5, 0, 1000001.5,
+     "1.0000015\\r6\\mu10\\sp6\\ep"},
+    {"plain, spacing 2e-11", 0, 1, 1 + 1e-10, 2e-11, 0, 1 + 4e-11,
+     "1.00000000004"},
+    {"plain, spacing 2e-11 at 1", 0, 1, 1 + 1e-10, 2e-11, 0, 1,
+     "1.00000000000"},
 };
 
 } // namespace
