@@ -351,6 +351,7 @@ void process_file(std::FILE *stream, const char *name)
           attrs.new_use_color);
       clear_changed_flags();
     }
+  run.reader->input_name = name;
   read_into_graph();
   if (stream != stdin && std::fclose(stream) != 0)
     std::fprintf(stderr, "%s: the input file `%s' could not be closed\n", progname, name);

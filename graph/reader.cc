@@ -298,24 +298,57 @@ int skip_to_record(Reader *reader)
     }
 }
 
+// A text stream that stops at a word that is not a number (a header line,
+// a stray word) ends its reading there; say so, naming the word, so that
+// an empty or partial graph is not taken for the whole file.
+void report_stopping_word(const Reader *reader)
+{
+  InputBuffer *buf = reader->buffer;
+  constexpr std::size_t shown = 40;
+  char word[shown + 4];
+  std::size_t avail = complete_token(buf), n = 0;
+  const char *p = buf->data + buf->pos;
+  while (n < avail && n < shown && !is_space(static_cast<unsigned char>(p[n])))
+    {
+      unsigned char c = static_cast<unsigned char>(p[n]);
+      word[n++] = c >= 32 && c < 127 ? static_cast<char>(c) : '?';
+    }
+  if (n == shown && n < avail && !is_space(static_cast<unsigned char>(p[n])))
+    word[n++] = '.', word[n++] = '.', word[n++] = '.';
+  word[n] = '\0';
+  const char *name = reader->input_name;
+  if (name == nullptr || std::strcmp(name, "-") == 0)
+    std::fprintf(stderr, "%s: the standard input is read only up to `%s', which is not a number\n",
+                 progname, word);
+  else
+    std::fprintf(stderr, "%s: the input file `%s' is read only up to `%s', which is not a number\n",
+                 progname, name, word);
+}
+
 int read_text_point(Reader *reader, Point *point)
 {
   InputBuffer *buf = reader->buffer;
   int status = skip_to_record(reader);
   if (status != STATUS_POINT)
     return status;
+  // A record begins here, so the first value read meets a word.
   if (reader->auto_abscissa)
     {
       point->x = reader->abscissa;
       reader->abscissa += reader->delta_x;
     }
   else if (!read_number(buf, &point->x))
-    return STATUS_EOF;
+    {
+      report_stopping_word(reader);
+      return STATUS_EOF;
+    }
 
   const bool errorbar = reader->format == FORMAT_ERRORBAR;
   if (!read_number(buf, &point->y))
     {
-      if (!reader->auto_abscissa)
+      if (reader->auto_abscissa)
+        report_stopping_word(reader);
+      else
         std::fprintf(stderr, errorbar
                      ? "%s: an input file (in errorbar format) terminated prematurely\n"
                      : "%s: an input file terminated prematurely\n", progname);
@@ -337,13 +370,17 @@ int read_text_point(Reader *reader, Point *point)
   return STATUS_POINT;
 }
 
-bool read_binary_value(InputBuffer *buf, int format, double *value, bool *separator)
+// What reading one binary value gave.
+enum BinaryRead { VALUE_READ, VALUE_MISSING, VALUE_PARTIAL };
+
+BinaryRead read_binary_value(InputBuffer *buf, int format, double *value, bool *separator)
 {
   std::size_t size = format == FORMAT_DOUBLE ? sizeof(double) : 4;
-  if (fill(buf, size) < size)
+  std::size_t have = fill(buf, size);
+  if (have < size)
     {
       buf->pos = buf->len;  // a partial value is no value
-      return false;
+      return have == 0 ? VALUE_MISSING : VALUE_PARTIAL;
     }
   const char *p = buf->data + buf->pos;
   buf->pos += size;
@@ -370,34 +407,43 @@ bool read_binary_value(InputBuffer *buf, int format, double *value, bool *separa
         break;
       }
     }
-  return true;
+  return VALUE_READ;
+}
+
+void report_binary_truncation()
+{
+  std::fprintf(stderr, "%s: an input file (in binary format) terminated prematurely\n",
+               progname);
 }
 
 int read_binary_point(Reader *reader, Point *point)
 {
   InputBuffer *buf = reader->buffer;
   bool separator = false;
+  // The stream may end between records; ending inside the first value
+  // read is a record cut short, as it is inside a later one.
+  double *first = reader->auto_abscissa ? &point->y : &point->x;
+  switch (read_binary_value(buf, reader->format, first, &separator))
+    {
+    case VALUE_READ:
+      break;
+    case VALUE_PARTIAL:
+      report_binary_truncation();
+      return STATUS_EOF;
+    case VALUE_MISSING:
+      return STATUS_EOF;
+    }
+  if (separator)
+    return STATUS_DATASET;
   if (reader->auto_abscissa)
     {
-      if (!read_binary_value(buf, reader->format, &point->y, &separator))
-        return STATUS_EOF;
-      if (separator)
-        return STATUS_DATASET;
       point->x = reader->abscissa;
       reader->abscissa += reader->delta_x;
     }
-  else
+  else if (read_binary_value(buf, reader->format, &point->y, &separator) != VALUE_READ)
     {
-      if (!read_binary_value(buf, reader->format, &point->x, &separator))
-        return STATUS_EOF;
-      if (separator)
-        return STATUS_DATASET;
-      if (!read_binary_value(buf, reader->format, &point->y, &separator))
-        {
-          std::fprintf(stderr, "%s: an input file (in binary format) terminated prematurely\n",
-                       progname);
-          return STATUS_EOF;
-        }
+      report_binary_truncation();
+      return STATUS_EOF;
     }
   if (std::isnan(point->x) || std::isnan(point->y))
     {

@@ -42,6 +42,7 @@ struct Reader {
   bool transpose_axes;
   int log_axis;              // 1: first value read is logarithmic, 2: second
   std::FILE *input;          // not owned
+  const char *input_name;    // its name in messages ("-": standard input)
   int format;                // FORMAT_*
   bool auto_abscissa;
   double delta_x;

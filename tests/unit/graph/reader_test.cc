@@ -158,7 +158,8 @@ TEST(ReaderText, NumbersAsPercentLfReadsThem)
   // "12abc": the beginning converts, then "abc" ends the stream.
   Result r = read_all("1 12abc 3 4");
   expect_points(r, {{1, 12, false, 1}});
-  EXPECT_EQ(r.messages, "");
+  EXPECT_EQ(r.messages,
+            "graph: the standard input is read only up to `abc', which is not a number\n");
 }
 
 TEST(ReaderText, ConversionAgreesWithTheCLibraryBitForBit)
@@ -199,7 +200,18 @@ TEST(ReaderText, DefectsEndTheStream)
     size_t points;
     const char *message;
   } cases[] = {
-      {"first value malformed", "1 2\nabc 4\n5 6\n", FORMAT_TEXT, 1, ""},
+      // A word that is not a number stops the reading, with a word.
+      {"first value malformed", "1 2\nabc 4\n5 6\n", FORMAT_TEXT, 1,
+       "graph: the standard input is read only up to `abc', which is not a number\n"},
+      {"a header line", "time value\n1 2\n", FORMAT_TEXT, 0,
+       "graph: the standard input is read only up to `time', which is not a number\n"},
+      {"a header line in the error-bar form", "x y e\n1 2 3\n", FORMAT_ERRORBAR, 0,
+       "graph: the standard input is read only up to `x', which is not a number\n"},
+      {"a long word is cut, bytes that do not print are shown as ?",
+       "1 2\n\001234567890123456789012345678901234567890123 4\n", FORMAT_TEXT, 1,
+       "graph: the standard input is read only up to "
+       "`?234567890123456789012345678901234567890...', which is not a number\n"},
+      {"a comment header is no word", "# time value\n1 2\n", FORMAT_TEXT, 1, ""},
       {"second value malformed", "1 2\n3 x\n5 6\n", FORMAT_TEXT, 1,
        "graph: an input file terminated prematurely\n"},
       {"odd number of values", "1 2 3", FORMAT_TEXT, 1, "graph: an input file terminated prematurely\n"},
@@ -235,10 +247,11 @@ TEST(ReaderText, GeneratedAbscissasRestartEveryDataset)
   o.delta_x = 0.5;
   o.start = 10;
   expect_points(read_all("1\n2\n\n3\n", o), {{10, 1, false, 1}, {10.5, 2, true, 1}, {10, 3, false, 2}});
-  // A trailing value that does not convert ends the stream silently.
+  // A trailing word that does not convert ends the stream, and says so.
   Result r = read_all("1 x", o);
   EXPECT_EQ(r.points.size(), 1u);
-  EXPECT_EQ(r.messages, "");
+  EXPECT_EQ(r.messages,
+            "graph: the standard input is read only up to `x', which is not a number\n");
 }
 
 TEST(ReaderText, LogarithmicAxesDropNonpositiveValues)
@@ -311,10 +324,21 @@ TEST(ReaderBinary, SeparatorsTruncationAndNaN)
   EXPECT_EQ(r.points.size(), 1u);
   EXPECT_EQ(r.messages, "graph: an input file (in binary format) terminated prematurely\n");
 
-  // A value cut short is no value: silent at the start of a record.
+  // A value cut short is no value: at the start of a record too, the
+  // record was cut short, whether the abscissas are read or generated.
   r = read_all(bytes_of<double>({1, 2}) + "abc", d);
   EXPECT_EQ(r.points.size(), 1u);
-  EXPECT_EQ(r.messages, "");
+  EXPECT_EQ(r.messages, "graph: an input file (in binary format) terminated prematurely\n");
+  d.auto_abscissa = true;
+  r = read_all(bytes_of<double>({1, 2}) + "abc", d);
+  EXPECT_EQ(r.points.size(), 2u);
+  EXPECT_EQ(r.messages, "graph: an input file (in binary format) terminated prematurely\n");
+  Options short_int;
+  short_int.format = FORMAT_INT;
+  r = read_all(bytes_of<int>({1, 2}) + "ab", short_int);
+  EXPECT_EQ(r.points.size(), 1u);
+  EXPECT_EQ(r.messages, "graph: an input file (in binary format) terminated prematurely\n");
+  d.auto_abscissa = false;
 
   r = read_all(bytes_of<double>({1, 2, 3, NAN, 5, 6}), d);
   EXPECT_EQ(r.points.size(), 1u);
