@@ -4,116 +4,35 @@
 // the error bars of points inside the box.
 #include "misc.h"
 
+#include "plotter_clip.h"
+
 #include <cfloat>
 #include <algorithm>
 #include <utility>
 
 namespace {
 
-// Sides of the test box; a side that was not given is open.
-struct Box {
-  double x_min, y_min, x_max, y_max;
-  bool has_x_min, has_y_min, has_x_max, has_y_max;
-};
-
-enum { OUT_TOP = 1, OUT_BOTTOM = 2, OUT_RIGHT = 4, OUT_LEFT = 8 };
-
-int compute_outcode(double x, double y, const Box &box)
-{
-  int code = 0;
-  if (box.has_x_max && x > box.x_max)
-    code = OUT_RIGHT;
-  else if (box.has_x_min && x < box.x_min)
-    code = OUT_LEFT;
-  if (box.has_y_max && y > box.y_max)
-    code |= OUT_TOP;
-  else if (box.has_y_min && y < box.y_min)
-    code |= OUT_BOTTOM;
-  return code;
-}
-
-enum { CLIP_ACCEPTED = 1, CLIP_FIRST_MOVED = 2, CLIP_SECOND_MOVED = 4 };
-
-// Cohen-Sutherland against the box. Returns 0 when nothing of the segment
-// is inside, else CLIP_ACCEPTED with the bits of the moved endpoints.
-int clip_line(double &x0, double &y0, double &x1, double &y1, const Box &box)
-{
-  double cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
-  int code0 = compute_outcode(cx0, cy0, box);
-  int code1 = compute_outcode(cx1, cy1, box);
-  // Each step puts one coordinate exactly on a side; rounding can at worst
-  // bring a bit back once, so a few rounds always settle a segment.
-  for (int round = 0; round < 16; round++)
-    {
-      if ((code0 | code1) == 0)
-        {
-          int result = CLIP_ACCEPTED;
-          if (cx0 != x0 || cy0 != y0)
-            result |= CLIP_FIRST_MOVED;
-          if (cx1 != x1 || cy1 != y1)
-            result |= CLIP_SECOND_MOVED;
-          x0 = cx0, y0 = cy0, x1 = cx1, y1 = cy1;
-          return result;
-        }
-      if (code0 & code1)
-        return 0;
-      int code = code0 ? code0 : code1;
-      double x, y;
-      if (code & OUT_RIGHT)
-        {
-          x = box.x_max;
-          y = cy0 + (cy1 - cy0) * (box.x_max - cx0) / (cx1 - cx0);
-        }
-      else if (code & OUT_LEFT)
-        {
-          x = box.x_min;
-          y = cy0 + (cy1 - cy0) * (box.x_min - cx0) / (cx1 - cx0);
-        }
-      else if (code & OUT_TOP)
-        {
-          y = box.y_max;
-          x = cx0 + (cx1 - cx0) * (box.y_max - cy0) / (cy1 - cy0);
-        }
-      else
-        {
-          y = box.y_min;
-          x = cx0 + (cx1 - cx0) * (box.y_min - cy0) / (cy1 - cy0);
-        }
-      if (code == code0)
-        {
-          cx0 = x, cy0 = y;
-          code0 = compute_outcode(cx0, cy0, box);
-        }
-      else
-        {
-          cx1 = x, cy1 = y;
-          code1 = compute_outcode(cx1, cy1, box);
-        }
-    }
-  return 0;
-}
-
 // Segment modes: a point on its own, a segment drawn as clip mode 1 draws
 // it, and a segment drawn as clip mode 2 (or a filled polyline) draws it.
 enum { MODE_POINT = 0, MODE_CLIP_ONE = 1, MODE_CLIP_TWO = 2 };
 
 int compute_relevant_points(double x, double y, double prev_x, double prev_y,
-                            int mode, const Box &box, double xs[2], double ys[2])
+                            int mode, const ClipBox &box, double xs[2], double ys[2])
 {
   if (mode == MODE_POINT)
     {
-      if (compute_outcode(x, y, box) != 0)
+      if (clip_outcode(box, x, y) != 0)
         return 0;
       xs[0] = x, ys[0] = y;
       return 1;
     }
   double x0 = prev_x, y0 = prev_y, x1 = x, y1 = y;
-  int result = clip_line(x0, y0, x1, y1, box);
+  int result = clip_segment(box, &x0, &y0, &x1, &y1);
   if (result == 0)
     return 0;
   if (mode == MODE_CLIP_ONE
-      && (result & (CLIP_FIRST_MOVED | CLIP_SECOND_MOVED))
-             == (CLIP_FIRST_MOVED | CLIP_SECOND_MOVED))
+      && (result & (CLIPPED_FIRST | CLIPPED_SECOND))
+             == (CLIPPED_FIRST | CLIPPED_SECOND))
     return 0;
   xs[0] = x0, ys[0] = y0;
   xs[1] = x1, ys[1] = y1;
@@ -140,12 +59,18 @@ void array_bounds(const Point *p, int length, bool transpose_axes,
       return;
     }
 
-  Box box = {*min_x, *min_y, *max_x, *max_y,
-             spec_min_x, spec_min_y, spec_max_x, spec_max_y};
+  ClipBox box = {*min_x, *min_y, *max_x, *max_y,
+                 spec_min_x, spec_min_y, spec_max_x, spec_max_y, 0.0, 0.0};
   if (spec_min_x && spec_max_x && box.x_min > box.x_max)
     std::swap(box.x_min, box.x_max);
   if (spec_min_y && spec_max_y && box.y_min > box.y_max)
     std::swap(box.y_min, box.y_max);
+  // The point plotter counts a point up to 10^-6 of the range beyond a
+  // limit as inside; so do the bounds, where both limits give a range.
+  if (spec_min_x && spec_max_x)
+    box.x_slack = 1e-6 * (box.x_max - box.x_min);
+  if (spec_min_y && spec_max_y)
+    box.y_slack = 1e-6 * (box.y_max - box.y_min);
 
   double lo_x = spec_min_x ? *min_x : DBL_MAX;
   double lo_y = spec_min_y ? *min_y : DBL_MAX;
@@ -186,7 +111,7 @@ void array_bounds(const Point *p, int length, bool transpose_axes,
       // its ends must be on the graph too.
       const bool bar_y = transpose_axes ? p[i].have_x_errorbar : p[i].have_y_errorbar;
       const bool bar_x = transpose_axes ? p[i].have_y_errorbar : p[i].have_x_errorbar;
-      if ((bar_x || bar_y) && compute_outcode(x, y, box) == 0)
+      if ((bar_x || bar_y) && clip_outcode(box, x, y) == 0)
         {
           any_relevant = true;
           double lo = transpose_axes ? p[i].xmin : p[i].ymin;

@@ -8,6 +8,7 @@
 #ifndef GRAPH_PLOTTER_H
 #define GRAPH_PLOTTER_H
 
+#include "plotter_clip.h"
 #include "vex.h"
 
 struct Point;
@@ -27,12 +28,6 @@ enum {
   SPACING_TWO_AND_A_HALF = 3,
   SPACING_OTHER = -2
 };
-
-// Clip results of clip_line (bit mask; 0 means rejected).
-enum { ACCEPTED = 1, CLIPPED_FIRST = 2, CLIPPED_SECOND = 4 };
-
-// Outcodes of compute_outcode (bit mask).
-enum { TOP = 1, BOTTOM = 2, RIGHT = 4, LEFT = 8 };
 
 // Room for any text print_tick_label writes.
 constexpr int TICK_LABEL_SIZE = 64;

@@ -31,82 +31,27 @@ void set_line_style(Multigrapher *mg, int style, int use_color)
   vx_colorname_r(pl, colorstyle[index]);
 }
 
-int compute_outcode(Multigrapher *mg, double x, double y, int tolerant)
+// The box of the axis limits, where a point up to 10^-6 of the range
+// beyond a limit still counts as inside (tolerant = 1) or already counts
+// as outside (any other value).
+static ClipBox limits_box(const Multigrapher *mg, int tolerant)
 {
   const Transform *xt = &mg->x_trans, *yt = &mg->y_trans;
   double s = tolerant == 1 ? 1.0 : -1.0;
-  double ex = 1e-6 * xt->data_range, ey = 1e-6 * yt->data_range;
-  int code = 0;
-  if (x > xt->data_max + s * ex)
-    code = RIGHT;
-  else if (x < xt->data_min - s * ex)
-    code = LEFT;
-  if (y > yt->data_max + s * ey)
-    code |= TOP;
-  else if (y < yt->data_min - s * ey)
-    code |= BOTTOM;
-  return code;
+  return ClipBox{xt->data_min, yt->data_min, xt->data_max, yt->data_max,
+                 true, true, true, true,
+                 s * 1e-6 * xt->data_range, s * 1e-6 * yt->data_range};
 }
 
-// The coordinate u at which the segment from (u0, v0) to (u1, v1) meets
-// the line v = limit. Ends far beyond the limits can overflow the product;
-// then the fraction of the segment is taken first.
-static double crossing(double u0, double u1, double v0, double v1,
-                       double limit)
+int compute_outcode(Multigrapher *mg, double x, double y, int tolerant)
 {
-  double u = u0 + (u1 - u0) * (limit - v0) / (v1 - v0);
-  if (!std::isfinite(u))
-    u = u0 + (u1 - u0) * ((limit - v0) / (v1 - v0));
-  return u;
+  return clip_outcode(limits_box(mg, tolerant), x, y);
 }
 
 int clip_line(Multigrapher *mg, double *x0_p, double *y0_p, double *x1_p,
               double *y1_p)
 {
-  const Transform *xt = &mg->x_trans, *yt = &mg->y_trans;
-  double x0 = *x0_p, y0 = *y0_p, x1 = *x1_p, y1 = *y1_p;
-  int c0 = compute_outcode(mg, x0, y0, 1);
-  int c1 = compute_outcode(mg, x1, y1, 1);
-  // Each pass puts one end on one more boundary, so four passes per end
-  // settle any segment of finite coordinates; more means arithmetic gave
-  // up (overflow to infinity or nan), and nothing is drawn.
-  for (int pass = 0;; pass++) {
-    if ((c0 | c1) == 0)
-      break;
-    if ((c0 & c1) != 0 || pass >= 8)
-      return 0;
-    bool first = c0 != 0;
-    int c = first ? c0 : c1;
-    double x, y;
-    if (c & (RIGHT | LEFT)) {
-      x = (c & RIGHT) ? xt->data_max : xt->data_min;
-      y = crossing(y0, y1, x0, x1, x);
-    } else {
-      y = (c & TOP) ? yt->data_max : yt->data_min;
-      x = crossing(x0, x1, y0, y1, y);
-    }
-    if (!std::isfinite(x) || !std::isfinite(y))
-      return 0;
-    if (first) {
-      x0 = x;
-      y0 = y;
-      c0 = compute_outcode(mg, x0, y0, 1);
-    } else {
-      x1 = x;
-      y1 = y;
-      c1 = compute_outcode(mg, x1, y1, 1);
-    }
-  }
-  int result = ACCEPTED;
-  if (x0 != *x0_p || y0 != *y0_p)
-    result |= CLIPPED_FIRST;
-  if (x1 != *x1_p || y1 != *y1_p)
-    result |= CLIPPED_SECOND;
-  *x0_p = x0;
-  *y0_p = y0;
-  *x1_p = x1;
-  *y1_p = y1;
-  return result;
+  return clip_segment(limits_box(mg, 1), x0_p, y0_p, x1_p, y1_p);
 }
 
 void plot_errorbar(Multigrapher *mg, const Point *p)

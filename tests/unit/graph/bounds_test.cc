@@ -1,6 +1,8 @@
 // Data bounds: only what will be visible within the given limits counts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <vector>
 
 #include "misc.h"
@@ -101,6 +103,28 @@ TEST(ArrayBounds, ReversedGivenLimitsAndTransposition)
   l = bounds({pt(1, 5, false, 0), pt(9, 20, false, 0)}, x_0_10, 1, true);
   EXPECT_EQ(l.y_min, 1);
   EXPECT_EQ(l.y_max, 1);
+}
+
+// The bounds clip as the point plotter clips: with its tolerance of 10^-6
+// of the range at a limit, and without overflow for ends far outside.
+TEST(ArrayBounds, ClippedAsThePlotterClips)
+{
+  // A symbol 10^-7 of the range beyond the limit is drawn, so it counts.
+  Limits l = bounds({pt(5, 1, false, 0), pt(10.000001, 9, false, 0)}, x_0_10);
+  EXPECT_EQ(l.y_max, 9);
+  // Further out it is neither drawn nor counted.
+  l = bounds({pt(5, 1, false, 0), pt(10.0001, 9, false, 0)}, x_0_10);
+  EXPECT_EQ(l.y_max, 1);
+  // A steep segment with ends near the largest doubles: the crossings at
+  // x = -50 and 50 are found without the product overflowing.
+  Limits x_50 = {-50, 0, 50, 0, true, false, true, false};
+  l = bounds({pt(-100, -8e307, false), pt(100, 8e307, true)}, x_50, 2);
+  EXPECT_DOUBLE_EQ(l.y_min, -4e307);
+  EXPECT_DOUBLE_EQ(l.y_max, 4e307);
+  Limits x_m1_1 = {-1, 0, 1, 0, true, false, true, false};
+  // Ends whose difference is no number leave nothing to count.
+  l = bounds({pt(-1.5e308, -1.7e308, false), pt(1.5e308, 1.7e308, true)}, x_m1_1, 2);
+  EXPECT_TRUE(std::isfinite(l.y_min) && std::isfinite(l.y_max));
 }
 
 }  // namespace
