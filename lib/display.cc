@@ -4,6 +4,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "vex.h"
+
+// The drawing programs link the plotter library, whose format table names
+// the formats of their help texts. ode, spline and double do not link it
+// (they never print those lists), so the reference is weak: it is null in
+// them and bound to the library in the drawing programs.
+extern "C" const vx_format_info *_vx_get_format_info(void) __attribute__((weak));
 
 namespace {
 
@@ -21,6 +31,27 @@ const int wrap_column = 64;
 }  // namespace
 
 const char *const vexkit_copyright = "Copyright (C) 2026 The vexkit developers.";
+
+std::string format_lists(bool or_before_last) {
+  static const char *const headings[] = {nullptr, "bitmap formats", "vector formats"};
+  std::string text;
+  if (_vx_get_format_info == nullptr) return text;
+  const vx_format_info *table = _vx_get_format_info();
+  for (int list = 1; list <= 2; ++list) {
+    std::vector<const char *> names;
+    for (const vx_format_info *f = table; f->name != nullptr; ++f)
+      if (f->help_list == list) names.push_back(f->name);
+    if (names.empty()) continue;
+    if (!text.empty()) text += ", or\n";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (i > 0) text += ", ";
+      if (or_before_last && i > 0 && i + 1 == names.size()) text += "or ";
+      text += names[i];
+    }
+    text += std::string(" (") + headings[list] + ")";
+  }
+  return text.empty() ? text : text + ".\n";
+}
 
 bool elementp(int val, const int *list) {
   if (val == 0 || list == nullptr) return false;
@@ -68,8 +99,7 @@ void display_usage(const char *progname, const struct option *long_options, cons
                 "where \"format\" is the output format, and is one of:\n",
                 progname);
   if (info == 1 || info == 2) {
-    std::printf("X, png, pnm, or gif (bitmap formats), or\n"
-                "svg, ps, ai, cgm, fig, pcl, hpgl, regis, or tek (vector formats).\n");
+    std::fputs(format_lists(true).c_str(), stdout);
     std::printf("The default format is \"meta\", which is probably not what you want.\n");
     std::printf("\n");
   } else if (appendage != nullptr) {

@@ -2,7 +2,15 @@
 #ifndef VEX_DISPLAY_H
 #define VEX_DISPLAY_H
 
+#include <string>
+
 #include "getopt.h"
+
+// The output formats of the plotter library's table as the help texts name
+// them: "X, png, pnm, or gif (bitmap formats), or\nsvg, ... (vector
+// formats).\n"; without the "or" before each list's last name when
+// `or_before_last` is false. Empty in a program that does not draw.
+std::string format_lists(bool or_before_last);
 
 // True when `val` is in the zero-terminated list; 0 is never found.
 bool elementp(int val, const int *list);

@@ -1,6 +1,7 @@
 // Font listings: create a plotter for the output format (never opened, so it
 // writes nothing), ask which font families it supports, and print the names
-// from the library's tables.
+// from the library's tables. Which formats are served, and what the headed
+// listing adds for one, come from the library's format table.
 #include "fontlist.h"
 
 #include <cstdio>
@@ -8,17 +9,29 @@
 #include <strings.h>
 #include <vector>
 
+#include "display.h"
 #include "vex.h"
 
-const char *const _known_devices[] = {"X",   "png",  "pnm", "gif",  "svg",   "ai",  "ps", "cgm",
-                                      "fig", "pcl", "hpgl", "regis", "tek", "meta", nullptr};
+const char *const *_known_devices() {
+  // Built once from the library's table; the programs are single-threaded
+  // but a function-local static is safe to build from any thread anyway.
+  static const std::vector<const char *> devices = [] {
+    std::vector<const char *> names;
+    for (const vx_format_info *f = _vx_get_format_info(); f->name != nullptr; ++f)
+      if (f->list_fonts) names.push_back(f->name);
+    names.push_back(nullptr);
+    return names;
+  }();
+  return devices.data();
+}
 
 namespace {
 
-bool known_device(const char *format) {
-  for (const char *const *d = _known_devices; *d; ++d)
-    if (strcasecmp(*d, format) == 0) return true;
-  return false;
+// The table's entry for a format whose fonts can be listed, or null.
+const vx_format_info *known_device(const char *format) {
+  for (const vx_format_info *f = _vx_get_format_info(); f->name != nullptr; ++f)
+    if (f->list_fonts && strcasecmp(f->name, format) == 0) return f;
+  return nullptr;
 }
 
 // The plotter is neither opened nor deleted: the listing only reads its
@@ -80,13 +93,12 @@ void no_font_information(const char *format, const char *progname) {
 }  // namespace
 
 bool display_fonts(const char *output_format, const char *progname) {
-  if (!known_device(output_format) || strcasecmp(output_format, "meta") == 0) {
+  const vx_format_info *device = known_device(output_format);
+  if (device == nullptr || !device->help_fonts) {
     std::fprintf(stderr,
                  "To list available fonts, type `%s -T \"format\" --help-fonts',\n"
-                 "where \"format\" is the output format, and is one of:\n"
-                 "X, png, pnm, gif (bitmap formats), or\n"
-                 "svg, ps, ai, cgm, fig, pcl, hpgl, regis, tek (vector formats).\n",
-                 progname);
+                 "where \"format\" is the output format, and is one of:\n%s",
+                 progname, format_lists(false).c_str());
     return false;
   }
   Plotter *p = make_plotter(output_format);
@@ -99,10 +111,7 @@ bool display_fonts(const char *output_format, const char *progname) {
     std::fputs(f.heading, stdout);
     print_two_columns(listed_names(p, f));
   }
-  if (strcasecmp(output_format, "X") == 0) {
-    std::fputs("Most core X Window System fonts, such as charter-medium-r-normal,\n", stdout);
-    std::fputs("can also be used.\n", stdout);
-  }
+  if (device->fonts_note != nullptr) std::fputs(device->fonts_note, stdout);
   return true;
 }
 

@@ -3,8 +3,9 @@
 #ifndef VEX_FONTLIST_H
 #define VEX_FONTLIST_H
 
-// The output formats whose fonts can be listed, ended by a null entry.
-extern const char *const _known_devices[];
+// The output formats whose fonts can be listed, in the order of the
+// library's format table, ended by a null entry.
+const char *const *_known_devices();
 
 // A headed two-column listing on standard output; false (after a message on
 // standard error) when the format has no font information.

@@ -32,6 +32,28 @@ typedef struct vx_font_info {
   int basic;
 } vx_font_info;
 
+/* One output format of the library's table, which ends with an entry
+   whose name is null. `kind` is "bitmap", "vector", "screen", "terminal" or
+   "metafile". `connects` is set for a format that reaches out to something
+   (a display) when a page is opened rather than when the plotter is made.
+   `help_list` says which list of the programs' help texts names the format:
+   1 the bitmap formats, 2 the vector formats, 0 neither. `list_fonts` and
+   `help_fonts` tell whether the font listings (bare names, headed listing)
+   serve the format; `fonts_note` is text the headed listing ends with, or
+   null. */
+typedef struct vx_format_info {
+  const char *name;
+  const char *kind;
+  int connects;
+  int help_list;
+  int list_fonts;
+  int help_fonts;
+  const char *fonts_note;
+} vx_format_info;
+
+/* The table of output formats, in the order the programs list them. */
+const vx_format_info *_vx_get_format_info(void);
+
 /* Plotter parameters: "BG_COLOR", "BITMAPSIZE", "EMULATE_COLOR",
    "MAX_LINE_LENGTH", "META_PORTABLE", "PAGESIZE", "ROTATION",
    "GIF_ANIMATION". A null value restores the default. */

@@ -52,10 +52,6 @@ static void reset_state(vx_plotter *p) {
   p->compound = false;
 }
 
-// The X format connects to its display only when a page is opened, so
-// that a plotter can be asked for its fonts and capabilities without one.
-static bool connects_on_open(const FormatEntry *f) { return std::strcmp(f->name, "X") == 0; }
-
 static bool create_device(vx_plotter *p) {
   p->dev = p->ops->create(p->out, p->err, &p->params);
   return p->dev != nullptr;
@@ -72,7 +68,7 @@ vx_plotter *new_plotter(const FormatEntry *f, std::FILE *out, std::FILE *err,
   params_validate(&p->params, err);
   p->emulate_color = param_yes(&p->params, "EMULATE_COLOR");
   p->max_line_length = std::atoi(param_get(&p->params, "MAX_LINE_LENGTH"));
-  if (f->is_meta) {
+  if (f->ops == nullptr) {
     p->meta.reset(new (std::nothrow) MetaWriter);
     if (!p->meta) {
       delete p;
@@ -83,7 +79,10 @@ vx_plotter *new_plotter(const FormatEntry *f, std::FILE *out, std::FILE *err,
   } else {
     p->ops = f->ops;
     if (p->ops->features & feature_ps_fonts) p->default_font = "Helvetica";
-    if (!connects_on_open(f) && !create_device(p)) {
+    // A format that connects to something (a display) does so only when a
+    // page is opened, so that a plotter can be asked for its fonts and
+    // capabilities without one.
+    if (!f->connects_on_open && !create_device(p)) {
       delete p;
       return nullptr;
     }
@@ -124,7 +123,7 @@ Plotter *vx_newpl_r(const char *format, FILE *, FILE *out, FILE *err,
   // A format that cannot be served is refused without a message: each
   // program reports the failure in its own words.
   const FormatEntry *f = find_format(format);
-  if (f == nullptr || (!f->is_meta && f->ops == nullptr)) return nullptr;
+  if (f == nullptr) return nullptr;
   return new_plotter(f, out, err, params);
 }
 
@@ -136,7 +135,7 @@ int vx_deletepl_r(Plotter *p) {
     meta_flush(*p->meta, true);
     if (p->meta->failed) result = -1;
   } else if (p->ops != nullptr && p->dev != nullptr) {
-    if (p->ops->finish(p->dev) < 0) result = -1;
+    if (p->ops->finish && p->ops->finish(p->dev) < 0) result = -1;
     p->ops->destroy(p->dev);
   }
   delete p;

@@ -134,7 +134,7 @@ static bool drawable(vx_plotter *p, const Path &path, const PaintStyle &style) {
 }
 
 void render_paint(vx_plotter *p, const Path &path, const PaintStyle &style) {
-  if (path.empty() || (!style.stroke && !style.fill)) return;
+  if (path.empty() || (!style.stroke && !style.fill) || p->ops->paint_path == nullptr) return;
   if (!drawable(p, path, style)) return;
   double tol = std::max(p->display_side * 1e-4, 1e-6);
   bool cut_dashes = style.stroke && !style.dashes.empty() && !has(p, feature_dashes);
@@ -182,17 +182,17 @@ void render_begin_page(vx_plotter *p) {
   p->page.background = shown(p, p->st.bg);
   p->path.clear();
   p->need_move = true;
-  p->ops->begin_page(p->dev, p->page);
+  if (p->ops->begin_page) p->ops->begin_page(p->dev, p->page);
 }
 
 void render_end_page(vx_plotter *p) {
   render_end_path(p);
-  p->ops->end_page(p->dev);
+  if (p->ops->end_page) p->ops->end_page(p->dev);
 }
 
 void render_erase(vx_plotter *p) {
   render_end_path(p);
-  p->ops->erase(p->dev, shown(p, p->st.bg));
+  if (p->ops->erase) p->ops->erase(p->dev, shown(p, p->st.bg));
 }
 
 void render_flush(vx_plotter *p) {

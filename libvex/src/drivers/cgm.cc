@@ -334,36 +334,34 @@ void end_page(void *dev) {
 
 }  // namespace
 
-extern const DriverOps driver_cgm = {
-    "cgm",
-    feature_wide_lines | feature_settable_bg | feature_ps_fonts | feature_hershey_fonts |
-        feature_multiple_pages | feature_paper,
-    0.6 / 72.0 * vdc_per_inch,
-    page_size,
-    [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
+extern constexpr DriverOps driver_cgm = {
+    .features = feature_wide_lines | feature_settable_bg | feature_ps_fonts |
+                feature_hershey_fonts | feature_multiple_pages | feature_paper,
+    .default_line_width = 0.6 / 72.0 * vdc_per_inch,
+    .page_size = page_size,
+    .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
       CgmDoc *d = new CgmDoc;
       d->out = out;
       d->picture.spool_after(page_memory);
       return d;
     },
-    [](void *dev, const PageSetup &page) {
+    .begin_page = [](void *dev, const PageSetup &page) {
       CgmDoc &d = doc(dev);
       d.width = page.width;
       d.height = page.height;
       d.background = page.background;
       reset_attributes(d);
     },
-    end_page,
-    [](void *dev, Color16 bg) {
+    .end_page = end_page,
+    .erase = [](void *dev, Color16 bg) {
       // The picture starts again on the new background.
       CgmDoc &d = doc(dev);
       d.background = bg;
       reset_attributes(d);
     },
-    paint,
-    text,
-    nullptr,
-    [](void *dev) -> int {
+    .paint_path = paint,
+    .draw_text = text,
+    .finish = [](void *dev) -> int {
       CgmDoc &d = doc(dev);
       if (d.out == nullptr) return -1;
       ensure_header(d);
@@ -372,7 +370,8 @@ extern const DriverOps driver_cgm = {
       write(d, end);
       return d.failed || std::fflush(d.out) != 0 ? -1 : 0;
     },
-    [](void *dev) { delete static_cast<CgmDoc *>(dev); },
+    .destroy = [](void *dev) { delete static_cast<CgmDoc *>(dev); },
 };
+VX_CHECK_DRIVER(driver_cgm);
 
 }  // namespace vx

@@ -86,39 +86,67 @@ enum Feature : unsigned {
   feature_paper = 1u << 11,  // the page is the PAGESIZE paper: its offsets apply
 };
 
+// One format's operations. Drivers fill it with designated initializers
+// and leave out what they have nothing to do for: an absent operation is
+// skipped by the core. page_size, create and destroy are always present.
 struct DriverOps {
-  const char *name;    // format name as users type it ("svg")
-  unsigned features;   // Feature bits
-  double default_line_width;  // device units, for a negative line width
+  unsigned features = 0;            // Feature bits
+  double default_line_width = 1.0;  // device units, for a negative line width
   // Device units of the page for the given parameters.
-  void (*page_size)(const vx_plotter_params *params, double *width, double *height);
-  void *(*create)(std::FILE *out, std::FILE *err, const vx_plotter_params *params);
-  void (*begin_page)(void *dev, const PageSetup &page);
-  void (*end_page)(void *dev);
-  void (*erase)(void *dev, Color16 background);
-  void (*paint_path)(void *dev, const Path &path, const PaintStyle &style);
-  void (*draw_text)(void *dev, const TextRun &run);  // null: never asked
-  void (*flush)(void *dev);                           // may be null
-  int (*finish)(void *dev);  // at deletion: trailer, file written; <0 on failure
-  void (*destroy)(void *dev);
+  void (*page_size)(const vx_plotter_params *params, double *width, double *height) = nullptr;
+  // The device's state, or null when it cannot be made (reported on err).
+  void *(*create)(std::FILE *out, std::FILE *err, const vx_plotter_params *params) = nullptr;
+  void (*begin_page)(void *dev, const PageSetup &page) = nullptr;
+  void (*end_page)(void *dev) = nullptr;
+  void (*erase)(void *dev, Color16 background) = nullptr;
+  void (*paint_path)(void *dev, const Path &path, const PaintStyle &style) = nullptr;
+  void (*draw_text)(void *dev, const TextRun &run) = nullptr;
+  void (*flush)(void *dev) = nullptr;
+  // At deletion: trailer, file written; <0 on failure. Absent: nothing left.
+  int (*finish)(void *dev) = nullptr;
+  void (*destroy)(void *dev) = nullptr;
 };
 
-// Each format's driver, defined in drivers/<format>.cc. The format table
-// refers to them weakly, so a format whose file is not built is refused
-// cleanly instead of breaking the link.
-extern const DriverOps driver_svg __attribute__((weak));
-extern const DriverOps driver_ps __attribute__((weak));
-extern const DriverOps driver_ai __attribute__((weak));
-extern const DriverOps driver_fig __attribute__((weak));
-extern const DriverOps driver_cgm __attribute__((weak));
-extern const DriverOps driver_pcl __attribute__((weak));
-extern const DriverOps driver_hpgl __attribute__((weak));
-extern const DriverOps driver_regis __attribute__((weak));
-extern const DriverOps driver_tek __attribute__((weak));
-extern const DriverOps driver_png __attribute__((weak));
-extern const DriverOps driver_pnm __attribute__((weak));
-extern const DriverOps driver_gif __attribute__((weak));
-extern const DriverOps driver_x __attribute__((weak));
+// A driver's capabilities must agree with its operations: the core hands
+// native text only to a driver that can draw it, and needs the page size,
+// the device state and its release from every driver.
+constexpr bool driver_is_consistent(const DriverOps &ops) {
+  const unsigned native_text = feature_ps_fonts | feature_pcl_fonts | feature_stick_fonts;
+  if (ops.page_size == nullptr || ops.create == nullptr || ops.destroy == nullptr) return false;
+  if ((ops.features & native_text) != 0 && ops.draw_text == nullptr) return false;
+  if ((ops.features & feature_extra_stick_fonts) != 0 && (ops.features & feature_stick_fonts) == 0)
+    return false;
+  return true;
+}
+
+// Checks a driver when it is compiled. GCC cannot compare function
+// addresses in constant expressions under -fsanitize=undefined, so the
+// sanitizer builds leave the check to the format-table test.
+#ifdef VEX_SANITIZED
+#define VX_CHECK_DRIVER(ops) static_assert(true)
+#else
+#define VX_CHECK_DRIVER(ops) \
+  static_assert(driver_is_consistent(ops), #ops ": its capabilities need operations it lacks")
+#endif
+
+// Each format's driver, defined in drivers/<format>.cc as
+//   extern constexpr DriverOps driver_svg = {.features = ..., ...};
+//   VX_CHECK_DRIVER(driver_svg);
+// and named in its row of the format table (registry.cc). A misspelt or
+// missing driver fails the link.
+extern const DriverOps driver_svg;
+extern const DriverOps driver_ps;
+extern const DriverOps driver_ai;
+extern const DriverOps driver_fig;
+extern const DriverOps driver_cgm;
+extern const DriverOps driver_pcl;
+extern const DriverOps driver_hpgl;
+extern const DriverOps driver_regis;
+extern const DriverOps driver_tek;
+extern const DriverOps driver_png;
+extern const DriverOps driver_pnm;
+extern const DriverOps driver_gif;
+extern const DriverOps driver_x;
 
 }  // namespace vx
 

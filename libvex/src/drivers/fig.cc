@@ -217,33 +217,31 @@ int finish(void *dev) {
 
 }  // namespace
 
-extern const DriverOps driver_fig = {
-    "fig",
-    feature_wide_lines | feature_settable_bg | feature_ps_fonts | feature_hershey_fonts |
-        feature_paper,
-    0.6 / 72.0 * fig_units_per_inch,
-    page_size,
-    [](std::FILE *out, std::FILE *, const vx_plotter_params *params) -> void * {
+extern constexpr DriverOps driver_fig = {
+    .features = feature_wide_lines | feature_settable_bg | feature_ps_fonts |
+                feature_hershey_fonts | feature_paper,
+    .default_line_width = 0.6 / 72.0 * fig_units_per_inch,
+    .page_size = page_size,
+    .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *params) -> void * {
       FigDoc *d = new FigDoc;
       d->out = out;
       d->paper = paper_name(params);
       d->body.spool_after(page_memory);
       return d;
     },
-    [](void *dev, const PageSetup &page) {
+    .begin_page = [](void *dev, const PageSetup &page) {
       FigDoc &d = doc(dev);
       d.width = page.width;
       d.height = page.height;
       d.user_colors.clear();
       erase(dev, page.transparent ? Color16{0xFFFF, 0xFFFF, 0xFFFF} : page.background);
     },
-    [](void *) {},
-    erase,
-    paint,
-    text,
-    nullptr,
-    finish,
-    [](void *dev) { delete static_cast<FigDoc *>(dev); },
+    .erase = erase,
+    .paint_path = paint,
+    .draw_text = text,
+    .finish = finish,
+    .destroy = [](void *dev) { delete static_cast<FigDoc *>(dev); },
 };
+VX_CHECK_DRIVER(driver_fig);
 
 }  // namespace vx

@@ -8,28 +8,29 @@
 
 namespace vx {
 
-extern const DriverOps driver_hpgl = {
-    "hpgl",
-    feature_wide_lines | feature_dashes | feature_fill_rules | feature_stick_fonts |
-        feature_extra_stick_fonts | feature_hershey_fonts | feature_multiple_pages | feature_paper,
-    0.3 * hpgl_units_per_inch / 25.4,  // a 0.3 mm pen
-    hpgl_page_size,
-    [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
+// Paper cannot be erased: the driver has no erase.
+extern constexpr DriverOps driver_hpgl = {
+    .features = feature_wide_lines | feature_dashes | feature_fill_rules | feature_stick_fonts |
+                feature_extra_stick_fonts | feature_hershey_fonts | feature_multiple_pages |
+                feature_paper,
+    .default_line_width = 0.3 * hpgl_units_per_inch / 25.4,  // a 0.3 mm pen
+    .page_size = hpgl_page_size,
+    .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
       HpglJob *job = new HpglJob;
       job->out = out;
       return job;
     },
-    [](void *dev, const PageSetup &) {
+    .begin_page = [](void *dev, const PageSetup &) {
       HpglJob &job = *static_cast<HpglJob *>(dev);
       hpgl_job_begin(job, job.pages == 0 ? "BP;" : "PG;");
     },
-    [](void *dev) { hpgl_job_end(*static_cast<HpglJob *>(dev), "\n"); },
-    [](void *, Color16) {},  // paper cannot be erased
-    hpgl_job_paint,
-    hpgl_job_text,
-    hpgl_job_flush,
-    [](void *dev) -> int { return hpgl_job_finish(*static_cast<HpglJob *>(dev), ""); },
-    hpgl_job_destroy,
+    .end_page = [](void *dev) { hpgl_job_end(*static_cast<HpglJob *>(dev), "\n"); },
+    .paint_path = hpgl_job_paint,
+    .draw_text = hpgl_job_text,
+    .flush = hpgl_job_flush,
+    .finish = [](void *dev) -> int { return hpgl_job_finish(*static_cast<HpglJob *>(dev), ""); },
+    .destroy = hpgl_job_destroy,
 };
+VX_CHECK_DRIVER(driver_hpgl);
 
 }  // namespace vx

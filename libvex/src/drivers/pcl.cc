@@ -58,14 +58,14 @@ void begin_page(void *dev, const PageSetup &) {
 
 }  // namespace
 
-extern const DriverOps driver_pcl = {
-    "pcl",
-    feature_wide_lines | feature_dashes | feature_fill_rules | feature_stick_fonts |
-        feature_extra_stick_fonts | feature_pcl_fonts | feature_hershey_fonts |
-        feature_multiple_pages | feature_paper,
-    0.3 * hpgl_units_per_inch / 25.4,
-    hpgl_page_size,
-    [](std::FILE *out, std::FILE *, const vx_plotter_params *params) -> void * {
+// Paper cannot be erased: the driver has no erase.
+extern constexpr DriverOps driver_pcl = {
+    .features = feature_wide_lines | feature_dashes | feature_fill_rules | feature_stick_fonts |
+                feature_extra_stick_fonts | feature_pcl_fonts | feature_hershey_fonts |
+                feature_multiple_pages | feature_paper,
+    .default_line_width = 0.3 * hpgl_units_per_inch / 25.4,
+    .page_size = hpgl_page_size,
+    .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *params) -> void * {
       HpglJob *job = new HpglJob;
       job->out = out;
       job->paper = page_size_of(params);
@@ -76,17 +76,17 @@ extern const DriverOps driver_pcl = {
         }
       return job;
     },
-    begin_page,
-    [](void *dev) { hpgl_job_end(job_of(dev), "\033%0A"); },
-    [](void *, Color16) {},  // paper cannot be erased
-    hpgl_job_paint,
-    hpgl_job_text,
-    hpgl_job_flush,
-    [](void *dev) -> int {
+    .begin_page = begin_page,
+    .end_page = [](void *dev) { hpgl_job_end(job_of(dev), "\033%0A"); },
+    .paint_path = hpgl_job_paint,
+    .draw_text = hpgl_job_text,
+    .flush = hpgl_job_flush,
+    .finish = [](void *dev) -> int {
       HpglJob &job = job_of(dev);
       return hpgl_job_finish(job, job.pages > 0 ? "\033E" : "");
     },
-    hpgl_job_destroy,
+    .destroy = hpgl_job_destroy,
 };
+VX_CHECK_DRIVER(driver_pcl);
 
 }  // namespace vx

@@ -42,6 +42,30 @@ void ps_paint(PsDoc &d, const Path &path, const PaintStyle &style);
 void ps_text(PsDoc &d, const TextRun &run);
 int ps_finish(PsDoc &d);
 
+// The operations of the family; "ps" and "ai" differ in their features and
+// in the conventions their documents follow.
+template <bool ai>
+constexpr DriverOps ps_family_driver(unsigned features) {
+  return {
+      .features = features,
+      .default_line_width = 0.6,  // points
+      .page_size = ps_page_size,
+      .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
+        return ps_create(out, ai);
+      },
+      .begin_page = [](void *dev, const PageSetup &page) {
+        ps_begin_page(*static_cast<PsDoc *>(dev), page);
+      },
+      .erase = [](void *dev, Color16 bg) { ps_erase(*static_cast<PsDoc *>(dev), bg); },
+      .paint_path = [](void *dev, const Path &path, const PaintStyle &style) {
+        ps_paint(*static_cast<PsDoc *>(dev), path, style);
+      },
+      .draw_text = [](void *dev, const TextRun &run) { ps_text(*static_cast<PsDoc *>(dev), run); },
+      .finish = [](void *dev) { return ps_finish(*static_cast<PsDoc *>(dev)); },
+      .destroy = [](void *dev) { delete static_cast<PsDoc *>(dev); },
+  };
+}
+
 }  // namespace vx
 
 #endif

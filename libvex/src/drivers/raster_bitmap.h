@@ -41,6 +41,24 @@ void bitmap_paint_path(void *dev, const Path &path, const PaintStyle &style);
 void bitmap_draw_text(void *dev, const TextRun &run);
 void bitmap_destroy(void *dev);
 
+// The operations of a bitmap file format: the shared canvas, with the
+// format's own device, end of page and file writer.
+constexpr DriverOps bitmap_driver(void *(*create)(std::FILE *, std::FILE *,
+                                                  const vx_plotter_params *),
+                                  void (*end_page)(void *), int (*finish)(void *)) {
+  return {.features = raster_features,
+          .default_line_width = 1.0,
+          .page_size = raster_page_size,
+          .create = create,
+          .begin_page = bitmap_begin_page,
+          .end_page = end_page,
+          .erase = bitmap_erase,
+          .paint_path = bitmap_paint_path,
+          .draw_text = bitmap_draw_text,
+          .finish = finish,
+          .destroy = bitmap_destroy};
+}
+
 }  // namespace vx
 
 #endif

@@ -137,10 +137,7 @@ int gif_finish(void *dev) {
 
 }  // namespace
 
-extern const DriverOps driver_gif = {
-    "gif",          raster_features, 1.0,          raster_page_size, gif_create,
-    bitmap_begin_page, gif_end_page, bitmap_erase, bitmap_paint_path, bitmap_draw_text,
-    nullptr,        gif_finish,      bitmap_destroy,
-};
+extern constexpr DriverOps driver_gif = bitmap_driver(gif_create, gif_end_page, gif_finish);
+VX_CHECK_DRIVER(driver_gif);
 
 }  // namespace vx

@@ -73,10 +73,7 @@ int png_finish(void *dev) {
 
 }  // namespace
 
-extern const DriverOps driver_png = {
-    "png",          raster_features, 1.0,          raster_page_size, png_create,
-    bitmap_begin_page, png_end_page, bitmap_erase, bitmap_paint_path, bitmap_draw_text,
-    nullptr,        png_finish,      bitmap_destroy,
-};
+extern constexpr DriverOps driver_png = bitmap_driver(png_create, png_end_page, png_finish);
+VX_CHECK_DRIVER(driver_png);
 
 }  // namespace vx

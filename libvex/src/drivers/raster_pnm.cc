@@ -75,10 +75,7 @@ int pnm_finish(void *dev) {
 
 }  // namespace
 
-extern const DriverOps driver_pnm = {
-    "pnm",          raster_features, 1.0,          raster_page_size, pnm_create,
-    bitmap_begin_page, pnm_end_page, bitmap_erase, bitmap_paint_path, bitmap_draw_text,
-    nullptr,        pnm_finish,      bitmap_destroy,
-};
+extern constexpr DriverOps driver_pnm = bitmap_driver(pnm_create, pnm_end_page, pnm_finish);
+VX_CHECK_DRIVER(driver_pnm);
 
 }  // namespace vx

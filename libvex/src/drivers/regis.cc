@@ -156,36 +156,36 @@ void erase(void *dev, Color16 bg) {
 
 }  // namespace
 
-extern const DriverOps driver_regis = {
-    "regis",
-    feature_settable_bg | feature_fill_rules | feature_hershey_fonts | feature_multiple_pages,
-    1.0,
-    [](const vx_plotter_params *, double *w, double *h) {
+extern constexpr DriverOps driver_regis = {
+    .features = feature_settable_bg | feature_fill_rules | feature_hershey_fonts |
+                feature_multiple_pages,
+    .default_line_width = 1.0,
+    .page_size = [](const vx_plotter_params *, double *w, double *h) {
       *w = screen_w;
       *h = screen_h;
     },
-    [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
+    .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
       RegisDoc *d = new RegisDoc;
       term_open(d->term, out);
       return d;
     },
-    [](void *dev, const PageSetup &page) {
+    .begin_page = [](void *dev, const PageSetup &page) {
       RegisDoc &d = doc(dev);
       d.term.buf.put("\033Pp\n");
       d.erased_to = 0;
       erase(dev, page.background);
     },
-    [](void *dev) {
+    .end_page = [](void *dev) {
       RegisDoc &d = doc(dev);
       d.term.buf.put("\033\\");
       term_write(d.term);
     },
-    erase,
-    paint,
-    nullptr,
-    [](void *dev) { term_flush(doc(dev).term); },
-    [](void *dev) -> int { return term_finish(doc(dev).term); },
-    [](void *dev) { delete static_cast<RegisDoc *>(dev); },
+    .erase = erase,
+    .paint_path = paint,
+    .flush = [](void *dev) { term_flush(doc(dev).term); },
+    .finish = [](void *dev) -> int { return term_finish(doc(dev).term); },
+    .destroy = [](void *dev) { delete static_cast<RegisDoc *>(dev); },
 };
+VX_CHECK_DRIVER(driver_regis);
 
 }  // namespace vx

@@ -1,20 +1,41 @@
-// The table of output formats that vx_newpl_r looks names up in.
+// The table of output formats: the one description of each format. Format
+// lookup (vx_newpl_r), capabilities, the format lists of the programs' help
+// texts and the font listings (through _vx_get_format_info) all read it.
 #ifndef VEX_REGISTRY_H
 #define VEX_REGISTRY_H
 
 #include "driver.h"
+#include "vex.h"
 
 namespace vx {
 
-struct FormatEntry {
-  const char *name;        // as users type it; matched in any letter case
-  const DriverOps *ops;    // null for "meta", and for a driver not built
-  bool is_meta;
+enum FormatKind { kind_bitmap, kind_vector, kind_screen, kind_terminal, kind_metafile };
+
+// Which list of the programs' help texts names the format.
+enum HelpList { help_unlisted, help_bitmap, help_vector };
+
+// What the font listings of the programs show for the format.
+enum FontListing {
+  fonts_none,   // neither listing serves the format
+  fonts_names,  // --list-fonts only (the metafile: whatever the reader draws with)
+  fonts_full,   // --help-fonts and --list-fonts
 };
 
-// The entry for a format name, or null when the name is unknown. An entry
-// whose driver is not built has ops == null and is_meta false.
+struct FormatEntry {
+  const char *name;        // as users type it; matched in any letter case
+  const DriverOps *ops;    // null only for the metafile, which records calls itself
+  FormatKind kind;
+  bool connects_on_open;   // reaches out (to a display) when a page opens, not before
+  HelpList help;
+  FontListing fonts;
+  const char *fonts_note;  // lines that --help-fonts adds after the names, or null
+};
+
+// The entry for a format name, or null when the name is unknown.
 const FormatEntry *find_format(const char *name);
+
+// Every entry, in table order (the order of the help texts and listings).
+const FormatEntry *format_table(std::size_t *count);
 
 // Capability bits of a format (Feature); "meta" records every call and so
 // reports what any format may need.

@@ -269,30 +269,28 @@ int finish(void *dev) {
 
 }  // namespace
 
-extern const DriverOps driver_svg = {
-    "svg",
-    feature_curves | feature_dashes | feature_fill_rules | feature_wide_lines |
-        feature_settable_bg | feature_ps_fonts | feature_hershey_fonts,
-    0.6,
-    page_size,
-    [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
+extern constexpr DriverOps driver_svg = {
+    .features = feature_curves | feature_dashes | feature_fill_rules | feature_wide_lines |
+                feature_settable_bg | feature_ps_fonts | feature_hershey_fonts,
+    .default_line_width = 0.6,
+    .page_size = page_size,
+    .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
       SvgDoc *d = new SvgDoc;
       d->out = out;
       return d;
     },
-    [](void *dev, const PageSetup &page) {
+    .begin_page = [](void *dev, const PageSetup &page) {
       SvgDoc &d = doc(dev);
       d.side = page.width;
       d.body.clear();
       if (!page.transparent) background(d, page.background);
     },
-    [](void *) {},
-    [](void *dev, Color16 bg) { background(doc(dev), bg); },
-    paint,
-    text,
-    nullptr,
-    finish,
-    [](void *dev) { delete static_cast<SvgDoc *>(dev); },
+    .erase = [](void *dev, Color16 bg) { background(doc(dev), bg); },
+    .paint_path = paint,
+    .draw_text = text,
+    .finish = finish,
+    .destroy = [](void *dev) { delete static_cast<SvgDoc *>(dev); },
 };
+VX_CHECK_DRIVER(driver_svg);
 
 }  // namespace vx

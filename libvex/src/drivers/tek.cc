@@ -181,36 +181,34 @@ void paint(void *dev, const Path &path, const PaintStyle &s) {
 
 }  // namespace
 
-extern const DriverOps driver_tek = {
-    "tek",
-    feature_dashes | feature_fill_rules | feature_hershey_fonts | feature_multiple_pages,
-    1.0,
-    [](const vx_plotter_params *, double *w, double *h) {
+extern constexpr DriverOps driver_tek = {
+    .features = feature_dashes | feature_fill_rules | feature_hershey_fonts |
+                feature_multiple_pages,
+    .default_line_width = 1.0,
+    .page_size = [](const vx_plotter_params *, double *w, double *h) {
       *w = screen_w;
       *h = screen_h;
     },
-    [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
+    .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
       TekDoc *d = new TekDoc;
       term_open(d->term, out);
       return d;
     },
-    [](void *dev, const PageSetup &) {
-      page_erase(doc(dev));
-    },
-    [](void *dev) {
+    .begin_page = [](void *dev, const PageSetup &) { page_erase(doc(dev)); },
+    .end_page = [](void *dev) {
       TekDoc &d = doc(dev);
       alpha_mode(d);
       term_write(d.term);
     },
-    [](void *dev, Color16) {
+    .erase = [](void *dev, Color16) {
       TekDoc &d = doc(dev);
       if (d.drawn) page_erase(d);
     },
-    paint,
-    nullptr,
-    [](void *dev) { term_flush(doc(dev).term); },
-    [](void *dev) -> int { return term_finish(doc(dev).term); },
-    [](void *dev) { delete static_cast<TekDoc *>(dev); },
+    .paint_path = paint,
+    .flush = [](void *dev) { term_flush(doc(dev).term); },
+    .finish = [](void *dev) -> int { return term_finish(doc(dev).term); },
+    .destroy = [](void *dev) { delete static_cast<TekDoc *>(dev); },
 };
+VX_CHECK_DRIVER(driver_tek);
 
 }  // namespace vx

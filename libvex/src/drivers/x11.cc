@@ -188,10 +188,20 @@ void x_destroy(void *dev) {
 
 }  // namespace
 
-extern const DriverOps driver_x = {
-    "X",          raster_features & ~feature_multiple_pages, 1.0, raster_page_size, x_create,
-    x_begin_page, x_end_page, x_erase, x_paint_path,  x_draw_text,
-    x_flush,      x_finish,   x_destroy,
+extern constexpr DriverOps driver_x = {
+    .features = raster_features & ~feature_multiple_pages,
+    .default_line_width = 1.0,
+    .page_size = raster_page_size,
+    .create = x_create,
+    .begin_page = x_begin_page,
+    .end_page = x_end_page,
+    .erase = x_erase,
+    .paint_path = x_paint_path,
+    .draw_text = x_draw_text,
+    .flush = x_flush,
+    .finish = x_finish,
+    .destroy = x_destroy,
 };
+VX_CHECK_DRIVER(driver_x);
 
 }  // namespace vx

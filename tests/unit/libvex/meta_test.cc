@@ -146,15 +146,10 @@ TEST(Meta, RefusedCallsWriteNothing) {
   EXPECT_NE(o.errors.find("restorestate"), std::string::npos);
 }
 
-TEST(Meta, UnknownAndUnbuiltFormatsAreRefused) {
+TEST(Meta, UnknownFormatsAreRefused) {
   FILE *err = std::tmpfile();
   EXPECT_EQ(vx_newpl_r("nonesuch", nullptr, stdout, err, nullptr), nullptr);
   EXPECT_EQ(vx_newpl_r(nullptr, nullptr, stdout, err, nullptr), nullptr);
-  // A format of the table whose driver is not built (if any is left).
-  for (const char *f : {"cgm", "regis", "tek", "pcl", "hpgl"})
-    if (vx::find_format(f)->ops == nullptr) {
-      EXPECT_EQ(vx_newpl_r(f, nullptr, stdout, err, nullptr), nullptr);
-    }
   // The calling program reports the failure; the library adds nothing.
   EXPECT_EQ(std::ftell(err), 0);
   std::fclose(err);

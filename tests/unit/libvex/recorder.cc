@@ -20,9 +20,19 @@ void draw_text(void *, const vx::TextRun &run) { recorded.texts.push_back(run); 
 int finish(void *) { return 0; }
 void destroy(void *) {}
 
-vx::DriverOps ops{"recorder", 0, 2.5, page_size, create, begin_page, end_page, erase,
-                  paint_path, draw_text, nullptr, finish, destroy};
-vx::FormatEntry entry{"recorder", &ops, false};
+vx::DriverOps ops{.features = 0,
+                  .default_line_width = 2.5,
+                  .page_size = page_size,
+                  .create = create,
+                  .begin_page = begin_page,
+                  .end_page = end_page,
+                  .erase = erase,
+                  .paint_path = paint_path,
+                  .draw_text = draw_text,
+                  .finish = finish,
+                  .destroy = destroy};
+vx::FormatEntry entry{"recorder", &ops, vx::kind_vector, false, vx::help_unlisted,
+                      vx::fonts_none, nullptr};
 
 }  // namespace
 

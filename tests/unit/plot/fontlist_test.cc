@@ -22,9 +22,26 @@ const vx_font_info pcl[] = {{"Univers", 0, 0}, {nullptr, 0, 0}};
 const vx_font_info ps[] = {{"Times-Roman", 0, 0}, {"Times-Bold", 0, 0}, {"Courier", 0, 0},
                            {"Helvetica", 0, 0},   {"Symbol", 0, 0},     {nullptr, 0, 0}};
 
+// The stand-in's format table: the suite's formats with their notes, and
+// one more ("kiosk") that the listings must pick up from the table alone.
+const char x_note[] =
+    "Most core X Window System fonts, such as charter-medium-r-normal,\ncan also be used.\n";
+const vx_format_info formats[] = {
+    {"X", "screen", 1, 1, 1, 1, x_note},      {"png", "bitmap", 0, 1, 1, 1, nullptr},
+    {"pnm", "bitmap", 0, 1, 1, 1, nullptr},   {"gif", "bitmap", 0, 1, 1, 1, nullptr},
+    {"svg", "vector", 0, 2, 1, 1, nullptr},   {"ps", "vector", 0, 2, 1, 1, nullptr},
+    {"ai", "vector", 0, 2, 1, 1, nullptr},    {"cgm", "vector", 0, 2, 1, 1, nullptr},
+    {"fig", "vector", 0, 2, 1, 1, nullptr},   {"pcl", "vector", 0, 2, 1, 1, nullptr},
+    {"hpgl", "vector", 0, 2, 1, 1, nullptr},  {"regis", "terminal", 0, 2, 1, 1, nullptr},
+    {"tek", "terminal", 0, 2, 1, 1, nullptr}, {"kiosk", "screen", 0, 0, 1, 1, "Kiosk note.\n"},
+    {"meta", "metafile", 0, 0, 1, 0, nullptr}, {"mute", "vector", 0, 0, 0, 0, nullptr},
+    {nullptr, nullptr, 0, 0, 0, 0, nullptr},
+};
+
 }  // namespace
 
 extern "C" {
+const vx_format_info *_vx_get_format_info(void) { return formats; }
 PlotterParams *vx_newplparams(void) { return reinterpret_cast<PlotterParams *>(0x2000); }
 Plotter *vx_newpl_r(const char *, FILE *, FILE *, FILE *, const PlotterParams *) {
   return refuse_plotter ? nullptr : some_plotter;
@@ -97,13 +114,32 @@ TEST_F(FontList, XAddsTheCoreFontNote) {
             std::string::npos);
 }
 
+// Which formats are served, and the note a listing ends with, come from the
+// library's format table: a format added there is listed with no change here.
+TEST_F(FontList, FormatsComeFromTheLibraryTable) {
+  caps = {"HERSHEY_FONTS"};
+  listing l = run(true, "kiosk");
+  EXPECT_TRUE(l.ok);
+  EXPECT_EQ(l.out.substr(l.out.size() - 12), "Kiosk note.\n");
+  EXPECT_TRUE(run(false, "KIOSK").ok);
+  // A row that the listings do not serve is refused like an unknown name.
+  l = run(false, "mute");
+  EXPECT_FALSE(l.ok);
+  EXPECT_EQ(l.err, "graph: no font information on display device \"mute\" is available\n");
+  std::vector<std::string> known;
+  for (const char *const *d = _known_devices(); *d != nullptr; ++d) known.emplace_back(*d);
+  EXPECT_EQ(known, (std::vector<std::string>{"X", "png", "pnm", "gif", "svg", "ps", "ai", "cgm",
+                                             "fig", "pcl", "hpgl", "regis", "tek", "kiosk",
+                                             "meta"}));
+}
+
 TEST_F(FontList, FormatsWithoutFontInformation) {
   const std::string help =
       "To list available fonts, type `graph -T \"format\" --help-fonts',\n"
       "where \"format\" is the output format, and is one of:\n"
       "X, png, pnm, gif (bitmap formats), or\n"
       "svg, ps, ai, cgm, fig, pcl, hpgl, regis, tek (vector formats).\n";
-  for (const char *format : {"meta", "nosuch"}) {
+  for (const char *format : {"meta", "nosuch", "mute"}) {
     listing l = run(true, format);
     EXPECT_FALSE(l.ok);
     EXPECT_EQ(l.out, "");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "display.h"
+#include "vex.h"
 
 namespace {
 
@@ -71,6 +72,29 @@ TEST(DisplayUsage, OutputFormatNote) {
             "The default format is \"meta\", which is probably not what you want.\n"
             "\n"
             "Report bugs to <bug-vexkit@lists.vexkit.org>.\n");
+}
+
+// The lists are made from the library's format table: every row that a
+// help list names appears in it, in table order, and nothing else does.
+TEST(DisplayUsage, FormatListsComeFromTheLibraryTable) {
+  const std::string lists = format_lists(true);
+  std::size_t at = 0;
+  int listed = 0;
+  for (const vx_format_info *f = _vx_get_format_info(); f->name != nullptr; ++f) {
+    const std::string name = f->name;
+    const std::size_t found = lists.find(name, at);
+    if (f->help_list == 0) {
+      EXPECT_EQ(lists.find(" " + name + ","), std::string::npos) << name;
+      continue;
+    }
+    ASSERT_NE(found, std::string::npos) << name;
+    at = found + name.size();
+    ++listed;
+  }
+  EXPECT_EQ(listed, 13);
+  EXPECT_EQ(format_lists(false),
+            "X, png, pnm, gif (bitmap formats), or\n"
+            "svg, ps, ai, cgm, fig, pcl, hpgl, regis, tek (vector formats).\n");
 }
 
 TEST(DisplayVersion, FirstLineNamesProgramPackageAndVersion) {
