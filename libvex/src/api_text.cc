@@ -15,6 +15,10 @@ namespace {
 
 constexpr double default_font_fraction = 1.0 / 50.0;
 
+// Longer labels are refused: no page shows them, and laying one out costs
+// memory in proportion to its length.
+constexpr std::size_t max_label_bytes = 1u << 20;
+
 bool in_table(const vx_font_info *t, const char *name) {
   for (; t != nullptr && t->name != nullptr; t++)
     if (strcasecmp(t->name, name) == 0) return true;
@@ -46,6 +50,16 @@ const char *resolved_font(const vx_plotter *p) {
 using namespace vx;
 
 namespace {
+
+// False, with a message, for a label too long to draw.
+bool drawable_label(vx_plotter *p, const char *text) {
+  if (text == nullptr) return true;
+  std::size_t n = std::strlen(text);
+  if (n <= max_label_bytes) return true;
+  report(p, "%s: a label of %zu bytes, more than %zu, is too long to be drawn and is disregarded\n",
+         report_name(), n, max_label_bytes);
+  return false;
+}
 
 double label_width(vx_plotter *p, const char *text) {
   if (text == nullptr || *text == '\0') return 0;
@@ -109,7 +123,7 @@ int vx_textangle_r(Plotter *p, int angle) {
 }
 
 int vx_alabel_r(Plotter *p, int h, int v, const char *text) {
-  if (!enter(p, "vx_alabel_r")) return -1;
+  if (!enter(p, "vx_alabel_r") || !drawable_label(p, text)) return -1;
   if (p->meta) {
     MetaWriter &w = *p->meta;
     meta_cmd(w, 'T');
@@ -121,18 +135,18 @@ int vx_alabel_r(Plotter *p, int h, int v, const char *text) {
 }
 
 int vx_label_r(Plotter *p, const char *text) {
-  if (!enter(p, "vx_label_r")) return -1;
+  if (!enter(p, "vx_label_r") || !drawable_label(p, text)) return -1;
   if (p->meta) put_string(p, 't', text ? text : "");
   return draw_label(p, 'l', 'x', text);
 }
 
 double vx_flabelwidth_r(Plotter *p, const char *text) {
-  if (!enter(p, "vx_flabelwidth_r")) return -1;
+  if (!enter(p, "vx_flabelwidth_r") || !drawable_label(p, text)) return -1;
   return label_width(p, text);
 }
 
 int vx_labelwidth_r(Plotter *p, const char *text) {
-  if (!enter(p, "vx_labelwidth_r")) return -1;
+  if (!enter(p, "vx_labelwidth_r") || !drawable_label(p, text)) return -1;
   return static_cast<int>(std::lround(label_width(p, text)));
 }
 

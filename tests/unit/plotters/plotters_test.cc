@@ -396,3 +396,36 @@ TEST(AllFormats, AWriteErrorIsReportedWhenThePlotterIsDeleted) {
 }
 
 }  // namespace
+
+TEST(AllFormats, ALabelTooLongToDrawIsRefusedWithAMessage) {
+  const std::string longest(1u << 20, 'a'), too_long((1u << 20) + 1, 'a');
+  for (const char *format : {"meta", "svg", "hpgl"}) {
+    FILE *out = std::tmpfile(), *err = std::tmpfile();
+    Plotter *p = vx_newpl_r(format, nullptr, out, err, nullptr);
+    ASSERT_NE(p, nullptr);
+    vx_openpl_r(p);
+    vx_fspace_r(p, 0, 0, 1, 1);
+    EXPECT_LT(vx_label_r(p, too_long.c_str()), 0) << format;
+    EXPECT_LT(vx_alabel_r(p, 'c', 'c', too_long.c_str()), 0) << format;
+    EXPECT_LT(vx_flabelwidth_r(p, too_long.c_str()), 0) << format;
+    // The longest label that is drawn is measured as any other.
+    if (std::string(format) == "meta") {
+      EXPECT_GT(vx_flabelwidth_r(p, longest.c_str()), 0);
+    }
+    EXPECT_EQ(vx_label_r(p, "short"), 0) << format;
+    EXPECT_EQ(vx_deletepl_r(p), 0) << format;
+    std::rewind(err);
+    char line[256] = "";
+    ASSERT_NE(std::fgets(line, sizeof line, err), nullptr) << format;
+    EXPECT_NE(std::string(line).find(
+                  "a label of 1048577 bytes, more than 1048576, is too long to be drawn and is "
+                  "disregarded\n"),
+              std::string::npos)
+        << line;
+    // Nothing of the refused labels reached the file.
+    std::fseek(out, 0, SEEK_END);
+    EXPECT_LT(std::ftell(out), 100000) << format;
+    std::fclose(out);
+    std::fclose(err);
+  }
+}
