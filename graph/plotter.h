@@ -89,6 +89,9 @@ struct Multigrapher {
   int clip_mode;            // 0, 1 or 2
   int new_polyline;
   double last_x, last_y;
+  // The reposition of the graph in progress (begin_graph): graph units
+  // map to the page as page = page_scale * v + page_shift * 4096.
+  double page_scale, page_shift_x, page_shift_y;
 };
 
 // ---- set-up and axis scaling (plotter_axis.cc, plotter_setup.cc) ----

@@ -2,6 +2,7 @@
 // the title, the frame in one of five grid styles, ticks and subticks with
 // their labels, the intermediate marks of logarithmic axes, the dotted zero
 // and grid lines, and the two axis labels.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -170,6 +171,57 @@ double label_centre(const Multigrapher *mg, const Axis *axis,
   return (t->data_min + t->data_max) / 2.0;
 }
 
+// ---- keeping the axis labels and the title on the page ----
+
+// The extent of a line of text across its baseline, in ems: what stands
+// above the baseline (capitals, accents, superscripts) and below it, and
+// the cap height that vertical justification aligns with.
+constexpr double TEXT_ABOVE = 0.9, TEXT_BELOW = 0.25, TEXT_CAP = 0.72;
+
+// Shifts [lo, hi] by the least amount that brings it into [min, max]; an
+// extent larger than that keeps its start on the page.
+double inward(double lo, double hi, double min, double max)
+{
+  if (lo < min)
+    return min - lo;
+  if (hi > max)
+    return std::max(max - hi, min - lo);
+  return 0.0;
+}
+
+// Moves the anchor of a label (justified h, v; upright or turned by 90
+// degrees) inward just enough for the whole label to lie on the page,
+// and leaves it where it is when the label fits.
+void fit_on_page(const Multigrapher *mg, double *x, double *y, int h, int v,
+                 bool turned, const char *text, double F)
+{
+  if (text == nullptr || text[0] == '\0' || !(mg->page_scale > 0.0))
+    return;
+  double width = vx_flabelwidth_r(mg->plotter, text);
+  if (!std::isfinite(width) || !std::isfinite(F))
+    return;
+  // Along the baseline from the anchor, and across it (upwards).
+  double along_lo = h == 'c' ? -width / 2 : h == 'r' ? -width : 0.0;
+  double base = v == 'b'   ? TEXT_BELOW * F
+                : v == 'c' ? -TEXT_CAP * F / 2
+                : v == 't' ? -TEXT_CAP * F
+                           : 0.0;
+  double across_lo = base - TEXT_BELOW * F, across_hi = base + TEXT_ABOVE * F;
+  // The page in graph units.
+  double s = mg->page_scale;
+  double page_x0 = -mg->page_shift_x * PLOT_SIZE / s;
+  double page_y0 = -mg->page_shift_y * PLOT_SIZE / s;
+  double page_x1 = page_x0 + PLOT_SIZE / s, page_y1 = page_y0 + PLOT_SIZE / s;
+  if (turned) {
+    // Turned by 90 degrees: the baseline runs up, and "up" points left.
+    *x += inward(*x - across_hi, *x - across_lo, page_x0, page_x1);
+    *y += inward(*y + along_lo, *y + along_lo + width, page_y0, page_y1);
+  } else {
+    *x += inward(*x + along_lo, *x + along_lo + width, page_x0, page_x1);
+    *y += inward(*y + across_lo, *y + across_hi, page_y0, page_y1);
+  }
+}
+
 void draw_canvas(Multigrapher *mg)
 {
   Plotter *pl = mg->plotter;
@@ -195,8 +247,9 @@ void draw_title(Multigrapher *mg, const Frame &f)
   double lift =
       ((mg->grid_style == 1 || mg->grid_style == 2) && f.T <= 0.0) ? 1.0
                                                                     : 0.5;
-  vx_fmove_r(f.plotter, ax(mg, 0.5),
-             ay(mg, 1.0 + lift * fabs(f.T)) + 0.65 * F + f.h);
+  double x = ax(mg, 0.5), y = ay(mg, 1.0 + lift * fabs(f.T)) + 0.65 * F + f.h;
+  fit_on_page(mg, &x, &y, 'c', 'b', false, mg->title, F);
+  vx_fmove_r(f.plotter, x, y);
   vx_alabel_r(f.plotter, 'c', 'b', mg->title);
 }
 
@@ -345,13 +398,11 @@ void draw_x_label(Multigrapher *mg, const Frame &f)
                           crosses_inside(&mg->y_axis, &mg->y_trans));
   double e = f.P * (f.T >= 0.0 ? 0.875 : 2.125) * fabs(f.T) + 1.2 * F + f.h;
   double x = map_data(&mg->x_trans, u);
-  if (f.x_axis_at_top) {
-    vx_fmove_r(f.plotter, x, f.ya + e);
-    vx_alabel_r(f.plotter, 'c', 'b', axis->label);
-  } else {
-    vx_fmove_r(f.plotter, x, f.ya - e);
-    vx_alabel_r(f.plotter, 'c', 't', axis->label);
-  }
+  double y = f.x_axis_at_top ? f.ya + e : f.ya - e;
+  int v = f.x_axis_at_top ? 'b' : 't';
+  fit_on_page(mg, &x, &y, 'c', v, false, axis->label, F);
+  vx_fmove_r(f.plotter, x, y);
+  vx_alabel_r(f.plotter, 'c', v, axis->label);
 }
 
 void draw_y_label(Multigrapher *mg, const Frame &f)
@@ -365,16 +416,19 @@ void draw_y_label(Multigrapher *mg, const Frame &f)
   // Beyond the widest tick label.
   double e = f.c + 1.15 * axis->max_label_width + 0.5 * F;
   double y = map_data(&mg->y_trans, u);
+  double x = f.y_axis_at_right ? f.xa + e : f.xa - e;
   Plotter *pl = f.plotter;
-  vx_fmove_r(pl, f.y_axis_at_right ? f.xa + e : f.xa - e, y);
   if (mg->no_rotate_y_label) {
-    if (f.y_axis_at_right)
-      vx_alabel_r(pl, 'l', 'c', axis->label);
-    else
-      vx_alabel_r(pl, 'r', 'c', axis->label);
+    int h = f.y_axis_at_right ? 'l' : 'r';
+    fit_on_page(mg, &x, &y, h, 'c', false, axis->label, F);
+    vx_fmove_r(pl, x, y);
+    vx_alabel_r(pl, h, 'c', axis->label);
   } else {
+    int v = f.y_axis_at_right ? 't' : 'x';
+    fit_on_page(mg, &x, &y, 'c', v, true, axis->label, F);
+    vx_fmove_r(pl, x, y);
     vx_textangle_r(pl, 90);
-    vx_alabel_r(pl, 'c', f.y_axis_at_right ? 't' : 'x', axis->label);
+    vx_alabel_r(pl, 'c', v, axis->label);
     vx_textangle_r(pl, 0);
   }
 }

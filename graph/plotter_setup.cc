@@ -44,6 +44,7 @@ Multigrapher *new_multigrapher(const char *output_format, const char *bg_color,
   }
 
   multigrapher->bg_color = bg_color;
+  multigrapher->page_scale = 1.0;
   // Keep the screen only when asked to and no background colour would
   // have to be painted anyway.
   if (!save_screen || bg_color != nullptr)
@@ -69,6 +70,9 @@ void begin_graph(Multigrapher *multigrapher, double scale, double trans_x,
   vx_savestate_r(multigrapher->plotter);
   vx_fconcat_r(multigrapher->plotter, scale, 0.0, 0.0, scale,
                trans_x * PLOT_SIZE, trans_y * PLOT_SIZE);
+  multigrapher->page_scale = scale;
+  multigrapher->page_shift_x = trans_x;
+  multigrapher->page_shift_y = trans_y;
 }
 
 void end_graph(Multigrapher *multigrapher)

@@ -398,3 +398,29 @@ TEST_F(Frame, TooFewLabelledTicksWarnOncePerRun)
             "graph: the tick spacing is adjusted, as there were too few "
             "labelled axis ticks\n");
 }
+
+// Labels that would leave the page move inward just enough; the page is
+// where the reposition puts it, in the graph's own units.
+TEST_F(Frame, LabelsThatWouldLeaveThePageMoveOntoIt)
+{
+  GraphSettings s;
+  s.no_rotate_y_label = 1;
+  s.y_label = "a label much wider than the margin";
+  const double F = PLOT_SIDE * 0.0525;
+  const double width = strlen(s.y_label) * F * 0.5;
+  draw(s);
+  // Right-justified, so its anchor is its right end.
+  EXPECT_DOUBLE_EQ(label_position(s.y_label).first, width);
+
+  // A graph shrunk to the right half of the page has room to its left:
+  // the page's edge lies at -4096 in its units, and the label stays put.
+  delete_multigrapher(mg);
+  fake_reset();
+  mg = make_graph(s);
+  begin_graph(mg, 0.5, 0.5, 0.0);
+  draw_frame_of_graph(mg, 0);
+  const double c = PLOT_SIDE * 0.75 * 0.02, widest = 2 * F * 0.5;
+  EXPECT_DOUBLE_EQ(label_position(s.y_label).first,
+                   LEFT_EDGE - (c + 1.15 * widest + 0.5 * F));
+  end_graph(mg);
+}
