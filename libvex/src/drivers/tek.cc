@@ -36,6 +36,7 @@ struct TekDoc {
   int style = 0;           // line style in effect (0 solid)
   bool colours = false;    // colour selections are being sent
   int colour = -1;         // ANSI colour in effect
+  Color16 background{0xFFFF, 0xFFFF, 0xFFFF};  // of the page
   bool drawn = false;      // something is on the screen since it was erased
 };
 
@@ -101,16 +102,22 @@ void set_style(TekDoc &d, int style) {
   d.term.buf.ch(static_cast<char>('`' + style));
 }
 
-// The ANSI colour nearest to c: intensity 0 components are 35723, those of
-// intensity 1 are 65535 (and its black is a grey of 19789).
-int ansi_index(Color16 c) {
+// The components of ANSI colour i: intensity 0 components are 35723,
+// those of intensity 1 are 65535 (and its black is a grey of 19789).
+void ansi_components(int i, double comp[3]) {
+  double level = i < 8 ? 35723 : 65535;
+  for (int k = 0; k < 3; k++) comp[k] = (i & (1 << k)) ? level : 0;
+  if (i == 8) comp[0] = comp[1] = comp[2] = 19789;
+}
+
+// The ANSI colour nearest to c, leaving out `excluded` (-1: none).
+int nearest_ansi(Color16 c, int excluded) {
   int best = 0;
   double best_dist = 1e300;
   for (int i = 0; i < 16; i++) {
-    double level = i < 8 ? 35723 : 65535;
+    if (i == excluded) continue;
     double comp[3];
-    for (int k = 0; k < 3; k++) comp[k] = (i & (1 << k)) ? level : 0;
-    if (i == 8) comp[0] = comp[1] = comp[2] = 19789;
+    ansi_components(i, comp);
     double dr = comp[0] - c.r, dg = comp[1] - c.g, db = comp[2] - c.b;
     double dist = dr * dr + dg * dg + db * db;
     if (dist < best_dist) best_dist = dist, best = i;
@@ -118,12 +125,22 @@ int ansi_index(Color16 c) {
   return best;
 }
 
+// The ANSI colour for c on a page of the given background. A light colour
+// (a pale fill) would map to the background's own colour and vanish: it
+// takes the nearest colour that is not the background's. The background
+// colour itself (blanking a graph's area) keeps the background's.
+int ansi_index(Color16 c, Color16 background) {
+  int bg = nearest_ansi(background, -1);
+  if (c.r == background.r && c.g == background.g && c.b == background.b) return bg;
+  return nearest_ansi(c, bg);
+}
+
 void set_colour(TekDoc &d, Color16 c) {
   if (!d.colours) {
     if (c.r == 0 && c.g == 0 && c.b == 0) return;
     d.colours = true;
   }
-  int index = ansi_index(c);
+  int index = ansi_index(c, d.background);
   if (index == d.colour) return;
   d.colour = index;
   char seq[] = {ESC, '[', static_cast<char>('0' + index / 8), ';', '3',
@@ -194,14 +211,19 @@ extern constexpr DriverOps driver_tek = {
       term_open(d->term, out);
       return d;
     },
-    .begin_page = [](void *dev, const PageSetup &) { page_erase(doc(dev)); },
+    .begin_page =
+        [](void *dev, const PageSetup &page) {
+          doc(dev).background = page.background;
+          page_erase(doc(dev));
+        },
     .end_page = [](void *dev) {
       TekDoc &d = doc(dev);
       alpha_mode(d);
       term_write(d.term);
     },
-    .erase = [](void *dev, Color16) {
+    .erase = [](void *dev, Color16 background) {
       TekDoc &d = doc(dev);
+      d.background = background;
       if (d.drawn) page_erase(d);
     },
     .paint_path = paint,
