@@ -148,7 +148,10 @@ void text(void *dev, const TextRun &run) {
   o.put(" -1 ");
   o.integer(ps_font_number(run.font));
   o.ch(' ');
-  o.num(run.size / fig_units_per_inch * 72.0, 3);  // points
+  // fig readers draw text at 72/80 of the size written (xfig's screen
+  // has 80 pixels to the inch), so the size is written 80/72 larger: the
+  // text comes out at the size, and so at the width, it was laid out for.
+  o.num(run.size / fig_units_per_inch * 80.0, 3);
   o.ch(' ');
   o.num(run.angle * M_PI / 180.0, 4);
   o.put(" 4 ");
