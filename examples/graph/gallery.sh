@@ -6,6 +6,8 @@ out=${1:?usage: gallery.sh OUTDIR}
 mkdir -p "$out"
 d=$(cd "$(dirname "$0")" && pwd)
 
+# Each picture is drawn once per format from the same arguments, so every
+# input must be a file that can be read twice (a pipe is read only once).
 plot() {
   local name=$1
   shift
@@ -17,7 +19,7 @@ plot() {
 plot linear -C -L "Damped oscillator" -X "t" -Y "x(t)" "$d/oscillator.txt"
 plot loglog -C -l x -l y -L "Power laws" -X "x" -Y "y" -S 4 "$d/powerlaw.txt"
 plot errorbars -I e -S 16 -m 0 -L "Measurements" -X "x" -Y "y" "$d/measurements_e.txt" \
-     -I a -m 1 -S 0 -a 11 0 <(printf '2.4\n11.2\n')
+     -I a -m 1 -S 0 -a 11 0 "$d/measurements_fit.txt"
 plot family -C -L "exp(-x/k), k = 1 to 5" "$d/family.txt"
 for g in 0 1 2 3 4; do
   plot "grid$g" -g "$g" -L "Grid style $g" "$d/trig.txt"
