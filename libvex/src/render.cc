@@ -160,7 +160,8 @@ void render_paint(vx_plotter *p, const Path &path, const PaintStyle &style) {
 
 void render_begin_page(vx_plotter *p) {
   double w = 0, h = 0;
-  p->ops->page_size(&p->params, &w, &h);
+  if (p->ops->device_page_size) p->ops->device_page_size(p->dev, &w, &h);
+  else p->ops->page_size(&p->params, &w, &h);
   double side = std::min(w, h);
   double ox = (w - side) / 2, oy = (h - side) / 2;
   if (has(p, feature_paper)) {

@@ -105,6 +105,9 @@ struct DriverOps {
   // At deletion: trailer, file written; <0 on failure. Absent: nothing left.
   int (*finish)(void *dev) = nullptr;
   void (*destroy)(void *dev) = nullptr;
+  // The page size when the device finds it out for itself (a terminal's
+  // window); when present it answers instead of page_size.
+  void (*device_page_size)(void *dev, double *width, double *height) = nullptr;
 };
 
 // A driver's capabilities must agree with its operations: the core hands
@@ -147,6 +150,8 @@ extern const DriverOps driver_png;
 extern const DriverOps driver_pnm;
 extern const DriverOps driver_gif;
 extern const DriverOps driver_x;
+extern const DriverOps driver_sixel;
+extern const DriverOps driver_kitty;
 
 }  // namespace vx
 

@@ -59,6 +59,11 @@ constexpr DriverOps bitmap_driver(void *(*create)(std::FILE *, std::FILE *,
           .destroy = bitmap_destroy};
 }
 
+// The PNG file of a picture of the device's size, as "png" writes it
+// (with an alpha channel for "TRANSPARENT_COLOR"); false on failure.
+bool png_encode(const BitmapDev &d, const std::vector<std::uint8_t> &rgb,
+                std::vector<std::uint8_t> &bytes);
+
 }  // namespace vx
 
 #endif

@@ -28,6 +28,8 @@ const FormatEntry formats[] = {
     {"hpgl",  &driver_hpgl,  kind_vector,   false, help_vector,   fonts_full,  nullptr},
     {"regis", &driver_regis, kind_terminal, false, help_vector,   fonts_full,  nullptr},
     {"tek",   &driver_tek,   kind_terminal, false, help_vector,   fonts_full,  nullptr},
+    {"sixel", &driver_sixel, kind_terminal, false, help_unlisted, fonts_full,  nullptr},
+    {"kitty", &driver_kitty, kind_terminal, false, help_unlisted, fonts_full,  nullptr},
     {"meta",  nullptr,       kind_metafile, false, help_unlisted, fonts_names, nullptr},
 };
 

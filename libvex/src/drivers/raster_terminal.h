@@ -1,0 +1,106 @@
+// What the picture formats of terminals ("sixel", "kitty") share: the
+// raster canvas, antialiased as for "png", sent to the terminal as an image
+// at the cursor.
+//
+// Size: "BITMAPSIZE" when it is given; otherwise, when the output is a
+// terminal that reports its window in pixels, the largest square that fits
+// the window with two text rows to spare; otherwise the bitmap default.
+//
+// Live drawing: a flush re-sends the picture so that it replaces the one
+// shown, in place. Updates are coalesced: a picture is sent at most
+// `live_updates_per_second` times a second, counting from the opening of
+// the page. A flush that comes sooner is sent when the interval is over by
+// a sender thread, provided that nothing has been drawn since the flush
+// (the program is waiting for its input); if drawing went on, the next
+// flush or the end of the page sends it. The end of the page always sends
+// the last picture (waiting out the interval if an update was just sent),
+// then moves the cursor below it, so that each page is a new picture below
+// the last. A drawing that goes on without a pause from the opening of its
+// page to its end is therefore sent once, at the end of its page.
+//
+// In place means: before its first live picture a page makes room for the
+// picture below the cursor (so that the terminal does not scroll under it),
+// saves the cursor there, and goes back to it for every update. The room is
+// reckoned from the terminal's cell height, or from `assumed_cell_height`
+// when the output is not a terminal that reports it.
+#ifndef VEX_RASTER_TERMINAL_H
+#define VEX_RASTER_TERMINAL_H
+
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "raster_bitmap.h"
+#include "raster_palette.h"
+
+namespace vx {
+
+constexpr int live_updates_per_second = 5;
+constexpr int assumed_cell_height = 12;
+
+struct TerminalDev;
+
+// How a format writes one picture of the canvas. `final` is set for the
+// last picture of a page, and `live` when the page is shown in place (its
+// pictures replace one another).
+using PictureWriter = bool (*)(TerminalDev *d, std::string &out, bool live, bool final);
+
+struct TerminalDev {
+  BitmapDev bitmap;
+  PictureWriter write_picture = nullptr;
+  int cell_height = 0;       // pixels of a text row; 0 when not reported
+  // The colours the page was drawn with, kept exact by palette formats.
+  std::vector<Rgb8> drawn_colors;
+  // Live state of the open page.
+  bool dirty = false;        // drawn on since the last picture was sent
+  bool live = false;         // a picture was sent before the end of the page
+  double last_sent = 0;      // seconds on the monotonic clock (or the page's opening)
+  unsigned image_id = 0;     // the picture's number, for formats that name it
+  std::string buffer;        // the escape sequences being written
+  // The sender thread and what it shares with the drawing: the canvas,
+  // the state above and the output are used under `lock`.
+  std::mutex lock;
+  std::condition_variable wake;
+  std::thread sender;
+  bool stopping = false;
+  bool pending = false;             // a flush waits for the interval to end
+  unsigned long drawings = 0;       // drawing operations so far
+  unsigned long drawings_at_flush = 0;
+};
+
+// The size rules above, for the terminal on `out`.
+void terminal_picture_size(const vx_plotter_params *params, std::FILE *out, int *width,
+                           int *height, int *cell_height);
+
+TerminalDev *terminal_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params,
+                             PictureWriter writer);
+void terminal_page_size(void *dev, double *width, double *height);
+void terminal_begin_page(void *dev, const PageSetup &page);
+void terminal_end_page(void *dev);
+void terminal_erase(void *dev, Color16 background);
+void terminal_paint_path(void *dev, const Path &path, const PaintStyle &style);
+void terminal_draw_text(void *dev, const TextRun &run);
+void terminal_flush(void *dev);
+int terminal_finish(void *dev);
+void terminal_destroy(void *dev);
+
+// The picture encodings, for the formats' files and their tests.
+// A DEC sixel image of an indexed picture, in the 1:1 aspect, with
+// run-length encoding. Pixels of colour `transparent` (or none, -1) are
+// left unset, so that the terminal shows what is behind them.
+void sixel_encode(std::string &out, int width, int height, const IndexedImage &image,
+                  int transparent = -1);
+// Standard base64 with padding.
+void base64_append(std::string &out, const std::uint8_t *data, std::size_t size);
+// A PNG sent by the kitty graphics protocol: APC G commands whose payloads
+// are the base64 of the PNG in chunks of at most 4096 bytes. `keys` go in
+// the first command; the chunk key m follows in every command.
+void kitty_frame(std::string &out, const std::vector<std::uint8_t> &png, const std::string &keys);
+
+}  // namespace vx
+
+#endif
