@@ -113,7 +113,7 @@ bool sixel_picture(TerminalDev *d, std::string &out, bool, bool) {
   const std::vector<std::uint8_t> rgb = canvas_rgb(d->bitmap.canvas);
   const int w = d->bitmap.width, h = d->bitmap.height;
   const IndexedImage image =
-      reduce_colors(rgb.data(), static_cast<std::size_t>(w) * h, d->drawn_colors);
+      reduce_colors(rgb.data(), static_cast<std::size_t>(w) * h, terminal_drawn_colors(d));
   int transparent = -1;
   if (d->bitmap.transparent) {
     const Color16 t = *d->bitmap.transparent;

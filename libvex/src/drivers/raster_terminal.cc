@@ -45,13 +45,14 @@ Rgb8 rgb8(Color16 c) {
               static_cast<std::uint8_t>(c.b >> 8)};
 }
 
-// The palette keeps at most half its entries for drawn colours; a drawing
-// of more colours keeps the first ones it used.
-void note_color(TerminalDev *d, Color16 c) {
+// The colours drawn with, lines and text first: their few pixels are what
+// a quantiser would lose, while a filled area keeps its colour by its
+// weight alone. The palette keeps at most half its entries for them.
+void note_color(TerminalDev *d, Color16 c, bool line) {
+  std::vector<Rgb8> &list = line ? d->line_colors : d->area_colors;
   const Rgb8 k = rgb8(c);
-  if (d->drawn_colors.size() < 256 &&
-      std::find(d->drawn_colors.begin(), d->drawn_colors.end(), k) == d->drawn_colors.end())
-    d->drawn_colors.push_back(k);
+  if (list.size() < 256 && std::find(list.begin(), list.end(), k) == list.end())
+    list.push_back(k);
 }
 
 // A number for this plotter's pictures that another run is unlikely to
@@ -145,6 +146,12 @@ TerminalDev *terminal_create(std::FILE *out, std::FILE *err, const vx_plotter_pa
   return d;
 }
 
+std::vector<Rgb8> terminal_drawn_colors(const TerminalDev *d) {
+  std::vector<Rgb8> keys = d->line_colors;
+  keys.insert(keys.end(), d->area_colors.begin(), d->area_colors.end());
+  return keys;
+}
+
 void terminal_page_size(void *dev, double *width, double *height) {
   auto *d = static_cast<TerminalDev *>(dev);
   *width = d->bitmap.width;
@@ -155,8 +162,9 @@ void terminal_begin_page(void *dev, const PageSetup &page) {
   auto *d = static_cast<TerminalDev *>(dev);
   std::lock_guard<std::mutex> hold(d->lock);
   bitmap_begin_page(&d->bitmap, page);
-  d->drawn_colors.clear();
-  note_color(d, page.background);
+  d->line_colors.clear();
+  d->area_colors.clear();
+  note_color(d, page.background, false);
   d->dirty = d->live = d->pending = false;
   d->last_sent = now();
   if (page.number > 1) d->image_id = ((d->image_id + 1) & 0x3fffffffu) | 1u;
@@ -184,7 +192,7 @@ void terminal_erase(void *dev, Color16 background) {
   std::lock_guard<std::mutex> hold(d->lock);
   if (d->bitmap.canvas.cr == nullptr) return;
   canvas_clear(d->bitmap.canvas, background);
-  note_color(d, background);
+  note_color(d, background, false);
   d->dirty = true;
   ++d->drawings;
 }
@@ -194,8 +202,8 @@ void terminal_paint_path(void *dev, const Path &path, const PaintStyle &style) {
   std::lock_guard<std::mutex> hold(d->lock);
   if (d->bitmap.canvas.cr == nullptr) return;
   canvas_paint(d->bitmap.canvas, path, style);
-  if (style.fill) note_color(d, style.fill_color);
-  if (style.stroke) note_color(d, style.pen);
+  if (style.fill) note_color(d, style.fill_color, false);
+  if (style.stroke) note_color(d, style.pen, true);
   d->dirty = true;
   ++d->drawings;
 }
@@ -205,7 +213,7 @@ void terminal_draw_text(void *dev, const TextRun &run) {
   std::lock_guard<std::mutex> hold(d->lock);
   if (d->bitmap.canvas.cr == nullptr) return;
   canvas_text(d->bitmap.canvas, run);
-  note_color(d, run.color);
+  note_color(d, run.color, true);
   d->dirty = true;
   ++d->drawings;
 }

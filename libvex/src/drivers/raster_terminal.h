@@ -53,8 +53,9 @@ struct TerminalDev {
   BitmapDev bitmap;
   PictureWriter write_picture = nullptr;
   int cell_height = 0;       // pixels of a text row; 0 when not reported
-  // The colours the page was drawn with, kept exact by palette formats.
-  std::vector<Rgb8> drawn_colors;
+  // The colours the page was drawn with, kept exact by palette formats:
+  // of lines and text, and of filled areas and the background.
+  std::vector<Rgb8> line_colors, area_colors;
   // Live state of the open page.
   bool dirty = false;        // drawn on since the last picture was sent
   bool live = false;         // a picture was sent before the end of the page
@@ -78,6 +79,9 @@ void terminal_picture_size(const vx_plotter_params *params, std::FILE *out, int 
 
 TerminalDev *terminal_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params,
                              PictureWriter writer);
+// The drawn colours, those of lines and text first.
+std::vector<Rgb8> terminal_drawn_colors(const TerminalDev *d);
+
 void terminal_page_size(void *dev, double *width, double *height);
 void terminal_begin_page(void *dev, const PageSetup &page);
 void terminal_end_page(void *dev);
