@@ -5,7 +5,9 @@
 #
 #   xterm_pictures.sh sixel DATA    graph -T sixel DATA in xterm -ti vt340,
 #                                   sized by the terminal's own window
-#   xterm_pictures.sh tek META      plot -T tek META in the Tektronix window
+#   xterm_pictures.sh tek META [REF]
+#                                   plot -T tek META in the Tektronix window,
+#                                   against the png of REF (default META)
 #   xterm_pictures.sh regis META    plot -T regis META in xterm -ti vt340,
 #                                   when this xterm has ReGIS built in
 #
@@ -79,7 +81,7 @@ case $mode in
     ;;
   tek)
     in_xterm "plot -T tek $input" -t -bw 0
-    plot -T png "$input" > ref.png
+    plot -T png "${3:-$input}" > ref.png
     window shot.png window.png
     agree window.png ref.png
     ;;

@@ -55,8 +55,9 @@ TEST(ReduceColors, ManyColoursKeepTheDrawnOnesExact) {
   int worst = 0;
   for (std::size_t i = 0; i < picture.size(); ++i) {
     const Rgb8 &got = image.colors[image.indices[i]];
-    if (std::find(drawn.begin(), drawn.end(), picture[i]) != drawn.end())
+    if (std::find(drawn.begin(), drawn.end(), picture[i]) != drawn.end()) {
       EXPECT_EQ(got, picture[i]) << "pixel " << i << " of a drawn colour";
+    }
     worst = std::max(worst, channel_error(got, picture[i]));
   }
   EXPECT_LE(worst, 24) << "the median cut leaves no colour far from its entry";
