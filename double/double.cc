@@ -3,7 +3,9 @@
 #include "display.h"
 #include "filter.h"
 #include "getopt.h"
+#include "output.h"
 #include "progname.h"
+#include "xmalloc.h"
 
 #include <cstdio>
 #include <cerrno>
@@ -104,6 +106,7 @@ void close_input(FILE *fp) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  make_allocation_failure_fatal();
   double_settings s;
   int errors = 0;
   bool show_version = false, show_usage = false;
@@ -145,11 +148,11 @@ int main(int argc, char **argv) {
   }
   if (show_version) {
     display_version(progname, written, vexkit_copyright);
-    return EXIT_SUCCESS;
+    return finish_stdout();
   }
   if (show_usage) {
     display_usage(progname, long_options, hidden_options, usage_appendage, 0);
-    return EXIT_SUCCESS;
+    return finish_stdout();
   }
   if (s.dataset_spacing < 1) {
     std::fprintf(stderr, "%s: error: the dataset spacing `%d' is bad (it should be positive)\n",
@@ -186,9 +189,6 @@ int main(int argc, char **argv) {
       close_input(fp);
     }
   }
-  if (!stream_flush(&run.out)) {
-    std::fprintf(stderr, "%s: error: the output could not be written\n", progname);
-    return EXIT_FAILURE;
-  }
+  if (!stream_flush(&run.out)) exit_output_error();
   return ok ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -1,5 +1,6 @@
 // Dataset selection and record rebuilding for double.
 #include "filter.h"
+#include "output.h"
 #include "progname.h"
 
 #include <cerrno>
@@ -65,7 +66,11 @@ stream_status filter_dataset(double_run *run, stream_reader *in, bool pass, bool
     }
     stream_status s = stream_read_record(in, &run->record, std::size_t(run->settings->record_length));
     if (s != STREAM_OK) return s;
-    if (aux_live) write_record(run, aux);
+    if (aux_live) {
+      write_record(run, aux);
+      // An endless input must not run on once nobody can receive it.
+      if (run->out.failed) exit_output_error();
+    }
   }
 }
 
@@ -99,6 +104,7 @@ bool double_filter(double_run *run, FILE *input, const char *name) {
       // Written before the dataset is read: an empty one still gets it.
       if (run->passed_any) stream_write_separator(&run->out);
       run->passed_any = true;
+      if (run->out.failed) exit_output_error();
     }
     bool fatal = false;
     stream_status s = filter_dataset(run, &in, pass, &fatal);

@@ -8,7 +8,9 @@
 #include "display.h"
 #include "fontlist.h"
 #include "getopt.h"
+#include "output.h"
 #include "progname.h"
+#include "xmalloc.h"
 
 const char *progname = "fontchart";
 
@@ -68,6 +70,7 @@ const char *usage_appendage = " FONT...\n";
 const char *written = "Written by the vexkit developers.";
 
 int main(int argc, char **argv) {
+  make_allocation_failure_fatal();
   PlotterParams *params = vx_newplparams();
   const char *output_format = "meta";
   const char *option_font = nullptr;
@@ -124,13 +127,13 @@ int main(int argc, char **argv) {
   }
   if (show_version) {
     display_version(progname, written, vexkit_copyright);
-    return EXIT_SUCCESS;
+    return finish_stdout();
   }
-  if (do_list_fonts) return list_fonts(output_format, progname) ? EXIT_SUCCESS : EXIT_FAILURE;
-  if (show_fonts) return display_fonts(output_format, progname) ? EXIT_SUCCESS : EXIT_FAILURE;
+  if (do_list_fonts) return list_fonts(output_format, progname) ? finish_stdout() : EXIT_FAILURE;
+  if (show_fonts) return display_fonts(output_format, progname) ? finish_stdout() : EXIT_FAILURE;
   if (show_usage) {
     display_usage(progname, long_options, hidden_options, usage_appendage, 2);
-    return EXIT_SUCCESS;
+    return finish_stdout();
   }
 
   int fonts_given = (option_font ? 1 : 0) + (argc - optind);

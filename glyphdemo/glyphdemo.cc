@@ -5,8 +5,10 @@
 
 #include "display.h"
 #include "getopt.h"
+#include "output.h"
 #include "progname.h"
 #include "vex.h"
+#include "xmalloc.h"
 
 const char *progname = "glyphdemo";
 
@@ -92,6 +94,7 @@ const char *usage_appendage = "\n";
 const char *written = "Written by the vexkit developers.";
 
 int main(int argc, char **argv) {
+  make_allocation_failure_fatal();
   PlotterParams *params = vx_newplparams();
   const char *output_format = "meta";
   const char *bg_color = nullptr, *pen_color = nullptr;
@@ -117,11 +120,11 @@ int main(int argc, char **argv) {
   }
   if (show_version) {
     display_version(progname, written, vexkit_copyright);
-    return EXIT_SUCCESS;
+    return finish_stdout();
   }
   if (show_usage) {
     display_usage(progname, long_options, hidden_options, usage_appendage, 1);
-    return EXIT_SUCCESS;
+    return finish_stdout();
   }
 
   if (bg_color) vx_setplparam(params, "BG_COLOR", bg_color);
@@ -130,7 +133,13 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "%s: error: the plot device could not be created\n", progname);
     return EXIT_FAILURE;
   }
-  vx_openpl_r(plotter);
+  // A page that cannot be opened (an X display that is not there) would
+  // only turn every call below into a message of its own.
+  if (vx_openpl_r(plotter) < 0) {
+    std::fprintf(stderr, "%s: error: the plot device could not be opened\n", progname);
+    vx_deletepl_r(plotter);
+    return EXIT_FAILURE;
+  }
   vx_erase_r(plotter);
   vx_fspace_r(plotter, -3800, -3450, 3800, 4150);
   if (pen_color) vx_pencolorname_r(plotter, pen_color);

@@ -8,14 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <sys/stat.h>
-
 #include "display.h"
 #include "getopt.h"
+#include "input.h"
 #include "linemode.h"
 #include "misc.h"
 #include "plotter.h"
 #include "point.h"
+#include "output.h"
 #include "progname.h"
 #include "reader.h"
 #include "xmalloc.h"
@@ -363,6 +363,8 @@ void end_current_graph()
 {
   if (run.first_file_of_graph)
     return;
+  // The graph's input has been read: the messages it left out are counted.
+  report_suppressed_point_messages();
   if (!run.plot_as_you_go)
     {
       GraphState &g = run.graph;
@@ -839,16 +841,7 @@ void open_and_process(const char *name)
       process_file(stdin, name);
       return;
     }
-  std::FILE *stream = std::fopen(name, "r");
-  // A directory opens, but reading it fails at once: it is no input file,
-  // and drawing it as an empty one would hide the mistake.
-  struct stat info;
-  if (stream != nullptr && fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode))
-    {
-      std::fclose(stream);
-      stream = nullptr;
-      errno = EISDIR;
-    }
+  std::FILE *stream = open_input(name, "r");
   if (stream == nullptr)
     {
       std::fprintf(stderr, "%s: %s: %s\n", progname, name, std::strerror(errno));
@@ -861,6 +854,7 @@ void open_and_process(const char *name)
 
 int main(int argc, char **argv)
 {
+  make_allocation_failure_fatal();
   FinalAction action = ACTION_RUN;
   bool options_done = false;
   int errors = 0;
@@ -903,14 +897,16 @@ int main(int argc, char **argv)
     {
     case ACTION_VERSION:
       display_version(progname, written, vexkit_copyright);
-      return EXIT_SUCCESS;
+      return finish_stdout();
     case ACTION_LIST_FONTS:
     case ACTION_HELP_FONTS:
 #ifdef GRAPH_HAVE_FONTLIST
       {
         bool ok = action == ACTION_LIST_FONTS ? list_fonts(page.output_format, progname)
                                               : display_fonts(page.output_format, progname);
-        return ok ? EXIT_SUCCESS : EXIT_FAILURE;
+        if (!ok)
+          return EXIT_FAILURE;
+        return finish_stdout();
       }
 #else
       std::fprintf(stderr, "%s: no font information on display device \"%s\" is available\n",
@@ -919,7 +915,7 @@ int main(int argc, char **argv)
 #endif
     case ACTION_HELP:
       display_usage(progname, long_options, hidden_options, usage_appendage, 2);
-      return EXIT_SUCCESS;
+      return finish_stdout();
     case ACTION_RUN:
       break;
     }

@@ -6,6 +6,7 @@
 #include "linemode.h"
 #include "plotter.h"
 #include "point.h"
+#include "output.h"
 
 void set_line_style(Multigrapher *mg, int style, int use_color)
 {
@@ -217,6 +218,7 @@ void plot_point_array(Multigrapher *mg, const Point *p, int length)
 void end_polyline_and_flush(Multigrapher *mg)
 {
   vx_endpath_r(mg->plotter);
-  vx_flushpl_r(mg->plotter);
+  if (vx_flushpl_r(mg->plotter) < 0 && stdout_failed())
+    exit_output_error();
   mg->new_polyline = 1;
 }

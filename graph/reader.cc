@@ -17,7 +17,9 @@
 #include <unistd.h>
 
 #include "plotter.h"
+#include "output.h"
 #include "progname.h"
+#include "repeats.h"
 #include "xmalloc.h"
 
 namespace {
@@ -605,6 +607,16 @@ void delete_reader(Reader *reader)
   std::free(reader);
 }
 
+// The points a reader drops are counted over the whole run.
+static message_kind nonfinite_points{"non-finite points"};
+static message_kind log_dropped_points{"points inappropriate for a log plot"};
+
+void report_suppressed_point_messages()
+{
+  report_suppressed(&nonfinite_points);
+  report_suppressed(&log_dropped_points);
+}
+
 int read_point(Reader *reader, Point *point)
 {
   for (;;)
@@ -644,8 +656,9 @@ int read_point(Reader *reader, Point *point)
           || (point->have_y_errorbar
               && !(std::isfinite(point->ymin) && std::isfinite(point->ymax))))
         {
-          std::fprintf(stderr, "%s: the non-finite point (%g,%g) is dropped\n",
-                       progname, point->x, point->y);
+          if (message_wanted(&nonfinite_points))
+            std::fprintf(stderr, "%s: the non-finite point (%g,%g) is dropped\n",
+                         progname, point->x, point->y);
           reader->need_break = true;
           continue;
         }
@@ -665,8 +678,9 @@ int read_point(Reader *reader, Point *point)
         }
       if (!keep)
         {
-          std::fprintf(stderr, "%s: the inappropriate point (%g,%g) is dropped, as this is a log plot\n",
-                       progname, point->x, point->y);
+          if (message_wanted(&log_dropped_points))
+            std::fprintf(stderr, "%s: the inappropriate point (%g,%g) is dropped, as this is a log plot\n",
+                         progname, point->x, point->y);
           reader->need_break = true;
           continue;
         }
@@ -764,7 +778,13 @@ int read_and_plot_dataset(Reader *reader, Multigrapher *multigrapher)
   Point point;
   int status;
   while ((status = read_point(reader, &point)) == STATUS_POINT)
-    plot_point(multigrapher, &point);
+    {
+      plot_point(multigrapher, &point);
+      // An endless stream drawn into output that nobody can receive any
+      // more stops at the first write that failed.
+      if (stdout_failed())
+        exit_output_error();
+    }
   return status;
 }
 

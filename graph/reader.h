@@ -80,6 +80,9 @@ void alter_reader_parameters(Reader *reader, std::FILE *input, int format,
 void delete_reader(Reader *reader);
 
 int read_point(Reader *reader, Point *point);
+// The closing lines for the messages about dropped points that were left
+// out after the first few of each kind.
+void report_suppressed_point_messages();
 int read_dataset(Reader *reader, Point **p, int *capacity, int *count);
 void read_file(Reader *reader, Point **p, int *capacity, int *count);
 int read_and_plot_dataset(Reader *reader, Multigrapher *multigrapher);

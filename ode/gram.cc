@@ -461,6 +461,7 @@ void examine(symbol *sp) {
   std::fputc('\n', stdout);
   prexq(sp->expr);
   std::fflush(stdout);
+  check_output();
 }
 
 // One statement from the lookahead; false on a syntax error, with the

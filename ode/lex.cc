@@ -138,6 +138,15 @@ void lfree(lexval *lp) { std::free(lp); }
 int yylex() {
   for (;;) {
     if (pos >= line.size()) {
+      if (!line.empty() && line.back() != '\n') {
+        // The end of a file ends the statement its last line began, as a
+        // newline would.
+        line.clear();
+        pos = 0;
+        yylval = lalloc();
+        yylval->line = curline;
+        return SEP;
+      }
       if (readline()) continue;
       if (yywrap() != 0) return 0;
       continue;

@@ -1,6 +1,7 @@
 // ode: reads a program of differential equations and integrates it,
 // writing the requested quantities as rows of numbers.
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,8 @@
 #include "global.h"
 #include "gram.h"
 #include "lex.h"
+#include "output.h"
+#include "prt.h"
 #include "progname.h"
 #include "xmalloc.h"
 
@@ -43,9 +46,11 @@ namespace {
   std::exit(1);
 }
 
+// A bound is a finite number: NaN compares false with everything, so the
+// error tests could never decide, and an infinite bound means none.
 double number_arg(const char *arg, const char *bad) {
   double x;
-  if (std::sscanf(arg, "%lf", &x) != 1) fatal(bad);
+  if (std::sscanf(arg, "%lf", &x) != 1 || !std::isfinite(x)) fatal(bad);
   return x;
 }
 
@@ -68,6 +73,7 @@ void lower_bound(int argc, char **argv, double max, double *min) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  make_allocation_failure_fatal();
   int errors = 0;
   bool from_file = false;
   bool show_version = false, show_help = false;
@@ -152,11 +158,11 @@ int main(int argc, char **argv) {
   }
   if (show_version) {
     display_version(progname, written, vexkit_copyright);
-    return 0;
+    return finish_stdout(ode_output_error_format);
   }
   if (show_help) {
     display_usage(progname, long_options, hidden_options, usage_appendage, 0);
-    return 0;
+    return finish_stdout(ode_output_error_format);
   }
   if (algorithm == 0 && (eflag || rflag)) fatal("-E [Euler] illegal with -e or -r");
 
@@ -173,9 +179,5 @@ int main(int argc, char **argv) {
   lex_input(in);
   yyparse();
 
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "%s: standard output: %s\n", progname, std::strerror(errno));
-    return 1;
-  }
-  return 0;
+  return finish_stdout(ode_output_error_format);
 }

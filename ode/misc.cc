@@ -237,6 +237,7 @@ void solve() {
   resetflt();
   std::fputc('\n', stdout);
   std::fflush(stdout);
+  check_output();
   fsp = nullptr;
   if (conflag) tstep = given_step;
   for (symbol *sp = symtab; sp != nullptr; sp = sp->next) {

@@ -12,7 +12,14 @@
 
 #include "global.h"
 #include "misc.h"
+#include "output.h"
 #include "sym.h"
+
+const char *const ode_output_error_format = "%s: standard output: %s\n";
+
+void check_output() {
+  if (stdout_failed()) exit_output_error(ode_output_error_format);
+}
 
 namespace {
 
@@ -65,6 +72,7 @@ void printrow() {
   row[n++] = '\n';
   std::fwrite(row, 1, n, stdout);
   if (flush_each_row()) std::fflush(stdout);
+  check_output();
 }
 
 }  // namespace
@@ -120,4 +128,5 @@ void title() {
   }
   std::fputc('\n', stdout);
   std::fflush(stdout);
+  check_output();
 }

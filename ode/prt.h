@@ -8,6 +8,11 @@ void printq();
 void prval(double x);
 void title();
 
+// ode's message for standard output that cannot be written; check_output
+// ends the run with it once a write has failed.
+extern const char *const ode_output_error_format;
+void check_output();
+
 // Formats x as prval prints it into buf (at least 64 bytes); returns the
 // length.
 std::size_t fmtval(char *buf, double x);

@@ -9,6 +9,8 @@
 #include "display.h"
 #include "fontlist.h"
 #include "getopt.h"
+#include "input.h"
+#include "output.h"
 #include "plot.h"
 #include "progname.h"
 #include "xmalloc.h"
@@ -159,7 +161,7 @@ void parse_options(int argc, char **argv, PlotterParams *params, run_flags *flag
 // Replays one named file; false when the run must read no further files.
 bool translate_file(Plotter *plotter, const char *name, int *status) {
   bool is_stdin = std::strcmp(name, "-") == 0;
-  FILE *in = is_stdin ? stdin : std::fopen(name, "rb");
+  FILE *in = is_stdin ? stdin : open_input(name, "rb");
   if (in == nullptr) {
     std::fprintf(stderr, "%s: %s: %s\n", progname, name, std::strerror(errno));
     std::fprintf(stderr, "%s: ignoring this file\n", progname);
@@ -182,6 +184,7 @@ bool translate_file(Plotter *plotter, const char *name, int *status) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  make_allocation_failure_fatal();
   // Static, so that an early exit leaves them reachable rather than leaked.
   static PlotterParams *params = vx_newplparams();
   run.output_format = xstrdup("meta");
@@ -193,13 +196,13 @@ int main(int argc, char **argv) {
   }
   if (run.show_version) {
     display_version(progname, written, vexkit_copyright);
-    return 0;
+    return finish_stdout();
   }
-  if (run.list_fonts) return list_fonts(run.output_format, progname) ? 0 : 1;
-  if (run.help_fonts) return display_fonts(run.output_format, progname) ? 0 : 1;
+  if (run.list_fonts) return list_fonts(run.output_format, progname) ? finish_stdout() : 1;
+  if (run.help_fonts) return display_fonts(run.output_format, progname) ? finish_stdout() : 1;
   if (run.show_help) {
     display_usage(progname, long_options, hidden_options, usage_appendage, 2);
-    return 0;
+    return finish_stdout();
   }
 
   if (plot_opts.bg_color) vx_setplparam(params, "BG_COLOR", plot_opts.bg_color);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "args.h"
+#include "output.h"
 #include "plot.h"
 #include "progname.h"
 #include "xmalloc.h"
@@ -377,6 +378,9 @@ int read_plot(Plotter *plotter, FILE *stream) {
       open_page(it.get());
     step s = dispatch(it.get(), c);
     it->first_command = false;
+    // A call whose output could not be written: nothing more can reach the
+    // reader, so the run stops here rather than at the end of the input.
+    if (stdout_failed()) exit_output_error();
     if (s == step_return_failure) return 0;
     if (s == step_end) break;
     if (it->in.error) {

@@ -104,7 +104,8 @@ void do_spline(const spline_settings *s, dataset *ds) {
     for (int j = 0; j < ds->d; j++)
       values[j] = interpolate_near(n, t, dataset_y(ds, j), dataset_z(ds, j), x, s->sigma,
                                    s->periodic, &hint);
-    write_point(x, values.data(), ds->d, s->precision, s->suppress_abscissa);
+    if (!write_point(x, values.data(), ds->d, s->precision, s->suppress_abscissa))
+      output_error();
   }
   if (skipped == 1)
     std::fprintf(stderr,

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "output.h"
 #include "progname.h"
 
 namespace {
@@ -113,10 +114,9 @@ bool output_ok() { return !output.failed; }
 
 bool output_finish() { return stream_flush(&output); }
 
-void output_error() {
-  std::fprintf(stderr, "%s: error: standard output cannot be written to\n", progname);
-  std::exit(EXIT_FAILURE);
-}
+const char *const spline_output_error_format = "%s: error: standard output cannot be written to\n";
+
+void output_error() { exit_output_error(spline_output_error_format); }
 
 void set_format_type(const char *letter, int *type) {
   const int code = stream_format_from_letter(letter);

@@ -47,6 +47,7 @@ bool output_ok();
 // Hands everything written to the system; false if any write failed.
 bool output_finish();
 [[noreturn]] void output_error();
+extern const char *const spline_output_error_format;
 
 // The encoding code of a format letter into *type; a bad letter is fatal.
 void set_format_type(const char *letter, int *type);

@@ -10,10 +10,12 @@
 #include "display.h"
 #include "getopt.h"
 #include "io.h"
+#include "output.h"
 #include "progname.h"
 #include "run.h"
 #include "settings.h"
 #include "stream.h"
+#include "xmalloc.h"
 
 const char *progname = "spline";
 
@@ -86,6 +88,7 @@ bool take_number(int argc, char **argv, double *value) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  make_allocation_failure_fatal();
   spline_settings s;
   int errors = 0;
   bool show_version = false, show_help = false;
@@ -197,11 +200,11 @@ int main(int argc, char **argv) {
   }
   if (show_version) {
     display_version(progname, written, vexkit_copyright);
-    return EXIT_SUCCESS;
+    return finish_stdout(spline_output_error_format);
   }
   if (show_help) {
     display_usage(progname, long_options, hidden_options, usage_appendage, 0);
-    return EXIT_SUCCESS;
+    return finish_stdout(spline_output_error_format);
   }
   if (s.n_int < 1) {
     std::fprintf(stderr, "%s: error: the abscissa range cannot be subdivided into %d intervals\n",

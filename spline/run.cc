@@ -39,7 +39,11 @@ int bessel_one(point_reader *in, const spline_settings *s) {
 void process_stream(FILE *fp, const spline_settings *s, dataset_fn one) {
   point_reader in;
   point_reader_init(&in, fp, s);
-  while (one(&in, s)) output_dataset_separator();
+  while (one(&in, s)) {
+    output_dataset_separator();
+    // Endless empty datasets write nothing but separators.
+    if (!output_ok()) output_error();
+  }
 }
 
 int process_inputs(const spline_settings *s, int nfiles, char *const files[], dataset_fn one,
@@ -58,6 +62,7 @@ int process_inputs(const spline_settings *s, int nfiles, char *const files[], da
     }
     process_stream(fp, s, one);
     if (i < nfiles - 1) output_dataset_separator();
+    if (!output_ok()) output_error();
     if (!is_stdin && std::fclose(fp) != 0) {
       std::fprintf(stderr, "%s: error: the input file `%s' could not be closed\n", progname,
                    name);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Tektable.h"
+#include "output.h"
 #include "progname.h"
 #include "tek.h"
 
@@ -313,6 +314,9 @@ int read_plot(Plotter *plotter, std::FILE *in) {
   int b = read_byte(in, &s.status);
   while (s.status == TEK_RUNNING) {
     perform(s, b);
+    // Output that can no longer be written ends the run at once, rather
+    // than at the end of an endless stream.
+    if (stdout_failed()) exit_output_error();
     if (s.status != TEK_RUNNING) break;
     b = read_byte(in, &s.status);
   }

@@ -9,6 +9,8 @@
 #include "display.h"
 #include "fontlist.h"
 #include "getopt.h"
+#include "input.h"
+#include "output.h"
 #include "progname.h"
 #include "tek.h"
 #include "vex.h"
@@ -75,6 +77,7 @@ bool translate(Plotter *plotter, std::FILE *in) { return read_plot(plotter, in) 
 }  // namespace
 
 int main(int argc, char **argv) {
+  make_allocation_failure_fatal();
   const char *output_format = "meta";
   PlotterParams *params = vx_newplparams();
   Flags flags;
@@ -143,13 +146,13 @@ int main(int argc, char **argv) {
   }
   if (flags.version) {
     display_version(progname, written, vexkit_copyright);
-    return 0;
+    return finish_stdout();
   }
-  if (flags.list_fonts) return list_fonts(output_format, progname) ? 0 : 1;
-  if (flags.help_fonts) return display_fonts(output_format, progname) ? 0 : 1;
+  if (flags.list_fonts) return list_fonts(output_format, progname) ? finish_stdout() : 1;
+  if (flags.help_fonts) return display_fonts(output_format, progname) ? finish_stdout() : 1;
   if (flags.help) {
     display_usage(progname, long_options, hidden_options, usage_appendage, 2);
-    return 0;
+    return finish_stdout();
   }
 
   vx_setplparam(params, "GIF_ANIMATION", "no");
@@ -169,7 +172,7 @@ int main(int argc, char **argv) {
   for (; optind < argc; ++optind) {
     const char *name = argv[optind];
     const bool is_stdin = std::strcmp(name, "-") == 0;
-    std::FILE *in = is_stdin ? stdin : std::fopen(name, "rb");
+    std::FILE *in = is_stdin ? stdin : open_input(name, "rb");
     if (in == nullptr) {
       std::fprintf(stderr, "%s: %s: %s\n", progname, name, std::strerror(errno));
       std::fprintf(stderr, "%s: this file is ignored.\n", progname);

@@ -17,6 +17,9 @@ holds fields, one per line:
     stderr~: pattern                    for in the output (re.search)
     stdout-file: expected/x.txt         output equal to a fixture file's bytes
     timeout: 30                         seconds (default 60)
+    sanitized: skip                     not run in a sanitizer build (a memory
+                                        limit that the sanitizers' own shadow
+                                        memory would exceed)
 
 A block is the following lines that begin with "|": "| text" stands for
 "text\\n" and a lone "|" for "\\n". The text after "| " is taken as it is:
@@ -33,7 +36,7 @@ import sys
 import tempfile
 
 FIELDS = {"run", "stdin", "stdin-file", "exit", "stdout", "stderr", "stdout~",
-          "stderr~", "stdout-file", "timeout"}
+          "stderr~", "stdout-file", "timeout", "sanitized"}
 SANITIZER = re.compile(rb"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error: ")
 
 
@@ -114,6 +117,8 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--bin", required=True, help="directory of the built programs")
     ap.add_argument("--fixtures", required=True)
+    ap.add_argument("--sanitized", action="store_true",
+                    help="the programs are built with the sanitizers")
     ap.add_argument("files", nargs="+")
     args = ap.parse_args()
     env = dict(os.environ)
@@ -125,9 +130,12 @@ def main():
     # the unit tests of the libraries, not here.
     env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
     env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1")
-    passed = failed = 0
+    passed = failed = skipped = 0
     for path in args.files:
         for case in parse(path):
+            if args.sanitized and case.get("sanitized") == "skip":
+                skipped += 1
+                continue
             problems = run_case(case, args.fixtures, env)
             if problems:
                 failed += 1
@@ -136,7 +144,7 @@ def main():
                     print("  " + p.replace("\n", "\n  "))
             else:
                 passed += 1
-    print(f"{passed} passed, {failed} failed")
+    print(f"{passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
     return 1 if failed or not passed else 0
 
 

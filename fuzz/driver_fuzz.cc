@@ -1,0 +1,69 @@
+// Replays fuzzed metafiles through every output driver. The first byte
+// picks the output format, the second the plotter parameters and the
+// interpreter settings; the rest is the metafile. Output and messages are
+// thrown away: the target looks for crashes, sanitizer reports and hangs in
+// the drivers and the core that feeds them.
+#include <cstdint>
+#include <cstdio>
+
+#include "plot.h"
+#include "vex.h"
+
+const char *progname = "plot";
+
+namespace {
+
+// Every format that writes bytes. A name the library does not offer (yet)
+// makes no plotter and the input is skipped.
+const char *const formats[] = {"meta", "svg",  "ps",  "ai",  "fig",   "cgm",   "hpgl",  "pcl",
+                               "tek",  "regis", "png", "pnm", "gif",  "pdf",   "sixel", "kitty"};
+constexpr unsigned format_count = sizeof formats / sizeof formats[0];
+
+const plot_format encodings[] = {PLOT_OLD_NATIVE, PLOT_OLD_HIGH_FIRST, PLOT_OLD_LOW_FIRST,
+                                 PLOT_ASCII};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  static std::FILE *sink = std::fopen("/dev/null", "wb");
+  static std::FILE *quiet = std::fopen("/dev/null", "wb");
+  if (size < 3) return 0;
+  const char *format = formats[data[0] % format_count];
+  const unsigned mode = data[1];
+  std::FILE *in = fmemopen(const_cast<std::uint8_t *>(data + 2), size - 2, "rb");
+  if (in == nullptr) return 0;
+  std::FILE *saved_stderr = stderr;
+  stderr = quiet;
+
+  plot_opts = plot_settings{};
+  plot_opts.user_format = encodings[mode & 3];
+  plot_opts.merge_pages = (mode & 4) != 0;
+  if (mode & 8) {
+    plot_opts.bg_color = "navy";
+    plot_opts.pen_color = "yellow";
+    plot_opts.font_name = (mode & 0x80) ? "Times-Bold" : "HersheySans";
+    plot_opts.font_size = 0.04;
+    plot_opts.line_width = 0.005;
+  }
+  page_number = 1;
+
+  PlotterParams *params = vx_newplparams();
+  // Small bitmaps keep the raster formats quick; a rotation and a page size
+  // send the page through the other device maps.
+  vx_setplparam(params, "BITMAPSIZE", (mode & 0x10) ? "37x23" : "48x48");
+  if (mode & 0x20) vx_setplparam(params, "ROTATION", "90");
+  if (mode & 0x40) vx_setplparam(params, "PAGESIZE", "a4,xoffset=1cm");
+  if (mode & 0x80) vx_setplparam(params, "META_PORTABLE", "yes");
+  vx_setplparam(params, "GIF_ANIMATION", (mode & 0x10) ? "no" : "yes");
+  Plotter *plotter = vx_newpl_r(format, nullptr, sink, quiet, params);
+  if (plotter != nullptr) {
+    if (plot_opts.merge_pages) vx_openpl_r(plotter);
+    read_plot(plotter, in);
+    if (plot_opts.merge_pages) vx_closepl_r(plotter);
+    vx_deletepl_r(plotter);
+  }
+  vx_deleteplparams(params);
+  std::fclose(in);
+  stderr = saved_stderr;
+  return 0;
+}
