@@ -21,12 +21,40 @@ const char *report_name() {
   return "libvex";
 }
 
+// Messages of one kind printed before the rest are only counted.
+constexpr long long repeat_limit = 10;
+
 void report(const vx_plotter *p, const char *fmt, ...) {
   if (p == nullptr || p->err == nullptr) return;
+  auto &kinds = p->messages;
+  MessageKind *kind = nullptr;
+  for (MessageKind &k : kinds)
+    if (k.format == fmt) kind = &k;
+  if (kind == nullptr) kind = &kinds.emplace_back(MessageKind{fmt, 0, {}});
   va_list ap;
   va_start(ap, fmt);
-  std::vfprintf(p->err, fmt, ap);
+  if (++kind->count <= repeat_limit) {
+    std::vfprintf(p->err, fmt, ap);
+  } else if (kind->text.empty()) {
+    // Kept without the program name and the line end, to be quoted.
+    char buf[512];
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    std::string text(buf);
+    if (std::size_t colon = text.find(": "); colon != std::string::npos) text.erase(0, colon + 2);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    kind->text = text;
+  }
   va_end(ap);
+}
+
+// One line for each kind of message that was left out.
+static void report_suppressed(vx_plotter *p) {
+  if (p->err == nullptr) return;
+  for (const MessageKind &k : p->messages)
+    if (k.count > repeat_limit)
+      std::fprintf(p->err, "%s: %lld more messages like `%s' were suppressed\n", report_name(),
+                   k.count - repeat_limit, k.text.c_str());
+  p->messages.clear();
 }
 
 bool refuse_call(vx_plotter *p, const char *call) {
@@ -131,6 +159,7 @@ int vx_deletepl_r(Plotter *p) {
   if (p == nullptr) return -1;
   int result = 0;
   if (p->page_open && vx_closepl_r(p) < 0) result = -1;
+  report_suppressed(p);
   if (p->meta) {
     meta_flush(*p->meta, true);
     if (p->meta->failed) result = -1;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "drivers/driver.h"
@@ -18,6 +19,15 @@ struct vx_plotter;
 namespace vx {
 
 struct FormatEntry;
+
+// Messages of one kind (one format) that a plotter has given: after the
+// first few the rest are only counted, so that a stream of refused calls
+// cannot bury everything else on the error stream.
+struct MessageKind {
+  const char *format;
+  long long count;
+  std::string text;  // the first message left out, for the closing line
+};
 
 // The name that begins the library's messages: the program's own name when
 // it defines `progname`, else "libvex".
@@ -45,6 +55,7 @@ struct vx_plotter {
   int pages = 0;  // pages begun so far
   bool warned_nonfinite = false;  // a call with NaN or infinity was reported
   bool warned_overflow = false;   // a shape off every device scale was reported
+  mutable std::vector<vx::MessageKind> messages;  // counted by report()
   bool emulate_color = false;
   int max_line_length = 500;
   const char *default_font = "HersheySerif";
