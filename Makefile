@@ -10,7 +10,7 @@ TESTS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build build-asan build-fuzz demo check test install uninstall clean
+.PHONY: all deps build build-asan build-fuzz fuzz demo check test install uninstall clean
 
 all: build
 
@@ -53,6 +53,13 @@ build-fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXKIT_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build-fuzz -j $(JOBS)
+
+# make fuzz SECONDS=N: every libFuzzer target for N seconds, FUZZ_JOBS of
+# them at once; prints the executions and findings of each target.
+SECONDS ?= 60
+FUZZ_JOBS ?= $(JOBS)
+fuzz: build-fuzz
+	bash scripts/fuzz build-fuzz $(SECONDS) $(FUZZ_JOBS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "progname.h"
+#include "repeats.h"
 #include "tek.h"
 
 int read_byte(std::FILE *in, int *status) {
@@ -22,6 +23,8 @@ void unread_byte(int byte, std::FILE *in, int *status) {
   if (*status != TEK_RUNNING) return;
   if (std::ungetc(byte, in) == EOF) *status = TEK_FINISHED;
 }
+
+message_kind incomplete_points{"incomplete points"};
 
 namespace {
 int address_error(int *status, const char *what) {
@@ -40,7 +43,8 @@ int getpoint(int *x, int *y, std::FILE *in, int *status, int *margin) {
     const int value = b & 31;
     switch ((b >> 5) & 3) {
       case 0:
-        std::fprintf(stderr, "%s: an incomplete point in the input is ignored\n", progname);
+        if (message_wanted(&incomplete_points))
+          std::fprintf(stderr, "%s: an incomplete point in the input is ignored\n", progname);
         if (b == 0 || b == '\n' || b == '\r') continue;
         unread_byte(b, in, status);
         return 0;

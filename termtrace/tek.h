@@ -66,4 +66,8 @@ void set_font_size(Plotter *plotter, int size_index);
 // page), 0 after an error.
 int read_plot(Plotter *plotter, std::FILE *in);
 
+// Counts the messages about incomplete points, which can come once per
+// point of a damaged stream.
+extern struct message_kind incomplete_points;
+
 #endif

@@ -12,6 +12,7 @@
 #include "input.h"
 #include "output.h"
 #include "progname.h"
+#include "repeats.h"
 #include "tek.h"
 #include "vex.h"
 #include "xmalloc.h"
@@ -201,6 +202,7 @@ int main(int argc, char **argv) {
     }
   }
 
+  report_suppressed(&incomplete_points);
   if (vx_deletepl_r(plotter) < 0) {
     std::fprintf(stderr, "%s: error: the plot device could not be deleted\n", progname);
     status = 1;
