@@ -1,6 +1,9 @@
 // Build-time generator: reads the advance widths of the 35 standard
 // PostScript fonts from their metric-compatible Type 1 files through
-// FreeType and writes them as a C++ table (vx::ps_metrics).
+// FreeType and writes them as a C++ table (vx::ps_metrics): the widths of
+// the 8-bit encoding, and every further glyph that the outlines have with
+// its Unicode character, name and width (for a font with an encoding of its
+// own, every encoded glyph with its code).
 //
 //   vex_gen_psmetrics FONTDIR OUTPUT.cc
 #include <ft2build.h>
@@ -8,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace {
@@ -96,6 +100,45 @@ bool load(FT_Face face, FT_UInt index, long *advance, long *ymin, long *ymax) {
   return true;
 }
 
+// The glyphs beyond the 8-bit encoding, as a table named `var`, sorted by
+// character: each with its character, its code in the font's own encoding
+// (0 for a re-encoded font), its width and its name.
+std::string glyph_table(FT_Face face, bool latin1, const std::string &var, int *count) {
+  std::map<char32_t, std::pair<int, FT_UInt>> chars;  // character -> code, glyph
+  std::map<FT_UInt, char32_t> unicode_of;              // glyph -> its first character
+  if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
+    FT_UInt gi;
+    for (FT_ULong c = FT_Get_First_Char(face, &gi); gi != 0; c = FT_Get_Next_Char(face, c, &gi))
+      if (!unicode_of.count(gi)) unicode_of[gi] = static_cast<char32_t>(c);
+  }
+  if (latin1) {
+    for (const auto &[gi, c] : unicode_of)
+      if (c >= 0x100 && !chars.count(c)) chars[c] = {0, gi};
+  } else if (FT_Select_Charmap(face, FT_ENCODING_ADOBE_CUSTOM) == 0 ||
+             FT_Select_Charmap(face, FT_ENCODING_ADOBE_STANDARD) == 0) {
+    for (int code = 32; code < 256; code++) {
+      FT_UInt gi = FT_Get_Char_Index(face, code);
+      auto u = unicode_of.find(gi);
+      if (gi != 0 && u != unicode_of.end() && !chars.count(u->second))
+        chars[u->second] = {code, gi};
+    }
+  }
+  std::string out = "const PsGlyph " + var + "[] = {\n";
+  *count = 0;
+  for (const auto &[c, cg] : chars) {
+    long adv, lo, hi;
+    char name[64] = "";
+    if (!load(face, cg.second, &adv, &lo, &hi) ||
+        FT_Get_Glyph_Name(face, cg.second, name, sizeof name) != 0 || name[0] == '\0')
+      continue;
+    out += "  {" + std::to_string(c) + ", " + std::to_string(cg.first) + ", " +
+           std::to_string(adv) + ", \"" + name + "\"},\n";
+    ++*count;
+  }
+  if (*count == 0) out += "  {0, 0, 0, \"\"},\n";
+  return out + "};\n";
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -105,8 +148,10 @@ int main(int argc, char **argv) {
   }
   FT_Library lib;
   if (FT_Init_FreeType(&lib) != 0) return 1;
-  std::string out = "// Generated through FreeType from fonts-urw-base35; do not edit.\n"
-                    "#include \"text/metrics.h\"\nnamespace vx {\nconst PsFontMetrics ps_metrics[] = {\n";
+  std::string tables = "// Generated through FreeType from fonts-urw-base35; do not edit.\n"
+                       "#include \"text/metrics.h\"\nnamespace vx {\nnamespace {\n";
+  std::string out = "}  // namespace\nconst PsFontMetrics ps_metrics[] = {\n";
+  int font_number = 0;
   for (const FontFile &f : fonts) {
     std::string path = std::string(argv[1]) + "/" + f.file + ".pfb";
     FT_Face face;
@@ -145,10 +190,13 @@ int main(int argc, char **argv) {
     out += "  {\"" + std::string(f.name) + "\", " + (f.latin1 ? "true" : "false") + ", " +
            std::to_string(cap) + ", " + std::to_string(desc) + ", {";
     for (int c = 0; c < 256; c++) out += (c ? "," : "") + std::to_string(widths[c]);
-    out += "}},\n";
+    std::string var = "glyphs_" + std::to_string(font_number++);
+    int count = 0;
+    tables += glyph_table(face, f.latin1, var, &count);
+    out += "}, " + var + ", " + std::to_string(count) + "},\n";
     FT_Done_Face(face);
   }
-  out += "  {nullptr, false, 0, 0, {}}};\n}  // namespace vx\n";
+  out = tables + out + "  {nullptr, false, 0, 0, {}, nullptr, 0}};\n}  // namespace vx\n";
   FT_Done_FreeType(lib);
   std::FILE *fp = std::fopen(argv[2], "w");
   if (fp == nullptr || std::fputs(out.c_str(), fp) < 0 || std::fclose(fp) != 0) {

@@ -96,6 +96,7 @@ vx_plotter *new_plotter(const FormatEntry *f, std::FILE *out, std::FILE *err,
   params_validate(&p->params, err);
   p->emulate_color = param_yes(&p->params, "EMULATE_COLOR");
   p->max_line_length = std::atoi(param_get(&p->params, "MAX_LINE_LENGTH"));
+  parse_text_encoding(param_get(&p->params, "TEXT_ENCODING"), &p->text_encoding);
   if (f->ops == nullptr) {
     p->meta.reset(new (std::nothrow) MetaWriter);
     if (!p->meta) {

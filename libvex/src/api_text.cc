@@ -63,12 +63,14 @@ bool drawable_label(vx_plotter *p, const char *text) {
 
 double label_width(vx_plotter *p, const char *text) {
   if (text == nullptr || *text == '\0') return 0;
-  return text_width_em(resolved_font(p), text) * font_size_in_effect(p);
+  return text_width_em(resolved_font(p), text, p->text_encoding) * font_size_in_effect(p);
 }
 
 int draw_label(vx_plotter *p, int h, int v, const char *text) {
   double width = label_width(p, text);
-  if (p->ops) render_label(p, h, v, text ? text : "", width);
+  if (p->ops && render_label(p, h, v, text ? text : "", width, p->text_encoding) > 0)
+    report(p, "%s: the characters of the label \"%s\" that no font has are drawn as boxes\n",
+           report_name(), text);
   // The current point moves along the baseline past the text's end.
   double move = h == 'c' ? width / 2 : h == 'r' ? 0 : width;
   double a = p->st.text_angle * M_PI / 180.0;

@@ -8,6 +8,7 @@
 
 #include "drivers/driver.h"
 #include "geometry.h"
+#include "text/utf8.h"
 
 struct vx_plotter;
 
@@ -28,9 +29,11 @@ struct LabelJob {
   Point origin;             // the current point, user coordinates
   Affine to_device;         // user coordinates to device units
   Color16 color;            // the pen colour, after grey emulation
+  TextEncoding encoding;    // how the text's bytes are read
 };
 
-void draw_label(const LabelJob &job);
+// Returns the number of characters that no font has (drawn as boxes).
+int draw_label(const LabelJob &job);
 
 }  // namespace vx
 

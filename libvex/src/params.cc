@@ -8,6 +8,7 @@
 
 #include "color.h"
 #include "plotter.h"  // report_name
+#include "text/utf8.h"
 
 namespace vx {
 
@@ -48,6 +49,11 @@ bool is_int_in(const char *s, long lo, long hi) {
 bool is_line_length(const char *s) { return is_int_in(s, 2, 100000000); }
 bool is_nonnegative_int(const char *s) { return is_int_in(s, 0, 65535); }
 
+bool is_text_encoding(const char *s) {
+  TextEncoding e;
+  return parse_text_encoding(s, &e);
+}
+
 bool is_rotation(const char *s) {
   return strcasecmp(s, "no") == 0 || strcasecmp(s, "yes") == 0 ||
          std::strcmp(s, "0") == 0 || std::strcmp(s, "90") == 0 ||
@@ -75,6 +81,7 @@ const ParamInfo param_table[] = {
     {"GIF_DELAY", "0", is_nonnegative_int},
     {"INTERLACE", "no", is_yes_no},
     {"TRANSPARENT_COLOR", nullptr, is_color_or_none},
+    {"TEXT_ENCODING", "auto", is_text_encoding},
 };
 
 const ParamInfo *find_param(const char *name) {

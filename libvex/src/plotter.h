@@ -13,6 +13,7 @@
 #include "params.h"
 #include "path.h"
 #include "state.h"
+#include "text/utf8.h"
 
 struct vx_plotter;
 
@@ -59,6 +60,7 @@ struct vx_plotter {
   bool emulate_color = false;
   int max_line_length = 500;
   const char *default_font = "HersheySerif";
+  vx::TextEncoding text_encoding = vx::TextEncoding::automatic;  // TEXT_ENCODING
 
   vx::DrawState st;
   std::vector<vx::DrawState> saved;  // the state stack, innermost last

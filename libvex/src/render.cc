@@ -327,9 +327,10 @@ void render_point(vx_plotter *p, Point at) {
   paint_shape(p, disc(user_to_device(p).apply(at), min_dot(p) / 2), dot_style(p));
 }
 
-void render_label(vx_plotter *p, int h, int v, const char *text, double width) {
+int render_label(vx_plotter *p, int h, int v, const char *text, double width,
+                 TextEncoding encoding) {
   render_end_path(p);
-  if (*text == '\0') return;
+  if (*text == '\0') return 0;
   LabelJob job{};
   job.plotter = p;
   job.ops = p->ops;
@@ -345,20 +346,22 @@ void render_label(vx_plotter *p, int h, int v, const char *text, double width) {
   job.origin = p->st.pos;
   job.to_device = user_to_device(p);
   job.color = shown(p, p->st.pen);
+  job.encoding = encoding;
   // The label's corner points must map to finite device coordinates.
   Path corners;
   corners.move_to(job.to_device.apply(job.origin));
   corners.line_to(job.to_device.apply({job.origin.x + job.width + job.size,
                                        job.origin.y + job.size}));
-  if (!drawable(p, corners, PaintStyle{})) return;
-  draw_label(job);
+  if (!drawable(p, corners, PaintStyle{})) return 0;
+  return draw_label(job);
 }
 
 void render_marker(vx_plotter *p, Point at, int type, double size) {
   render_end_path(p);
   if (type <= 0 || p->st.pen_type == 0) return;
   if (type >= 32) {
-    // A character of the current font, centred on the point.
+    // A character of the current font, centred on the point: the code is
+    // a byte of the font, whatever the labels' encoding.
     char text[2] = {static_cast<char>(type & 0xFF), '\0'};
     DrawState keep = p->st;
     p->st.pos = at;
@@ -366,9 +369,9 @@ void render_marker(vx_plotter *p, Point at, int type, double size) {
     p->st.font_size_default = !(p->st.font_size > 0);
     double width = 0;
     if (p->st.font_size > 0) {
-      width = text_width_em(resolved_font(p), text) * p->st.font_size;
+      width = text_width_em(resolved_font(p), text, TextEncoding::latin1) * p->st.font_size;
     }
-    render_label(p, 'c', 'c', text, width);
+    render_label(p, 'c', 'c', text, width, TextEncoding::latin1);
     p->st = std::move(keep);
     return;
   }

@@ -37,7 +37,9 @@ void render_ellipse(vx_plotter *p, Point centre, double rx, double ry, double an
 void render_point(vx_plotter *p, Point at);
 void render_marker(vx_plotter *p, Point at, int type, double size);
 // Draws a label at the current point; `width` is its width in user units.
-void render_label(vx_plotter *p, int h, int v, const char *text, double width);
+// Returns the number of its characters that no font has (drawn as boxes).
+int render_label(vx_plotter *p, int h, int v, const char *text, double width,
+                 TextEncoding encoding);
 
 // Hands a device path to the driver, doing for it what it cannot do itself:
 // curves flattened, dashes cut into segments. Used for every path the core

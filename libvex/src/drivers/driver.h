@@ -54,7 +54,15 @@ struct TextRun {
   double angle = 0;      // degrees, counter-clockwise, in device space
   double width = 0;      // advance of the whole run, device units
   Color16 color;
-  std::string text;      // bytes in the font's encoding (ISO Latin-1 for PS)
+  // The glyphs, one per byte of `text`: the byte is the glyph's code in the
+  // font's 8-bit encoding (ISO Latin-1 for the PostScript fonts, their own
+  // for Symbol and ZapfDingbats), and the same place of `chars` is the
+  // Unicode character the glyph shows (for ZapfDingbats its code). A glyph
+  // that the 8-bit encoding lacks has the byte 0; only a driver with
+  // feature_unicode_text is given such glyphs, and ps_glyph_name (in
+  // text/metrics.h) names them for the PostScript outlines.
+  std::string text;
+  std::u32string chars;
   // Under a transformation that stretches, shears or mirrors text, the
   // device vectors of one em along the baseline and up across it; both
   // zero when size and angle say it all. A driver that cannot draw such
@@ -84,6 +92,7 @@ enum Feature : unsigned {
   feature_extra_stick_fonts = 1u << 9,
   feature_multiple_pages = 1u << 10,  // the file holds several pages
   feature_paper = 1u << 11,  // the page is the PAGESIZE paper: its offsets apply
+  feature_unicode_text = 1u << 12,  // draws any glyph of the PostScript fonts' outlines
 };
 
 // One format's operations. Drivers fill it with designated initializers

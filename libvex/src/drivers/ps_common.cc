@@ -36,6 +36,43 @@ const char prolog[] =
     "  /Encoding L1 def currentdict end definefont pop } bind def\n"
     "end\n";
 
+// Text that holds glyphs beyond the 8-bit encoding is an array of strings
+// and glyph names: the strings are shown, the names drawn with glyphshow.
+// Defined only in files that need them, so that other files stay as they were.
+const char glyph_name_prolog[] =
+    "vexdict begin\n"
+    "/Ts { { dup type /stringtype eq { show } { glyphshow } ifelse } forall } bind def\n"
+    "/Tg { gsave translate rotate exch findfont exch scalefont setfont 0 0 moveto Ts grestore } bind def\n"
+    "/Tgm { gsave translate exch findfont exch makefont setfont 0 0 moveto Ts grestore } bind def\n"
+    "end\n";
+
+// The run's text as a string, or as an array of strings and glyph names
+// when it holds glyphs that the 8-bit encoding lacks (true then).
+bool put_run_text(OutBuf &o, const TextRun &run) {
+  if (run.text.find('\0') == std::string::npos) {
+    put_ps_string(o, run.text);
+    return false;
+  }
+  o.ch('[');
+  std::size_t i = 0;
+  while (i < run.text.size()) {
+    if (run.text[i] != '\0') {
+      std::size_t j = run.text.find('\0', i);
+      if (j == std::string::npos) j = run.text.size();
+      put_ps_string(o, std::string_view(run.text).substr(i, j - i));
+      i = j;
+      continue;
+    }
+    const char *name = i < run.chars.size() ? ps_glyph_name(run.font.c_str(), run.chars[i]) : nullptr;
+    o.put(" /");
+    o.put(name ? name : ".notdef");
+    o.ch(' ');
+    i++;
+  }
+  o.ch(']');
+  return true;
+}
+
 bool latin1_font(const std::string &name) {
   NativeFont nf;
   return !find_native_font(name.c_str(), &nf) || nf.metrics == nullptr || nf.metrics->latin1;
@@ -224,7 +261,8 @@ void ps_text(PsDoc &d, const TextRun &run) {
   OutBuf &o = d.body;
   set_pen(d, o, run.color);
   d.fonts.insert(run.font);
-  put_ps_string(o, run.text);
+  bool named = put_run_text(o, run);
+  d.glyph_names = d.glyph_names || named;
   o.put(" /");
   o.put(run.font);
   if (latin1_font(run.font)) o.put("-Latin1");
@@ -239,13 +277,13 @@ void ps_text(PsDoc &d, const TextRun &run) {
     o.put("0 0] ");
     o.num(run.origin.x); o.ch(' ');
     o.num(run.origin.y);
-    o.put(" Tm\n");
+    o.put(named ? " Tgm\n" : " Tm\n");
   } else {
     o.num(run.size, 3); o.ch(' ');
     o.num(run.angle, 3); o.ch(' ');
     o.num(run.origin.x); o.ch(' ');
     o.num(run.origin.y);
-    o.put(" T\n");
+    o.put(named ? " Tg\n" : " T\n");
   }
   add_run(pg.box, run);
 }
@@ -292,6 +330,7 @@ int ps_finish(PsDoc &d) {
   h.put("\n%%DocumentData: Clean7Bit\n%%LanguageLevel: 2\n%%EndComments\n");
   h.put("%%BeginProlog\n");
   h.put(prolog);
+  if (d.glyph_names) h.put(glyph_name_prolog);
   h.put("%%EndProlog\n%%BeginSetup\nvexdict begin\n");
   for (const std::string &f : d.fonts) {
     h.put("%%IncludeResource: font ");

@@ -32,6 +32,7 @@ struct PsDoc {
   bool have_pen = false, have_fill = false;
   Color16 pen, fill;
   int rule = -1;
+  bool glyph_names = false;  // some text selects glyphs by name (Tg, Tgm)
 };
 
 void ps_page_size(const vx_plotter_params *params, double *w, double *h);

@@ -336,7 +336,7 @@ void canvas_text(Canvas &c, const TextRun &run) {
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
 
-  std::vector<cairo_glyph_t> glyphs = ps_font_glyphs(cr, run.font.c_str(), run.text);
+  std::vector<cairo_glyph_t> glyphs = ps_font_glyphs(cr, run.font.c_str(), run.text, run.chars);
   // Place the glyphs so that the run has the width the library measured.
   if (!glyphs.empty() && run.width > 0) {
     cairo_text_extents_t ext;

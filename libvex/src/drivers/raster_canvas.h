@@ -47,7 +47,8 @@ void raster_page_size(const vx_plotter_params *params, double *width, double *he
 
 constexpr unsigned raster_features = feature_curves | feature_dashes | feature_fill_rules |
                                      feature_wide_lines | feature_settable_bg |
-                                     feature_ps_fonts | feature_hershey_fonts;
+                                     feature_ps_fonts | feature_hershey_fonts |
+                                     feature_unicode_text;
 
 }  // namespace vx
 

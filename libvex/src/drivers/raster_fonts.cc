@@ -104,15 +104,18 @@ cairo_font_face_t *ps_font_face(const char *ps_name) {
 }
 
 std::vector<cairo_glyph_t> ps_font_glyphs(cairo_t *cr, const char *ps_name,
-                                          const std::string &text) {
+                                          const std::string &text,
+                                          const std::u32string &chars) {
   std::vector<cairo_glyph_t> glyphs;
   Loaded &f = load(font_index(ps_name));
   if (f.face == nullptr) return glyphs;
   glyphs.reserve(text.size());
   double x = 0;
-  for (unsigned char byte : text) {
+  for (std::size_t i = 0; i < text.size(); i++) {
     // ISO Latin-1 codes are Unicode code points.
-    FT_UInt index = FT_Get_Char_Index(f.face, byte);
+    unsigned char byte = static_cast<unsigned char>(text[i]);
+    FT_ULong code = byte == 0 && i < chars.size() && !f.own_encoding ? chars[i] : byte;
+    FT_UInt index = FT_Get_Char_Index(f.face, code);
     cairo_glyph_t g{index, x, 0};
     cairo_text_extents_t ext;
     cairo_glyph_extents(cr, &g, 1, &ext);

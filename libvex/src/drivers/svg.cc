@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "../params.h"
+#include "../text/charmaps.h"
+#include "../text/utf8.h"
 #include "ps_out.h"
 
 namespace vx {
@@ -126,39 +128,7 @@ void paint(void *dev, const Path &path, const PaintStyle &s) {
   maybe_stream(d);
 }
 
-// Unicode of the Symbol font's letters and common signs.
-unsigned symbol_to_unicode(unsigned char c) {
-  static const unsigned short upper[26] = {
-      0x391, 0x392, 0x3A7, 0x394, 0x395, 0x3A6, 0x393, 0x397, 0x399, 0x3D1, 0x39A, 0x39B, 0x39C,
-      0x39D, 0x39F, 0x3A0, 0x398, 0x3A1, 0x3A3, 0x3A4, 0x3A5, 0x3C2, 0x3A9, 0x39E, 0x3A8, 0x396};
-  if (c >= 'A' && c <= 'Z') return upper[c - 'A'];
-  if (c >= 'a' && c <= 'z') {
-    if (c == 'j') return 0x3D5;
-    if (c == 'v') return 0x3D6;
-    unsigned u = upper[c - 'a'];
-    return u >= 0x391 && u <= 0x3A9 ? u + 0x20 : u;
-  }
-  static const struct {
-    unsigned char code;
-    unsigned short uni;
-  } signs[] = {{'"', 0x2200}, {'$', 0x2203}, {'\'', 0x220B}, {'*', 0x2217}, {'-', 0x2212},
-               {'@', 0x2245}, {0xA2, 0x2032}, {0xA3, 0x2264}, {0xA5, 0x221E}, {0xAB, 0x2194},
-               {0xAC, 0x2190}, {0xAD, 0x2191}, {0xAE, 0x2192}, {0xAF, 0x2193}, {0xB0, 0xB0},
-               {0xB1, 0xB1}, {0xB3, 0x2265}, {0xB4, 0xD7}, {0xB5, 0x221D}, {0xB6, 0x2202},
-               {0xB7, 0x2022}, {0xB8, 0xF7}, {0xB9, 0x2260}, {0xBA, 0x2261}, {0xBB, 0x2248},
-               {0xC0, 0x2135}, {0xC1, 0x2111}, {0xC2, 0x211C}, {0xC3, 0x2118}, {0xC6, 0x2205},
-               {0xC7, 0x2229}, {0xC8, 0x222A}, {0xCE, 0x2208}, {0xCF, 0x2209}, {0xD0, 0x2220},
-               {0xD1, 0x2207}, {0xD5, 0x220F}, {0xD6, 0x221A}, {0xD7, 0x22C5}, {0xDE, 0x21D2},
-               {0xE1, 0x2329}, {0xE5, 0x2211}, {0xF1, 0x232A}, {0xF2, 0x222B}};
-  for (const auto &s : signs)
-    if (s.code == c) return s.uni;
-  // Codes the encoding leaves empty draw nothing, rather than the Latin-1
-  // letters of the same number.
-  if (c == 0x7F || c == 0xF0 || c == 0xFF) return 0;
-  return c;
-}
-
-void put_utf8(OutBuf &o, unsigned u) {
+void put_xml_char(OutBuf &o, char32_t u) {
   switch (u) {
     case '<': o.put("&lt;"); return;
     case '>': o.put("&gt;"); return;
@@ -166,17 +136,14 @@ void put_utf8(OutBuf &o, unsigned u) {
     case '"': o.put("&quot;"); return;
     default: break;
   }
-  if (u < 0x20 || (u >= 0x7F && u < 0xA0)) return;  // not XML characters
-  if (u < 0x80) {
-    o.ch(static_cast<char>(u));
-  } else if (u < 0x800) {
-    o.ch(static_cast<char>(0xC0 | (u >> 6)));
-    o.ch(static_cast<char>(0x80 | (u & 0x3F)));
-  } else {
-    o.ch(static_cast<char>(0xE0 | (u >> 12)));
-    o.ch(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-    o.ch(static_cast<char>(0x80 | (u & 0x3F)));
-  }
+  // Not XML characters: the C0 and C1 controls, the surrogates and the
+  // two non-characters at the end of the basic plane.
+  if (u < 0x20 || (u >= 0x7F && u < 0xA0) || (u >= 0xD800 && u < 0xE000) || u == 0xFFFE ||
+      u == 0xFFFF || u > 0x10FFFF)
+    return;
+  std::string bytes;
+  put_utf8(bytes, u);
+  o.put(bytes);
 }
 
 // Family, weight and style of a PostScript font name.
@@ -247,8 +214,12 @@ void text(void *dev, const TextRun &run) {
   bool symbol = run.font == "Symbol";
   // Latin-1 0xAD is the hyphen glyph of the PostScript fonts; as Unicode it
   // would be a soft hyphen, which renderers leave invisible.
-  for (unsigned char c : run.text)
-    put_utf8(o, symbol ? symbol_to_unicode(c) : c == 0xAD ? '-' : c);
+  // A glyph outside the font's 8-bit encoding is named by its character.
+  for (std::size_t i = 0; i < run.text.size(); i++) {
+    unsigned char c = static_cast<unsigned char>(run.text[i]);
+    if (c == 0 && i < run.chars.size()) put_xml_char(o, run.chars[i]);
+    else put_xml_char(o, symbol ? symbol_to_unicode(c) : c == 0xAD ? '-' : c);
+  }
   o.put("</text>\n");
   maybe_stream(d);
 }
@@ -271,7 +242,7 @@ int finish(void *dev) {
 
 extern constexpr DriverOps driver_svg = {
     .features = feature_curves | feature_dashes | feature_fill_rules | feature_wide_lines |
-                feature_settable_bg | feature_ps_fonts | feature_hershey_fonts,
+                feature_settable_bg | feature_ps_fonts | feature_hershey_fonts | feature_unicode_text,
     .default_line_width = 0.6,
     .page_size = page_size,
     .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {

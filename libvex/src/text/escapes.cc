@@ -2,6 +2,7 @@
 #include "escapes.h"
 
 #include <cstring>
+#include <string>
 
 namespace vx {
 
@@ -146,17 +147,26 @@ std::size_t escape(const char *s, std::vector<TextToken> &out) {
 
 }  // namespace
 
-std::vector<TextToken> parse_label(const char *text) {
+std::vector<TextToken> parse_label(const char *text, TextEncoding encoding) {
   std::vector<TextToken> out;
   if (text == nullptr) return out;
-  for (const char *s = text; *s;) {
+  std::vector<TextUnit> units = decode_label(text, encoding);
+  // The escapes are read from the units' bytes; a decoded character stands
+  // as a byte that begins and continues no escape.
+  std::string bytes;
+  bytes.reserve(units.size());
+  for (const TextUnit &u : units)
+    bytes.push_back(u.unicode ? '\x01' : static_cast<char>(u.c));
+  const char *start = bytes.c_str();
+  for (const char *s = start; *s;) {
     if (*s == '\\') {
       if (std::size_t n = escape(s + 1, out)) {
         s += 1 + n;
         continue;
       }
     }
-    out.push_back({TextOp::byte, static_cast<unsigned char>(*s), 0});
+    const TextUnit &u = units[static_cast<std::size_t>(s - start)];
+    out.push_back({u.unicode ? TextOp::unicode : TextOp::byte, static_cast<unsigned>(u.c), 0});
     s++;
   }
   return out;

@@ -12,17 +12,21 @@
 //   named symbols: \*a ... \*w Greek, \mu (the multiplication sign), \de,
 //            \+-, \if, \<=, ... (escapes.cc)
 // A backslash that begins no known escape, and an escape cut short by the
-// end of the label, are drawn as the characters they are.
+// end of the label, are drawn as the characters they are. Characters that
+// are not ASCII in a UTF-8 label are `unicode` tokens.
 #ifndef VEX_TEXT_ESCAPES_H
 #define VEX_TEXT_ESCAPES_H
 
 #include <cstdint>
 #include <vector>
 
+#include "utf8.h"
+
 namespace vx {
 
 enum class TextOp : std::uint8_t {
   byte,        // a character of the font, `code` 0..255
+  unicode,     // a decoded character, `code` a Unicode code point
   symbol,      // `code` in the symbol font (Symbol encoding)
   jis,         // `code` a JIS X 0208 code
   sup_begin,
@@ -41,7 +45,10 @@ struct TextToken {
   double amount = 0;
 };
 
-std::vector<TextToken> parse_label(const char *text);
+// The label's characters (decode_label) with the escapes taken out; the
+// escapes themselves are ASCII, so they work the same in a UTF-8 label.
+std::vector<TextToken> parse_label(const char *text,
+                                   TextEncoding encoding = TextEncoding::automatic);
 
 }  // namespace vx
 

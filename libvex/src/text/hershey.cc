@@ -452,6 +452,69 @@ StrokeGlyph latin1_sign(const char *file, unsigned code) {
   return {};
 }
 
+// Punctuation of Unicode text that the Latin-1 fonts build from their own
+// glyphs: dashes, curved quotation marks, the bullet and the ellipsis.
+StrokeGlyph unicode_punctuation(const char *file, unsigned code) {
+  const double u = 1.0 / units_per_em;
+  auto dash = [&](double advance) {
+    StrokeGlyph g = from_file(file, '-');
+    double x0, x1, top;
+    bounds(g, &x0, &x1, &top);
+    g.strokes.clear();
+    g.advance = advance;
+    add_line(g, {u, top}, {advance - u, top});
+    return g;
+  };
+  // Commas raised to the cap height (turned half round for the opening
+  // marks), or at the baseline for the low marks; one or two of them.
+  auto quote = [&](int count, bool turned, bool low) {
+    StrokeGlyph comma = from_file(file, ',');
+    double x0, x1, top, bottom = 0;
+    bounds(comma, &x0, &x1, &top);
+    for (const auto &s : comma.strokes)
+      for (Point p : s) bottom = std::min(bottom, p.y);
+    StrokeGlyph g;
+    g.found = comma.found;
+    double step = (x1 - x0) + 2 * u;
+    g.advance = comma.advance + (count - 1) * step;
+    double dy = low ? 0 : 21 * u - top;  // the top at the cap height
+    for (int i = 0; i < count; i++)
+      for (auto s : comma.strokes) {
+        for (Point &p : s) {
+          if (turned) p = {x0 + x1 - p.x, top + bottom - p.y};
+          p = {p.x + i * step, p.y + dy};
+        }
+        g.strokes.push_back(std::move(s));
+      }
+    return g;
+  };
+  switch (code) {
+    case 0x2013: return dash(17 * u);
+    case 0x2014: return dash(33 * u);
+    case 0x2018: return quote(1, true, false);
+    case 0x2019: return quote(1, false, false);
+    case 0x201A: return quote(1, false, true);
+    case 0x201C: return quote(2, true, false);
+    case 0x201D: return quote(2, false, false);
+    case 0x201E: return quote(2, false, true);
+    case 0x2022: {
+      StrokeGlyph g = from_file(file, ' ');
+      g.advance = 12 * u;
+      for (double r = 0.5; r <= 2.5; r += 1) add_dot(g, {6 * u, 7 * u}, r * u, 12);
+      return g;
+    }
+    case 0x2026: {
+      StrokeGlyph dot = from_file(file, '.');
+      StrokeGlyph g;
+      g.found = dot.found;
+      for (int i = 0; i < 3; i++) add_scaled(g, dot, 1, i * dot.advance, 0);
+      g.advance = 3 * dot.advance;
+      return g;
+    }
+    default: return {};
+  }
+}
+
 // KOI8-R: the alphabet А..Я (without Ё) in the file's positions, and the
 // KOI8-R order of the letters at 0xC0..0xDF (small) and 0xE0..0xFF.
 const unsigned char cyr_upper[32] = {0x41, 0x42, 0x56, 0x47, 0x44, 0x5B, 0x48, 0x5A,
@@ -548,8 +611,10 @@ StrokeGlyph hershey_glyph(int font, unsigned code) {
   StrokeGlyph g;
   switch (f.encoding) {
     case henc_latin1:
-      g = code < 0x80 ? from_file(f.file, code) : code >= 0xA0 ? latin1_sign(f.file, code)
-                                                                : StrokeGlyph{};
+      g = code < 0x80    ? from_file(f.file, code)
+          : code > 0xFF  ? unicode_punctuation(f.file, code)
+          : code >= 0xA0 ? latin1_sign(f.file, code)
+                         : StrokeGlyph{};
       break;
     case henc_symbol: g = symbol_glyph(f.file, code); break;
     case henc_plain: g = code < 0x80 ? from_file(f.file, code) : StrokeGlyph{}; break;

@@ -26,7 +26,7 @@ void show_run(void *ctx, const TextRun &run) {
 
 }  // namespace
 
-void draw_label(const LabelJob &job) {
+int draw_label(const LabelJob &job) {
   LabelRequest rq;
   rq.font = job.font;
   rq.features = job.features;
@@ -37,9 +37,12 @@ void draw_label(const LabelJob &job) {
   rq.v = job.v_justify;
   rq.user_to_device = job.to_device;
   rq.style.pen = job.color;
+  rq.encoding = job.encoding;
   Target target{job.plotter, job.ops, job.dev};
   LabelSink sink{&target, paint_glyphs, show_run};
-  draw_label(rq, job.text, sink);
+  int missing = 0;
+  draw_label(rq, job.text, sink, &missing);
+  return missing;
 }
 
 }  // namespace vx

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <strings.h>
 
+#include "charmaps.h"
 #include "escapes.h"
+#include "glyph_chain.h"
 #include "hershey.h"
 #include "metrics.h"
 #include "text.h"
@@ -19,8 +21,12 @@ constexpr double sub_drop = 0.2;
 constexpr double stroke_width_em = 0.035;  // stroke-font line width
 constexpr double max_device_em = 1e5;      // device units
 constexpr double min_device_em = 1e-3;
+// The replacement box: its side bearings and width in cap heights.
+constexpr double box_bearing = 0.12, box_width = 0.55;
 
-Face face_of(const char *name) {
+}  // namespace
+
+Face face_named(const char *name) {
   Face f;
   int h = hershey_font_index(name);
   NativeFont nf;
@@ -34,6 +40,10 @@ Face face_of(const char *name) {
   }
   return f;
 }
+
+namespace {
+
+Face face_of(const char *name) { return face_named(name); }
 
 std::string face_name(const Face &f) {
   return f.stroke ? hershey_fonts[f.hershey].name : f.native;
@@ -86,6 +96,10 @@ double advance_of(const Face &f, unsigned code) {
   if (f.stroke) return hershey_advance(f.hershey, code);
   NativeFont nf;
   if (!find_native_font(f.native.c_str(), &nf)) return 0.5;
+  if (code > 0xFF) {
+    const PsGlyph *g = ps_glyph(nf.metrics, code);
+    return g ? g->width / 1000.0 : 0.5;
+  }
   return native_advance(nf, static_cast<unsigned char>(code));
 }
 
@@ -93,11 +107,14 @@ bool is_euc(const Face &f) { return f.stroke && hershey_fonts[f.hershey].encodin
 
 }  // namespace
 
-LabelLayout layout_label(const char *font, const char *text) {
+LabelLayout layout_label(const char *font, const char *text, TextEncoding encoding) {
   LabelLayout out;
   const Face base = face_of(font && *font ? font : "HersheySerif");
   label_font_metrics(face_name(base).c_str(), &out.cap_height, &out.descent);
-  std::vector<TextToken> tokens = parse_label(text);
+  // The Japanese font reads its own two-byte codes, whose pairs are often
+  // well-formed UTF-8 too: only an explicit "utf8" decodes its labels.
+  if (encoding == TextEncoding::automatic && is_euc(base)) encoding = TextEncoding::latin1;
+  std::vector<TextToken> tokens = parse_label(text, encoding);
 
   struct Level {
     double y, scale;
@@ -107,7 +124,7 @@ LabelLayout layout_label(const char *font, const char *text) {
   double x = 0, y = 0, scale = 1, mark = 0, widest = 0;
   auto place = [&](const Face &f, unsigned code) {
     double adv = advance_of(f, code) * scale;
-    out.glyphs.push_back({f, code, x, y, scale, adv});
+    out.glyphs.push_back({f, code, false, x, y, scale, adv});
     x += adv;
     widest = std::max(widest, x);
   };
@@ -124,6 +141,23 @@ LabelLayout layout_label(const char *font, const char *text) {
           place(face, t.code);
         }
         break;
+      case TextOp::unicode: {
+        Face from;
+        unsigned code;
+        if (find_glyph(face, t.code, &from, &code)) {
+          place(from, code);
+        } else {
+          // No font has it: an empty box of the cap height, so that the
+          // reader sees that something is missing.
+          double adv = (2 * box_bearing + box_width) * out.cap_height * scale;
+          PlacedGlyph box{face, t.code, true, x, y, scale, adv};
+          out.glyphs.push_back(box);
+          out.missing++;
+          x += adv;
+          widest = std::max(widest, x);
+        }
+        break;
+      }
       case TextOp::symbol: place(symbol_face(face), t.code); break;
       case TextOp::jis: place(face_of("HersheyEUC"), t.code); break;
       case TextOp::sup_begin:
@@ -196,10 +230,21 @@ int stroke_substitute(const std::string &native) {
 
 double length(Point v) { return std::hypot(v.x, v.y); }
 
+// The character a glyph of a native font shows (for ZapfDingbats its code).
+char32_t native_char(const NativeFont &nf, unsigned code) {
+  if (nf.metrics == nullptr || nf.metrics->latin1) return code;
+  if (std::strcmp(nf.metrics->name, "Symbol") == 0)
+    return symbol_to_unicode(static_cast<unsigned char>(code));
+  return code;
+}
+
 }  // namespace
 
-double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sink) {
-  LabelLayout lay = layout_label(rq.font, text);
+double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sink,
+                  int *missing) {
+  LabelLayout lay = layout_label(rq.font, text, rq.encoding);
+  int boxes = lay.missing;
+  if (missing) *missing = boxes;
   double dx = rq.h == 'c' ? -lay.width / 2 : rq.h == 'r' ? -lay.width : 0;
   double dy = rq.v == 'b' ? lay.descent : rq.v == 'c' ? -lay.cap_height / 2
               : rq.v == 't' ? -lay.cap_height : 0;
@@ -249,11 +294,36 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
     if (run_open && sink.text && !run.text.empty()) sink.text(sink.ctx, run);
     run_open = false;
     run.text.clear();
+    run.chars.clear();
+  };
+
+  // An empty box of the cap height within the advance of glyph g.
+  auto draw_box = [&](const PlacedGlyph &g) {
+    double width = device_em * g.scale * stroke_width_em;
+    if (width != path_width) flush_path();
+    path_width = width;
+    double cap = lay.cap_height * g.scale;
+    double side = std::min(box_bearing * cap, g.advance / 4);
+    double x0 = g.x + side, x1 = g.x + g.advance - side;
+    path.move_to(to_device(x0, g.y));
+    path.line_to(to_device(x1, g.y));
+    path.line_to(to_device(x1, g.y + cap));
+    path.line_to(to_device(x0, g.y + cap));
+    path.close();
   };
 
   for (const PlacedGlyph &g : lay.glyphs) {
+    if (g.box) {
+      flush_run();
+      draw_box(g);
+      continue;
+    }
     NativeFont nf;
-    if (device_draws(g.face, rq.features, &nf)) {
+    // A glyph beyond the font's 8-bit encoding, drawn natively only by a
+    // device that can select any glyph of the outlines.
+    bool beyond = !g.face.stroke && g.code > 0xFF;
+    if (device_draws(g.face, rq.features, &nf) &&
+        (!beyond || (rq.features & feature_unicode_text))) {
       flush_path();
       bool same = run_open && run.font == nf.name && g.y == run_y && g.scale == run_scale &&
                   std::fabs(g.x - run_end) < 1e-9;
@@ -272,14 +342,21 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
         run_y = g.y;
         run_scale = g.scale;
       }
-      run.text.push_back(static_cast<char>(g.code));
+      run.text.push_back(beyond ? '\0' : static_cast<char>(g.code));
+      run.chars.push_back(native_char(nf, g.code));
       run.width += length(along) * g.advance;
       run_end = g.x + g.advance;
       continue;
     }
     flush_run();
     int font = g.face.stroke ? g.face.hershey : stroke_substitute(g.face.native);
-    StrokeGlyph sg = hershey_glyph(font, g.code);
+    unsigned code = g.code;
+    if (beyond && !find_stroke_glyph(font, g.code, &font, &code)) {
+      draw_box(g);
+      boxes++;
+      continue;
+    }
+    StrokeGlyph sg = hershey_glyph(font, code);
     if (!sg.found || sg.strokes.empty()) continue;
     // Bold stroke fonts drawn from a light file get a wider pen.
     double width = device_em * g.scale * stroke_width_em * hershey_fonts[font].weight;
@@ -297,6 +374,7 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
   }
   flush_path();
   flush_run();
+  if (missing) *missing = boxes;
   return lay.width * rq.size;
 }
 

@@ -1,6 +1,7 @@
 // Native font lookup and widths.
 #include "metrics.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -52,6 +53,19 @@ bool find_native_font_of_kind(const char *name, NativeKind kind, NativeFont *out
 
 double native_advance(const NativeFont &f, unsigned char code) {
   return f.metrics ? f.metrics->widths[code] / 1000.0 : 0.5;
+}
+
+const PsGlyph *ps_glyph(const PsFontMetrics *m, char32_t u) {
+  if (m == nullptr || m->glyphs == nullptr) return nullptr;
+  const PsGlyph *end = m->glyphs + m->glyph_count;
+  const PsGlyph *g = std::lower_bound(m->glyphs, end, u,
+                                      [](const PsGlyph &a, char32_t b) { return a.unicode < b; });
+  return g != end && g->unicode == u ? g : nullptr;
+}
+
+const char *ps_glyph_name(const char *font, char32_t u) {
+  const PsGlyph *g = ps_glyph(ps_by_name(font ? font : ""), u);
+  return g ? g->name : nullptr;
 }
 
 }  // namespace vx

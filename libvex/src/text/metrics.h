@@ -7,12 +7,24 @@
 
 namespace vx {
 
+// A glyph of the outlines by its character: for a Latin-1 font one that
+// the encoding lacks (code 0), for Symbol and ZapfDingbats every glyph of
+// their own encoding (with its code there).
+struct PsGlyph {
+  char32_t unicode;
+  unsigned char code;
+  short width;       // thousandths of the em
+  const char *name;  // the PostScript glyph name
+};
+
 struct PsFontMetrics {
   const char *name;
   bool latin1;       // ISO Latin-1 encoded; false for Symbol and ZapfDingbats
   short cap_height;  // thousandths of the em
   short descent;
   short widths[256];
+  const PsGlyph *glyphs;  // sorted by character
+  int glyph_count;
 };
 extern const PsFontMetrics ps_metrics[];  // ended by a null name
 
@@ -35,6 +47,13 @@ bool find_native_font_of_kind(const char *name, NativeKind kind, NativeFont *out
 
 // Advance of a byte in em units.
 double native_advance(const NativeFont &f, unsigned char code);
+
+// The glyph of the font's outlines that shows a character, or null.
+const PsGlyph *ps_glyph(const PsFontMetrics *m, char32_t u);
+
+// The PostScript glyph name of a character in a PostScript font, or null
+// when the font's outlines lack it.
+const char *ps_glyph_name(const char *font, char32_t u);
 
 }  // namespace vx
 

@@ -3,9 +3,10 @@
 //
 // Entry points for the core:
 //
-//   text_width_em(font, text)
+//   text_width_em(font, text, encoding)
 //       Width of a label at font size 1 (so multiply by the font size),
-//       escapes interpreted. An unknown font is measured as the default
+//       its bytes decoded (utf8.h) and escapes interpreted, measured by the
+//       glyphs drawn, fallbacks and replacement boxes included. An unknown font is measured as the default
 //       stroke font, HersheySerif.
 //
 //   hershey_font_table(), ps_font_table(), pcl_font_table(),
@@ -33,11 +34,13 @@
 
 #include "../drivers/driver.h"
 #include "../geometry.h"
+#include "utf8.h"
 #include "vex.h"
 
 namespace vx {
 
-double text_width_em(const char *font_name, const char *text);
+double text_width_em(const char *font_name, const char *text,
+                     TextEncoding encoding = TextEncoding::automatic);
 
 const vx_font_info *hershey_font_table();
 const vx_font_info *ps_font_table();
@@ -53,6 +56,7 @@ struct LabelRequest {
   int h = 'l', v = 'x';      // 'l' 'c' 'r'; 'b' 'x' 'c' 't'
   Affine user_to_device;
   PaintStyle style;          // pen colour and the rest; strokes adjust width, caps, dashes
+  TextEncoding encoding = TextEncoding::automatic;  // how the label's bytes are read
 };
 
 struct LabelSink {
@@ -61,7 +65,10 @@ struct LabelSink {
   void (*text)(void *ctx, const TextRun &run) = nullptr;
 };
 
-double draw_label(const LabelRequest &request, const char *text, const LabelSink &sink);
+// *missing (when given) is set to the number of characters that no font
+// has, each drawn as an empty box.
+double draw_label(const LabelRequest &request, const char *text, const LabelSink &sink,
+                  int *missing = nullptr);
 
 void label_font_metrics(const char *font, double *cap_height, double *descent);
 
@@ -75,9 +82,15 @@ struct Face {
   std::string native;  // the native font's name when !stroke
 };
 
+// The face of a font name; an unknown name is HersheySerif.
+Face face_named(const char *name);
+
 struct PlacedGlyph {
   Face face;
-  unsigned code = 0;        // byte, or JIS code in the EUC font
+  // A byte of the font's encoding, a JIS code in the EUC font, or (above
+  // 255, in a Latin-1 font) a Unicode character beyond the encoding.
+  unsigned code = 0;
+  bool box = false;         // a character no font has: an empty box
   double x = 0, y = 0;      // baseline start, em units of the label's font
   double scale = 1;         // of super- and subscripts
   double advance = 0;       // em units, scaled
@@ -87,9 +100,11 @@ struct LabelLayout {
   std::vector<PlacedGlyph> glyphs;
   double width = 0;         // em units
   double cap_height = 0, descent = 0;  // of the label's own font, em units
+  int missing = 0;          // characters no font has (drawn as boxes)
 };
 
-LabelLayout layout_label(const char *font, const char *text);
+LabelLayout layout_label(const char *font, const char *text,
+                         TextEncoding encoding = TextEncoding::automatic);
 
 }  // namespace vx
 

@@ -13,6 +13,12 @@ std::string show(const char *label) {
   for (const TextToken &t : parse_label(label)) {
     switch (t.op) {
       case TextOp::byte: s += static_cast<char>(t.code); break;
+      case TextOp::unicode: {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "[U+%04X]", t.code);
+        s += buf;
+        break;
+      }
       case TextOp::symbol: s += "[S" + std::string(1, static_cast<char>(t.code)) + "]"; break;
       case TextOp::jis: {
         char buf[16];
