@@ -56,7 +56,16 @@ const vx_format_info *_vx_get_format_info(void);
 
 /* Plotter parameters: "BG_COLOR", "BITMAPSIZE", "EMULATE_COLOR",
    "MAX_LINE_LENGTH", "META_PORTABLE", "PAGESIZE", "ROTATION",
-   "GIF_ANIMATION". A null value restores the default. */
+   "GIF_ANIMATION", "TEXT_ENCODING". A null value restores the default.
+
+   "TEXT_ENCODING" says how the bytes of labels are read: "auto" (the
+   default) reads a label as UTF-8 when it is well-formed UTF-8 holding at
+   least one multi-byte sequence, and as ISO Latin-1 bytes otherwise (as
+   stored metafiles and older scripts have them); "latin1" always reads
+   bytes, "utf8" always decodes, drawing U+FFFD for each malformed
+   sequence. Labels in the Japanese stroke font HersheyEUC are its own
+   two-byte codes unless "utf8" is set. The guess does not depend on the
+   locale, so a metafile replays alike everywhere. */
 PlotterParams *vx_newplparams(void);
 int vx_setplparam(PlotterParams *params, const char *name, const char *value);
 int vx_deleteplparams(PlotterParams *params);
@@ -213,7 +222,22 @@ int vx_restorestate_r(Plotter *p);
    coordinates of the moment. An empty or unknown font name selects the
    format's default font ("Helvetica" where the format has the PostScript
    fonts, else "HersheySerif"). A label moves the current point along its
-   baseline to where the text ends. */
+   baseline to where the text ends.
+
+   A label is read as characters ("TEXT_ENCODING" above) and may hold the
+   escapes: \sp \ep superscript, \sb \eb subscript, \mk \rt mark and
+   return, \r1 \r2 \r4 \r6 \r8 and \l1 ... small moves, \fR \fI \fB
+   \fX \f0 \fP font styles, \*a ... Greek, \mu and the other named
+   signs, \#J with four hex digits a JIS character, \\ a backslash; they
+   work the same inside UTF-8 text. Each character is drawn from the font
+   in effect when it has it, otherwise from the first font of its fallback
+   chain that has it: for the PostScript fonts the further glyphs of the
+   same font's outlines (Latin Extended, Greek, Cyrillic, signs), then
+   Symbol; for the stroke fonts the Greek and signs of their symbol font,
+   HersheyCyrillic and the kana of HersheyEUC. A character that no font has
+   is drawn as an empty box of the font's cap height, and the label is
+   reported once on the error stream. Widths, centring and right alignment
+   use the glyphs drawn. */
 double vx_fontname_r(Plotter *p, const char *name);
 double vx_ffontsize_r(Plotter *p, double size);
 int vx_fontsize_r(Plotter *p, int size);

@@ -66,8 +66,11 @@ bool try_native(const char *font_name, char32_t u, unsigned *code) {
 bool find_stroke_glyph(int font, char32_t u, int *out, unsigned *code) {
   if (font < 0 || font >= hershey_font_count) return false;
   const HersheyFont &f = hershey_fonts[font];
+  // Latin-1 letters and signs are taken from a Latin font before the
+  // symbol font's versions of the few signs it has.
   const int chain[] = {
       font,
+      u <= 0xFF ? latin_companion(font) : -1,
       hershey_font_index(f.symbol_font),
       hershey_font_index(f.oblique ? "HersheyCyrillic-Oblique" : "HersheyCyrillic"),
       latin_companion(font),

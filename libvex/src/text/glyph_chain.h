@@ -6,9 +6,9 @@
 //   font's outlines (Latin Extended, Greek, Cyrillic, ...), then the
 //   symbol font.
 //   Stroke fonts: the font's own encoding (with the punctuation the Latin
-//   fonts build), then its symbol font (Greek and mathematical signs), then
-//   the Cyrillic font, then a Latin font for the Latin-1 letters that the
-//   symbol and Cyrillic fonts lack, then the Japanese font's kana.
+//   fonts build), then for a Latin-1 character a Latin font (the symbol and
+//   Cyrillic fonts lack them), then its symbol font (Greek and mathematical
+//   signs), then the Cyrillic font, then the Japanese font's kana.
 #ifndef VEX_TEXT_GLYPH_CHAIN_H
 #define VEX_TEXT_GLYPH_CHAIN_H
 
