@@ -9,24 +9,14 @@
 #include <sstream>
 #include <string>
 
+#include "file_helpers.h"
 #include "vex.h"
 
 namespace {
 
 std::string temp_dir() {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/vexdraw_files_XXXXXX";
-    const char *d = mkdtemp(tmpl);
-    return std::string(d ? d : "/tmp");
-  }();
+  static const std::string dir = make_temp_dir("vexdraw_files");
   return dir;
-}
-
-std::string slurp(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 std::string run(const std::string &cmd) {

@@ -15,24 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "file_helpers.h"
 #include "vex.h"
 
 namespace {
 
 std::string temp_dir() {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/vexdraw_utf8_XXXXXX";
-    const char *d = mkdtemp(tmpl);
-    return std::string(d ? d : "/tmp");
-  }();
+  static const std::string dir = make_temp_dir("vexdraw_utf8");
   return dir;
-}
-
-std::string slurp(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 // Standard output (and error) of a shell command, and its exit status.
@@ -157,7 +147,8 @@ bool read_back(const std::string &format, const std::string &file, std::string *
           " && hp2xx -m png -f x.png page1.hpgl 2>&1 | grep -q 'ignored: 0'";
   if (format == "cgm") cmd = "python3 " + tests_dir + "/unit/plotters/cgmcheck.py < " + file;
   if (format == "regis") cmd = "python3 " + tests_dir + "/unit/plotters/regischeck.py < " + file;
-  if (format == "tek") cmd = bin_dir + "/termtrace -T svg " + file + " > " + file + ".svg";
+  // (termtrace keeps its option strings to the end, as the programs do.)
+  if (format == "tek") cmd = "ASAN_OPTIONS=detect_leaks=0 " + bin_dir + "/termtrace -T svg " + file + " > " + file + ".svg";
   if (cmd.empty()) return true;
   std::string out = run(cmd, &st);
   return st == 0 || (*why = out, false);
