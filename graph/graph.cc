@@ -207,9 +207,7 @@ struct RunState {
   bool plot_as_you_go = false;
   Multigrapher *multigrapher = nullptr;
   Reader *reader = nullptr;
-  Point *points = nullptr;
-  int capacity = 1024;
-  int count = 0;
+  PointStore points;
   GraphState graph{};
 };
 
@@ -316,7 +314,7 @@ void read_into_graph()
   if (run.plot_as_you_go)
     read_and_plot_file(run.reader, run.multigrapher);
   else
-    read_file(run.reader, &run.points, &run.capacity, &run.count);
+    read_file(run.reader, &run.points);
 }
 
 void process_file(std::FILE *stream, const char *name)
@@ -333,9 +331,7 @@ void process_file(std::FILE *stream, const char *name)
         }
       else
         {
-          run.points = static_cast<Point *>(
-              xmalloc(static_cast<std::size_t>(run.capacity) * sizeof(Point)));
-          run.count = 0;
+          run.points.clear();
           make_reader(stream);
         }
     }
@@ -369,14 +365,12 @@ void end_current_graph()
     {
       GraphState &g = run.graph;
       double x_min = g.x.min, x_max = g.x.max, y_min = g.y.min, y_max = g.y.max;
-      array_bounds(run.points, run.count, g.transpose_axes, gs.clip_mode,
+      array_bounds(run.points, g.transpose_axes, gs.clip_mode,
                    &x_min, &y_min, &x_max, &y_max, g.x.spec_min, g.y.spec_min,
                    g.x.spec_max, g.y.spec_max);
       set_up_graph(x_min, x_max, y_min, y_max);
-      plot_point_array(run.multigrapher, run.points, run.count);
-      std::free(run.points);
-      run.points = nullptr;
-      run.count = 0;
+      plot_point_array(run.multigrapher, run.points);
+      run.points.clear();
     }
   if (gs.frame_on_top)
     {

@@ -39,12 +39,12 @@ int compute_relevant_points(double x, double y, double prev_x, double prev_y,
   return 2;
 }
 
-}  // namespace
-
-void array_bounds(const Point *p, int length, bool transpose_axes,
-                  int clip_mode, double *min_x, double *min_y, double *max_x,
-                  double *max_y, bool spec_min_x, bool spec_min_y,
-                  bool spec_max_x, bool spec_max_y)
+// The bounds of `length` points, each returned in turn by next().
+template <typename Next>
+void bounds_of(Next next, int length, bool transpose_axes,
+               int clip_mode, double *min_x, double *min_y, double *max_x,
+               double *max_y, bool spec_min_x, bool spec_min_y,
+               bool spec_max_x, bool spec_max_y)
 {
   if (length <= 0)
     {
@@ -81,14 +81,15 @@ void array_bounds(const Point *p, int length, bool transpose_axes,
 
   for (int i = 0; i < length; i++)
     {
-      double x = transpose_axes ? p[i].y : p[i].x;
-      double y = transpose_axes ? p[i].x : p[i].y;
+      const Point &q = next();
+      double x = transpose_axes ? q.y : q.x;
+      double y = transpose_axes ? q.x : q.y;
       int mode;
-      if (i == 0 || !p[i].pendown)
+      if (i == 0 || !q.pendown)
         mode = MODE_POINT;
-      else if (p[i].fill_fraction >= 0.0)
+      else if (q.fill_fraction >= 0.0)
         mode = MODE_CLIP_TWO;
-      else if (p[i].linemode <= 0)
+      else if (q.linemode <= 0)
         mode = MODE_POINT;
       else
         mode = clip_mode;
@@ -109,13 +110,13 @@ void array_bounds(const Point *p, int length, bool transpose_axes,
         }
       // An error bar is drawn in full for a point inside the limits, so
       // its ends must be on the graph too.
-      const bool bar_y = transpose_axes ? p[i].have_x_errorbar : p[i].have_y_errorbar;
-      const bool bar_x = transpose_axes ? p[i].have_y_errorbar : p[i].have_x_errorbar;
+      const bool bar_y = transpose_axes ? q.have_x_errorbar : q.have_y_errorbar;
+      const bool bar_x = transpose_axes ? q.have_y_errorbar : q.have_x_errorbar;
       if ((bar_x || bar_y) && clip_outcode(box, x, y) == 0)
         {
           any_relevant = true;
-          double lo = transpose_axes ? p[i].xmin : p[i].ymin;
-          double hi = transpose_axes ? p[i].xmax : p[i].ymax;
+          double lo = transpose_axes ? q.xmin : q.ymin;
+          double hi = transpose_axes ? q.xmax : q.ymax;
           if (bar_y)
             {
               if (!spec_min_y)
@@ -123,8 +124,8 @@ void array_bounds(const Point *p, int length, bool transpose_axes,
               if (!spec_max_y)
                 hi_y = std::max({hi_y, lo, hi});
             }
-          lo = transpose_axes ? p[i].ymin : p[i].xmin;
-          hi = transpose_axes ? p[i].ymax : p[i].xmax;
+          lo = transpose_axes ? q.ymin : q.xmin;
+          hi = transpose_axes ? q.ymax : q.xmax;
           if (bar_x)
             {
               if (!spec_min_x)
@@ -146,4 +147,26 @@ void array_bounds(const Point *p, int length, bool transpose_axes,
     *max_x = hi_x;
   if (!spec_max_y)
     *max_y = hi_y;
+}
+
+}  // namespace
+
+void array_bounds(const Point *p, int length, bool transpose_axes,
+                  int clip_mode, double *min_x, double *min_y, double *max_x,
+                  double *max_y, bool spec_min_x, bool spec_min_y,
+                  bool spec_max_x, bool spec_max_y)
+{
+  bounds_of([&p]() -> const Point & { return *p++; }, length, transpose_axes, clip_mode,
+            min_x, min_y, max_x, max_y, spec_min_x, spec_min_y, spec_max_x, spec_max_y);
+}
+
+void array_bounds(const PointStore &points, bool transpose_axes,
+                  int clip_mode, double *min_x, double *min_y, double *max_x,
+                  double *max_y, bool spec_min_x, bool spec_min_y,
+                  bool spec_max_x, bool spec_max_y)
+{
+  PointStore::Cursor cursor(points);
+  bounds_of([&cursor]() -> const Point & { return cursor.next(); }, points.size(),
+            transpose_axes, clip_mode, min_x, min_y, max_x, max_y, spec_min_x, spec_min_y,
+            spec_max_x, spec_max_y);
 }

@@ -9,6 +9,7 @@
 #define GRAPH_PLOTTER_H
 
 #include "plotter_clip.h"
+#include "point_store.h"
 #include "vex.h"
 
 struct Point;
@@ -158,6 +159,7 @@ void print_tick_label(char *labelbuf, const Axis *axis,
 // ---- points, line styles, clipping, error bars (plotter_points.cc) ----
 
 void plot_point_array(Multigrapher *multigrapher, const Point *p, int length);
+void plot_point_array(Multigrapher *multigrapher, const PointStore &points);
 void plot_point(Multigrapher *multigrapher, const Point *point);
 void end_polyline_and_flush(Multigrapher *multigrapher);
 void set_line_style(Multigrapher *multigrapher, int style, int use_color);

@@ -215,6 +215,13 @@ void plot_point_array(Multigrapher *mg, const Point *p, int length)
     plot_point(mg, &p[i]);
 }
 
+void plot_point_array(Multigrapher *mg, const PointStore &points)
+{
+  PointStore::Cursor cursor(points);
+  for (int i = 0; i < points.size(); i++)
+    plot_point(mg, &cursor.next());
+}
+
 void end_polyline_and_flush(Multigrapher *mg)
 {
   vx_endpath_r(mg->plotter);

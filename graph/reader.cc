@@ -773,6 +773,19 @@ void read_file(Reader *reader, Point **p, int *capacity, int *count)
   while (status != STATUS_EOF);
 }
 
+void read_file(Reader *reader, PointStore *points)
+{
+  int status;
+  do
+    {
+      Point point;
+      while ((status = read_point(reader, &point)) == STATUS_POINT)
+        points->append(point);
+      reset_after(reader, status);
+    }
+  while (status != STATUS_EOF);
+}
+
 int read_and_plot_dataset(Reader *reader, Multigrapher *multigrapher)
 {
   Point point;

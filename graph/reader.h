@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "point.h"
+#include "point_store.h"
 
 struct Multigrapher;
 
@@ -85,6 +86,8 @@ int read_point(Reader *reader, Point *point);
 void report_suppressed_point_messages();
 int read_dataset(Reader *reader, Point **p, int *capacity, int *count);
 void read_file(Reader *reader, Point **p, int *capacity, int *count);
+// The same, appending the points of the file to a store.
+void read_file(Reader *reader, PointStore *points);
 int read_and_plot_dataset(Reader *reader, Multigrapher *multigrapher);
 void read_and_plot_file(Reader *reader, Multigrapher *multigrapher);
 void reset_reader(Reader *reader);

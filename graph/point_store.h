@@ -1,0 +1,69 @@
+// point_store.h: the points of a graph that is collected before it is
+// drawn, held compactly. Only what varies from point to point is kept per
+// point: x and y (and the error-bar ends, for points that have error bars);
+// the attributes that a run of points shares (symbol, sizes, font, line
+// mode and width, fill, colour, which error bars) and the pen-down flag of
+// the run's first point are kept once per run. A new run starts wherever a
+// point lifts the pen or its attributes change. Points are stored in fixed
+// blocks, so the store never copies what it holds to grow.
+//
+// Points go in and come out as Point records, which stay the interface
+// between the reader, the bounds and the point plotter.
+#ifndef GRAPH_POINT_STORE_H
+#define GRAPH_POINT_STORE_H
+
+#include <cstddef>
+#include <vector>
+
+#include "point.h"
+
+class PointStore
+{
+public:
+  void append(const Point &p);
+  int size() const { return count_; }
+  void clear();
+
+  // Reads the points in order: `next` returns each in turn as a Point.
+  class Cursor
+  {
+  public:
+    explicit Cursor(const PointStore &store) : store_(store) {}
+    const Point &next();
+
+  private:
+    const PointStore &store_;
+    int index_ = 0;
+    std::size_t run_ = 0;
+    int bar_index_ = 0;
+    Point point_{};
+  };
+
+private:
+  struct XY
+  {
+    double x, y;
+  };
+  struct Bars
+  {
+    double xmin, xmax, ymin, ymax;
+  };
+  struct Run
+  {
+    int first;      // index of its first point
+    int first_bar;  // index of its first point's bars, when it has bars
+    Point attrs;    // the shared attributes; x, y and the bar ends unused
+  };
+  static constexpr int block_bits = 16;
+  static constexpr int block_size = 1 << block_bits;
+  // Blocks of block_size elements, each reserved whole when it is begun.
+  template <typename T> using Blocks = std::vector<std::vector<T>>;
+  template <typename T> static void push(Blocks<T> &blocks, const T &value);
+
+  Blocks<XY> xy_;
+  Blocks<Bars> bars_;
+  std::vector<Run> runs_;
+  int count_ = 0, bar_count_ = 0;
+};
+
+#endif

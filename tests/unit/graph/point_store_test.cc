@@ -1,0 +1,113 @@
+// The compact store of collected points gives back exactly the Point
+// records it was given, and the bounds taken from it are those of the
+// plain array.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "misc.h"
+#include "point_store.h"
+
+namespace {
+
+const char *const fonts[] = {"HersheySerif", "Times-Roman"};
+
+// Points that change every attribute now and then, lift the pen alone or
+// with a change, and carry error bars in some datasets: more than one
+// block of them.
+std::vector<Point> varied_points(int n)
+{
+  std::vector<Point> out;
+  for (int i = 0; i < n; i++)
+    {
+      Point p{};
+      p.x = i * 0.5 - 3;
+      p.y = (i * 7919 % 1000) / 100.0 - 2;
+      int dataset = i / 997;
+      p.pendown = i % 997 != 0 && i % 5003 != 0 && !(i >= 150000 && i < 150004);
+      p.symbol = dataset % 3;
+      p.symbol_size = 0.03 + (dataset % 2) * 0.01;
+      p.symbol_font_name = fonts[dataset % 2];
+      p.linemode = dataset % 4 - 1;
+      p.line_width = dataset % 5 == 0 ? -1 : 0.002;
+      p.fill_fraction = dataset % 7 == 0 ? 0.5 : -1;
+      p.use_color = dataset % 2 == 1;
+      bool bars = dataset % 3 == 1;
+      p.have_y_errorbar = bars && dataset % 2 == 0;
+      p.have_x_errorbar = bars && dataset % 2 == 1;
+      if (p.have_y_errorbar)
+        p.ymin = p.y - 0.25, p.ymax = p.y + 0.5;
+      if (p.have_x_errorbar)
+        p.xmin = p.x - 1, p.xmax = p.x + 2;
+      out.push_back(p);
+    }
+  return out;
+}
+
+void expect_same(const Point &a, const Point &b, int i)
+{
+  EXPECT_EQ(a.x, b.x) << i;
+  EXPECT_EQ(a.y, b.y) << i;
+  EXPECT_EQ(a.have_x_errorbar, b.have_x_errorbar) << i;
+  EXPECT_EQ(a.have_y_errorbar, b.have_y_errorbar) << i;
+  EXPECT_EQ(a.xmin, b.xmin) << i;
+  EXPECT_EQ(a.xmax, b.xmax) << i;
+  EXPECT_EQ(a.ymin, b.ymin) << i;
+  EXPECT_EQ(a.ymax, b.ymax) << i;
+  EXPECT_EQ(a.pendown, b.pendown) << i;
+  EXPECT_EQ(a.symbol, b.symbol) << i;
+  EXPECT_EQ(a.symbol_size, b.symbol_size) << i;
+  EXPECT_EQ(a.symbol_font_name, b.symbol_font_name) << i;
+  EXPECT_EQ(a.linemode, b.linemode) << i;
+  EXPECT_EQ(a.line_width, b.line_width) << i;
+  EXPECT_EQ(a.fill_fraction, b.fill_fraction) << i;
+  EXPECT_EQ(a.use_color, b.use_color) << i;
+}
+
+TEST(PointStore, GivesBackEveryPointAsItWasGiven)
+{
+  const std::vector<Point> points = varied_points(200000);
+  PointStore store;
+  for (const Point &p : points)
+    store.append(p);
+  ASSERT_EQ(store.size(), static_cast<int>(points.size()));
+  PointStore::Cursor cursor(store);
+  for (int i = 0; i < store.size(); i++)
+    {
+      expect_same(cursor.next(), points[i], i);
+      if (::testing::Test::HasFailure())
+        return;
+    }
+  // Cleared for the next graph, it starts again from nothing.
+  store.clear();
+  EXPECT_EQ(store.size(), 0);
+  store.append(points[5]);
+  PointStore::Cursor again(store);
+  expect_same(again.next(), points[5], 0);
+}
+
+TEST(PointStore, BoundsAreThoseOfThePlainArray)
+{
+  const std::vector<Point> points = varied_points(70000);
+  PointStore store;
+  for (const Point &p : points)
+    store.append(p);
+  struct Case
+  {
+    int clip_mode;
+    bool transpose, spec_min_x, spec_max_y;
+  } cases[] = {{0, false, false, false}, {1, false, true, false}, {2, true, false, true},
+               {1, true, true, true}};
+  for (const Case &c : cases)
+    {
+      double a[4] = {10, -1, 1e9, 3}, b[4] = {10, -1, 1e9, 3};
+      array_bounds(points.data(), static_cast<int>(points.size()), c.transpose, c.clip_mode,
+                   &a[0], &a[1], &a[2], &a[3], c.spec_min_x, false, false, c.spec_max_y);
+      array_bounds(store, c.transpose, c.clip_mode, &b[0], &b[1], &b[2], &b[3], c.spec_min_x,
+                   false, false, c.spec_max_y);
+      for (int k = 0; k < 4; k++)
+        EXPECT_EQ(a[k], b[k]) << "clip mode " << c.clip_mode << " limit " << k;
+    }
+}
+
+}  // namespace
