@@ -8,6 +8,7 @@
 #   bench/raster_sixel.sh [build-dir]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -17,14 +18,7 @@ if ! echo 'set terminal' | gnuplot 2>&1 | grep -q sixelgd; then
   exit 1
 fi
 
-/usr/bin/python3 - <<'PY'
-import math, random
-random.seed(1)
-with open("points.txt", "w") as f:
-    for i in range(1000000):
-        x = i / 1000.0
-        f.write(f"{x:.6g} {math.sin(x) + 0.1 * random.random():.6g}\n")
-PY
+/usr/bin/python3 "$here/graph_data.py" 1000000 points.txt
 
 cat > gnuplot.gp <<'GP'
 set terminal sixelgd size 640,480

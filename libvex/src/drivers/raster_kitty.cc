@@ -84,21 +84,7 @@ void *kitty_create(std::FILE *out, std::FILE *err, const vx_plotter_params *para
 
 }  // namespace
 
-extern constexpr DriverOps driver_kitty = {
-    .features = raster_features | feature_multiple_pages,
-    .default_line_width = 1.0,
-    .page_size = raster_page_size,
-    .create = kitty_create,
-    .begin_page = terminal_begin_page,
-    .end_page = terminal_end_page,
-    .erase = terminal_erase,
-    .paint_path = terminal_paint_path,
-    .draw_text = terminal_draw_text,
-    .flush = terminal_flush,
-    .finish = terminal_finish,
-    .destroy = terminal_destroy,
-    .device_page_size = terminal_page_size,
-};
+extern constexpr DriverOps driver_kitty = terminal_driver(kitty_create);
 VX_CHECK_DRIVER(driver_kitty);
 
 }  // namespace vx

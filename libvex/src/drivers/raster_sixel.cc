@@ -132,21 +132,7 @@ void *sixel_create(std::FILE *out, std::FILE *err, const vx_plotter_params *para
 
 }  // namespace
 
-extern constexpr DriverOps driver_sixel = {
-    .features = raster_features | feature_multiple_pages,
-    .default_line_width = 1.0,
-    .page_size = raster_page_size,
-    .create = sixel_create,
-    .begin_page = terminal_begin_page,
-    .end_page = terminal_end_page,
-    .erase = terminal_erase,
-    .paint_path = terminal_paint_path,
-    .draw_text = terminal_draw_text,
-    .flush = terminal_flush,
-    .finish = terminal_finish,
-    .destroy = terminal_destroy,
-    .device_page_size = terminal_page_size,
-};
+extern constexpr DriverOps driver_sixel = terminal_driver(sixel_create);
 VX_CHECK_DRIVER(driver_sixel);
 
 }  // namespace vx

@@ -92,6 +92,25 @@ void terminal_flush(void *dev);
 int terminal_finish(void *dev);
 void terminal_destroy(void *dev);
 
+// The operations of a terminal picture format: the shared canvas and live
+// drawing, with the format's own device.
+constexpr DriverOps terminal_driver(void *(*create)(std::FILE *, std::FILE *,
+                                                    const vx_plotter_params *)) {
+  return {.features = raster_features | feature_multiple_pages,
+          .default_line_width = 1.0,
+          .page_size = raster_page_size,
+          .create = create,
+          .begin_page = terminal_begin_page,
+          .end_page = terminal_end_page,
+          .erase = terminal_erase,
+          .paint_path = terminal_paint_path,
+          .draw_text = terminal_draw_text,
+          .flush = terminal_flush,
+          .finish = terminal_finish,
+          .destroy = terminal_destroy,
+          .device_page_size = terminal_page_size};
+}
+
 // The picture encodings, for the formats' files and their tests.
 // A DEC sixel image of an indexed picture, in the 1:1 aspect, with
 // run-length encoding. Pixels of colour `transparent` (or none, -1) are
