@@ -64,7 +64,10 @@ class Thinner {
     const bool in_column = std::fabs(x - x0_) < 1.0, in_row = std::fabs(y - y0_) < 1.0;
     if ((mode_ == column && in_column) || (mode_ == row && in_row) ||
         (mode_ == undecided && (in_column || in_row))) {
-      if (mode_ == undecided) mode_ = in_column ? column : row;
+      if (mode_ == undecided) {
+        mode_ = in_column ? column : row;
+        across_lo_ = across_hi_ = across(first_);
+      }
       add(x, y);
       return;
     }
@@ -77,16 +80,34 @@ class Thinner {
     if (run_ == 0) return;
     if (run_ <= 4) {
       for (int i = 0; i < run_; ++i) emit(kept_[i].x, kept_[i].y);
+    } else if (sweeps_span()) {
+      // Back and forth across the span many times (noise denser than the
+      // pixels): the strokes sweep the whole width of the run, so every
+      // pixel column (or row) it touches is inked over the span, by an
+      // upright stroke on the column's centre, which the thin-line painter
+      // draws solid. The band then comes out solid, as the union of the
+      // strokes is.
+      emit(first_.x, first_.y);
+      const double lo = key(lo_), hi = key(hi_);
+      bool rising = true;
+      for (double a = std::floor(across_lo_); a <= across_hi_; a += 1.0) {
+        const double centre = a + 0.5, from = rising ? lo : hi, to = rising ? hi : lo;
+        emit_new(mode_ == row ? P{from, centre} : P{centre, from});
+        emit_new(mode_ == row ? P{to, centre} : P{centre, to});
+        rising = !rising;
+      }
+      emit_new(last_);
     } else {
+      // A monotonic run's extremes are its ends: they are not drawn again.
       emit(first_.x, first_.y);
       if (lo_index_ < hi_index_) {
-        emit(lo_.x, lo_.y);
-        emit(hi_.x, hi_.y);
+        emit_new(lo_);
+        emit_new(hi_);
       } else {
-        emit(hi_.x, hi_.y);
-        emit(lo_.x, lo_.y);
+        emit_new(hi_);
+        emit_new(lo_);
       }
-      emit(last_.x, last_.y);
+      emit_new(last_);
     }
     run_ = 0;
   }
@@ -113,15 +134,32 @@ class Thinner {
     if (run_ == 0) {
       first_ = lo_ = hi_ = p;
       lo_index_ = hi_index_ = 0;
-    } else if (key(p) < key(lo_)) {
-      lo_ = p;
-      lo_index_ = run_;
-    } else if (key(p) > key(hi_)) {
-      hi_ = p;
-      hi_index_ = run_;
+      across_lo_ = across_hi_ = across(p);
+      travel_ = 0;
+    } else {
+      if (key(p) < key(lo_)) {
+        lo_ = p;
+        lo_index_ = run_;
+      } else if (key(p) > key(hi_)) {
+        hi_ = p;
+        hi_index_ = run_;
+      }
+      across_lo_ = std::min(across_lo_, across(p));
+      across_hi_ = std::max(across_hi_, across(p));
+      travel_ += std::fabs(key(p) - key(last_));
     }
     last_ = p;
     ++run_;
+  }
+
+  double across(const P &p) const { return mode_ == row ? p.y : p.x; }
+
+  // Whether the run goes back and forth across its whole span, many times
+  // and in steps that are a good part of it (noise), rather than following
+  // a curve with small wiggles about it.
+  bool sweeps_span() const {
+    const double span = key(hi_) - key(lo_);
+    return travel_ >= 8.0 * span && travel_ >= 0.25 * span * (run_ - 1);
   }
 
   double key(const P &p) const { return mode_ == row ? p.x : p.y; }
@@ -132,12 +170,18 @@ class Thinner {
     last_y_ = y;
   }
 
+  void emit_new(const P &p) {
+    if (p.x != last_x_ || p.y != last_y_) emit(p.x, p.y);
+  }
+
   Sink &sink_;
   Mode mode_ = undecided;
   int run_ = 0;
   double x0_ = 0, y0_ = 0, last_x_ = 0, last_y_ = 0;
   P kept_[4]{}, first_{}, lo_{}, hi_{}, last_{};
   int lo_index_ = 0, hi_index_ = 0;
+  double across_lo_ = 0, across_hi_ = 0;  // the run's extent across its span
+  double travel_ = 0;  // the distance its key went, back and forth
 };
 
 void add_path(Canvas &c, const Path &path, bool thin) {

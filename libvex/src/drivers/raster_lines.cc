@@ -117,6 +117,18 @@ void wu(const Masker &out, double x0, double y0, double x1, double y1) {
   }
 }
 
+// Full coverage on the pixels from the one holding `a` to the one holding
+// `b`, in the row (or, `vertical`, the column) holding `at`.
+void axis_run(const Masker &out, double a, double b, double at, bool vertical) {
+  if (a > b) std::swap(a, b);
+  const int line = static_cast<int>(std::floor(at));
+  const int first = static_cast<int>(std::floor(a)), last = static_cast<int>(std::floor(b));
+  for (int i = first; i <= last; ++i) {
+    if (vertical) out.plot(line, i, 1.0);
+    else out.plot(i, line, 1.0);
+  }
+}
+
 }  // namespace
 
 void mask_thin_line(const PixelTarget &t, CoverageMask &m, double x0, double y0, double x1,
@@ -127,6 +139,18 @@ void mask_thin_line(const PixelTarget &t, CoverageMask &m, double x0, double y0,
     return;
   if (!clip(x0, y0, x1, y1, -2.0, -2.0, t.width + 2.0, t.height + 2.0)) return;
   const Masker out{t, m};
+  // A horizontal or vertical line (a frame, a tick, a grid line) is drawn
+  // on the pixels it runs through, centred on them, from the pixel of one
+  // end to that of the other: one crisp row or column, where a line on a
+  // pixel boundary would otherwise be two grey ones, and corners meet.
+  if (y0 == y1 && std::fabs(x1 - x0) >= 1.0) {
+    axis_run(out, x0, x1, y0, false);
+    return;
+  }
+  if (x0 == x1 && std::fabs(y1 - y0) >= 1.0) {
+    axis_run(out, y0, y1, x0, true);
+    return;
+  }
   // Pixel centres lie at half-integers in canvas coordinates.
   x0 -= 0.5;
   y0 -= 0.5;
