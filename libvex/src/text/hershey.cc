@@ -146,7 +146,8 @@ StrokeGlyph from_file(const char *file, unsigned position) {
 // ---- ISO Latin-1 upper half, composed ----
 
 enum Accent { acc_none, acc_grave, acc_acute, acc_circ, acc_tilde, acc_dier, acc_ring,
-              acc_cedilla, acc_slash, acc_bar };
+              acc_cedilla, acc_slash, acc_bar, acc_caron, acc_breve, acc_ogonek, acc_dot,
+              acc_double_acute, acc_macron, acc_stroke };
 
 struct Composite {
   unsigned char code, base;
@@ -200,13 +201,36 @@ void bounds(const StrokeGlyph &g, double *x0, double *x1, double *top) {
   if (*x0 > *x1) *x0 = 0, *x1 = g.advance;
 }
 
+// The bar of the barred letters (l L d h H t T with stroke), across the
+// letter's stem: its longest vertical line.
+void add_stroke(StrokeGlyph &g, char base) {
+  double x0, x1, top;
+  bounds(g, &x0, &x1, &top);
+  const double u = 1.0 / units_per_em;
+  double stem = (x0 + x1) / 2, longest = 0;
+  for (const auto &s : g.strokes)
+    for (std::size_t i = 1; i < s.size(); i++)
+      if (std::fabs(s[i].x - s[i - 1].x) < 0.5 * u && std::fabs(s[i].y - s[i - 1].y) > longest) {
+        longest = std::fabs(s[i].y - s[i - 1].y);
+        stem = (s[i].x + s[i - 1].x) / 2;
+      }
+  switch (base) {
+    case 'l': case 'L': add_line(g, {stem - 3 * u, top * 0.35}, {stem + 3 * u, top * 0.6}); break;
+    case 'd': case 'h': add_line(g, {stem - 3 * u, top * 0.8}, {stem + 3 * u, top * 0.8}); break;
+    case 'H': add_line(g, {x0 - u, top * 0.72}, {x1 + u, top * 0.72}); break;
+    default: add_line(g, {stem - 3 * u, top * 0.5}, {stem + 3 * u, top * 0.5}); break;
+  }
+}
+
 void add_accent(StrokeGlyph &g, Accent a, bool capital) {
   double x0, x1, top;
   bounds(g, &x0, &x1, &top);
   if (g.strokes.empty()) top = 14.0 / units_per_em;
   const double u = 1.0 / units_per_em;
   double cx = (x0 + x1) / 2, y = top + 2 * u;
-  if (!capital && a != acc_cedilla && a != acc_slash && a != acc_bar) y = std::max(y, 9 * u);
+  if (!capital && a != acc_cedilla && a != acc_slash && a != acc_bar && a != acc_ogonek &&
+      a != acc_stroke)
+    y = std::max(y, 9 * u);
   switch (a) {
     case acc_grave: add_line(g, {cx - 2 * u, y + 4 * u}, {cx + u, y}); break;
     case acc_acute: add_line(g, {cx - u, y}, {cx + 2 * u, y + 4 * u}); break;
@@ -232,8 +256,87 @@ void add_accent(StrokeGlyph &g, Accent a, bool capital) {
       else
         add_line(g, {x0 - 2 * u, top / 2}, {x0 + 4 * u, top / 2});
       break;
+    case acc_caron:
+      g.strokes.push_back({{cx - 3 * u, y + 3 * u}, {cx, y}, {cx + 3 * u, y + 3 * u}});
+      break;
+    case acc_breve:
+      g.strokes.push_back({{cx - 3 * u, y + 3 * u}, {cx - 2 * u, y + u}, {cx, y},
+                           {cx + 2 * u, y + u}, {cx + 3 * u, y + 3 * u}});
+      break;
+    case acc_ogonek:
+      g.strokes.push_back({{x1 - u, 0}, {x1 - 3 * u, -2 * u}, {x1 - 2 * u, -4 * u},
+                           {x1, -4 * u}});
+      break;
+    case acc_dot: add_dot(g, {cx, y + u}, 0.8 * u); break;
+    case acc_double_acute:
+      add_line(g, {cx - 3 * u, y}, {cx - u, y + 4 * u});
+      add_line(g, {cx + u, y}, {cx + 3 * u, y + 4 * u});
+      break;
+    case acc_macron: add_line(g, {cx - 3 * u, y + u}, {cx + 3 * u, y + u}); break;
+    case acc_stroke: add_stroke(g, capital ? 'L' : 'l'); break;
     case acc_none: break;
   }
+}
+
+// Latin Extended-A letters: a base letter of the font and an accent.
+struct ExtendedComposite {
+  char16_t code;
+  char base;
+  Accent accent;
+};
+
+const ExtendedComposite extended_composites[] = {
+    {0x100, 'A', acc_macron}, {0x101, 'a', acc_macron}, {0x102, 'A', acc_breve},
+    {0x103, 'a', acc_breve}, {0x104, 'A', acc_ogonek}, {0x105, 'a', acc_ogonek},
+    {0x106, 'C', acc_acute}, {0x107, 'c', acc_acute}, {0x108, 'C', acc_circ},
+    {0x109, 'c', acc_circ}, {0x10A, 'C', acc_dot}, {0x10B, 'c', acc_dot},
+    {0x10C, 'C', acc_caron}, {0x10D, 'c', acc_caron}, {0x10E, 'D', acc_caron},
+    {0x10F, 'd', acc_caron}, {0x110, 'D', acc_bar}, {0x111, 'd', acc_stroke},
+    {0x112, 'E', acc_macron}, {0x113, 'e', acc_macron}, {0x114, 'E', acc_breve},
+    {0x115, 'e', acc_breve}, {0x116, 'E', acc_dot}, {0x117, 'e', acc_dot},
+    {0x118, 'E', acc_ogonek}, {0x119, 'e', acc_ogonek}, {0x11A, 'E', acc_caron},
+    {0x11B, 'e', acc_caron}, {0x11C, 'G', acc_circ}, {0x11D, 'g', acc_circ},
+    {0x11E, 'G', acc_breve}, {0x11F, 'g', acc_breve}, {0x120, 'G', acc_dot},
+    {0x121, 'g', acc_dot}, {0x122, 'G', acc_cedilla}, {0x124, 'H', acc_circ},
+    {0x125, 'h', acc_circ}, {0x126, 'H', acc_stroke}, {0x127, 'h', acc_stroke},
+    {0x128, 'I', acc_tilde}, {0x129, 'i', acc_tilde}, {0x12A, 'I', acc_macron},
+    {0x12B, 'i', acc_macron}, {0x12C, 'I', acc_breve}, {0x12D, 'i', acc_breve},
+    {0x12E, 'I', acc_ogonek}, {0x12F, 'i', acc_ogonek}, {0x130, 'I', acc_dot},
+    {0x134, 'J', acc_circ}, {0x135, 'j', acc_circ}, {0x136, 'K', acc_cedilla},
+    {0x137, 'k', acc_cedilla}, {0x139, 'L', acc_acute}, {0x13A, 'l', acc_acute},
+    {0x13B, 'L', acc_cedilla}, {0x13C, 'l', acc_cedilla}, {0x13D, 'L', acc_caron},
+    {0x13E, 'l', acc_caron}, {0x141, 'L', acc_stroke}, {0x142, 'l', acc_stroke},
+    {0x143, 'N', acc_acute}, {0x144, 'n', acc_acute}, {0x145, 'N', acc_cedilla},
+    {0x146, 'n', acc_cedilla}, {0x147, 'N', acc_caron}, {0x148, 'n', acc_caron},
+    {0x14C, 'O', acc_macron}, {0x14D, 'o', acc_macron}, {0x14E, 'O', acc_breve},
+    {0x14F, 'o', acc_breve}, {0x150, 'O', acc_double_acute}, {0x151, 'o', acc_double_acute},
+    {0x154, 'R', acc_acute}, {0x155, 'r', acc_acute}, {0x156, 'R', acc_cedilla},
+    {0x157, 'r', acc_cedilla}, {0x158, 'R', acc_caron}, {0x159, 'r', acc_caron},
+    {0x15A, 'S', acc_acute}, {0x15B, 's', acc_acute}, {0x15C, 'S', acc_circ},
+    {0x15D, 's', acc_circ}, {0x15E, 'S', acc_cedilla}, {0x15F, 's', acc_cedilla},
+    {0x160, 'S', acc_caron}, {0x161, 's', acc_caron}, {0x162, 'T', acc_cedilla},
+    {0x163, 't', acc_cedilla}, {0x164, 'T', acc_caron}, {0x165, 't', acc_caron},
+    {0x166, 'T', acc_stroke}, {0x167, 't', acc_stroke}, {0x168, 'U', acc_tilde},
+    {0x169, 'u', acc_tilde}, {0x16A, 'U', acc_macron}, {0x16B, 'u', acc_macron},
+    {0x16C, 'U', acc_breve}, {0x16D, 'u', acc_breve}, {0x16E, 'U', acc_ring},
+    {0x16F, 'u', acc_ring}, {0x170, 'U', acc_double_acute}, {0x171, 'u', acc_double_acute},
+    {0x172, 'U', acc_ogonek}, {0x173, 'u', acc_ogonek}, {0x174, 'W', acc_circ},
+    {0x175, 'w', acc_circ}, {0x176, 'Y', acc_circ}, {0x177, 'y', acc_circ},
+    {0x178, 'Y', acc_dier}, {0x179, 'Z', acc_acute}, {0x17A, 'z', acc_acute},
+    {0x17B, 'Z', acc_dot}, {0x17C, 'z', acc_dot}, {0x17D, 'Z', acc_caron},
+    {0x17E, 'z', acc_caron},
+};
+
+StrokeGlyph latin_extended_glyph(const char *file, unsigned code) {
+  for (const ExtendedComposite &c : extended_composites)
+    if (c.code == code) {
+      StrokeGlyph g = from_file(file, static_cast<unsigned char>(c.base));
+      if (!g.found) return g;
+      if (c.accent == acc_stroke) add_stroke(g, c.base);
+      else add_accent(g, c.accent, c.base >= 'A' && c.base <= 'Z');
+      return g;
+    }
+  return {};
 }
 
 // Appends the strokes of `src`, scaled by k and shifted by (dx, dy).
@@ -612,7 +715,8 @@ StrokeGlyph hershey_glyph(int font, unsigned code) {
   switch (f.encoding) {
     case henc_latin1:
       g = code < 0x80    ? from_file(f.file, code)
-          : code > 0xFF  ? unicode_punctuation(f.file, code)
+          : code > 0xFF  ? (code < 0x180 ? latin_extended_glyph(f.file, code)
+                                         : unicode_punctuation(f.file, code))
           : code >= 0xA0 ? latin1_sign(f.file, code)
                          : StrokeGlyph{};
       break;

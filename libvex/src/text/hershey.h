@@ -47,8 +47,8 @@ int hershey_font_index(const char *name);
 // at the left end of the baseline and y up. A code the font lacks gives no
 // strokes and the advance of a blank. `code` is a byte, or for an EUC font
 // a JIS code (row byte * 256 + cell byte) when above 255; above 255 in a
-// Latin-1 font it is a Unicode character (the dashes, quotation marks,
-// bullet and ellipsis that the font builds).
+// Latin-1 font it is a Unicode character (the Latin Extended-A letters,
+// dashes, quotation marks, bullet and ellipsis that the font builds).
 struct StrokeGlyph {
   std::vector<std::vector<Point>> strokes;
   double advance = 0;

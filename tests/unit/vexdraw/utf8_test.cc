@@ -158,7 +158,9 @@ TEST(Utf8, CharactersComeFromTheFallbackChain) {
       {"HersheyCyrillic", 0xB0, "HersheySerif", 0xB0},
       {"HersheySerifSymbol", 0xE9, "HersheySerif", 0xE9},
       {"HersheySerif", 0x304B, "HersheyEUC", 0x242B},  // hiragana ka
-      {"HersheySerif", 0x10D, nullptr, 0},
+      {"HersheySerif", 0x10D, "HersheySerif", 0x10D},  // Latin Extended-A, composed
+      {"HersheySans-Bold", 0x142, "HersheySans-Bold", 0x142},
+      {"HersheySerif", 0x180, nullptr, 0},
       {"HersheySerif", 0xFFFD, nullptr, 0},
   };
   for (const Case &c : cases) {
