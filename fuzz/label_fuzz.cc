@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as a label, in each kind of font, to the text
 // layer: parsed, laid out and drawn into a recording sink. The first byte
-// picks the font and the justification. The corpus is replayed by
+// picks the font, the justification and the reading of the bytes (Latin-1,
+// UTF-8, or the guess). The corpus is replayed by
 // tests/unit/vexdraw.
 #include <cstdint>
 #include <string>
@@ -17,16 +18,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   vx::LabelRequest rq;
   rq.font = fonts[pick % 10];
   rq.features = (pick & 0x10) ? vx::feature_ps_fonts | vx::feature_pcl_fonts | vx::feature_stick_fonts : 0;
+  if (pick & 0x20) rq.features |= vx::feature_unicode_text;
+  static const vx::TextEncoding encodings[] = {vx::TextEncoding::automatic, vx::TextEncoding::latin1,
+                                               vx::TextEncoding::utf8, vx::TextEncoding::automatic};
+  rq.encoding = encodings[pick >> 6];
   rq.h = "lcr"[pick % 3];
   rq.v = "bxct"[(pick >> 2) % 4];
   rq.size = 12;
   rq.angle = pick;
   vx::LabelSink sink;
   sink.paint = [](void *, const vx::Path &path, const vx::PaintStyle &) {
-    if (path.pts.size() < path.ops.size()) __builtin_trap();  // every op but close has a point
+    std::size_t need = 0;  // every op but close has a point
+    for (vx::Seg op : path.ops) need += op != vx::Seg::close;
+    if (path.pts.size() < need) __builtin_trap();
   };
   sink.text = [](void *, const vx::TextRun &run) {
-    if (run.text.empty()) __builtin_trap();
+    if (run.text.empty() || run.chars.size() != run.text.size()) __builtin_trap();
   };
   double w = vx::draw_label(rq, text.c_str(), sink);
   if (!(w >= 0)) __builtin_trap();
