@@ -14,81 +14,13 @@
 #include <map>
 #include <string>
 
+#include "../src/text/ps_font_files.h"
+
 namespace {
 
-struct FontFile {
-  const char *name;  // the PostScript name users type
-  const char *file;  // the Type 1 file with the same metrics
-  bool latin1;       // re-encoded to ISO Latin-1 (else its own encoding)
-};
+using vx::latin1_glyph;
+using vx::ps_font_files;
 
-const FontFile fonts[] = {
-    {"AvantGarde-Book", "URWGothic-Book", true},
-    {"AvantGarde-BookOblique", "URWGothic-BookOblique", true},
-    {"AvantGarde-Demi", "URWGothic-Demi", true},
-    {"AvantGarde-DemiOblique", "URWGothic-DemiOblique", true},
-    {"Bookman-Demi", "URWBookman-Demi", true},
-    {"Bookman-DemiItalic", "URWBookman-DemiItalic", true},
-    {"Bookman-Light", "URWBookman-Light", true},
-    {"Bookman-LightItalic", "URWBookman-LightItalic", true},
-    {"Courier", "NimbusMonoPS-Regular", true},
-    {"Courier-Bold", "NimbusMonoPS-Bold", true},
-    {"Courier-BoldOblique", "NimbusMonoPS-BoldItalic", true},
-    {"Courier-Oblique", "NimbusMonoPS-Italic", true},
-    {"Helvetica", "NimbusSans-Regular", true},
-    {"Helvetica-Bold", "NimbusSans-Bold", true},
-    {"Helvetica-BoldOblique", "NimbusSans-BoldItalic", true},
-    {"Helvetica-Narrow", "NimbusSansNarrow-Regular", true},
-    {"Helvetica-Narrow-Bold", "NimbusSansNarrow-Bold", true},
-    {"Helvetica-Narrow-BoldOblique", "NimbusSansNarrow-BoldOblique", true},
-    {"Helvetica-Narrow-Oblique", "NimbusSansNarrow-Oblique", true},
-    {"Helvetica-Oblique", "NimbusSans-Italic", true},
-    {"NewCenturySchlbk-Bold", "C059-Bold", true},
-    {"NewCenturySchlbk-BoldItalic", "C059-BdIta", true},
-    {"NewCenturySchlbk-Italic", "C059-Italic", true},
-    {"NewCenturySchlbk-Roman", "C059-Roman", true},
-    {"Palatino-Bold", "P052-Bold", true},
-    {"Palatino-BoldItalic", "P052-BoldItalic", true},
-    {"Palatino-Italic", "P052-Italic", true},
-    {"Palatino-Roman", "P052-Roman", true},
-    {"Symbol", "StandardSymbolsPS", false},
-    {"Times-Bold", "NimbusRoman-Bold", true},
-    {"Times-BoldItalic", "NimbusRoman-BoldItalic", true},
-    {"Times-Italic", "NimbusRoman-Italic", true},
-    {"Times-Roman", "NimbusRoman-Regular", true},
-    {"ZapfChancery-MediumItalic", "Z003-MediumItalic", true},
-    {"ZapfDingbats", "D050000L", false},
-};
-
-// Glyph names of ISO Latin-1 codes 32..126 and 160..255: the PostScript
-// ISOLatin1Encoding vector, except that the apostrophe, hyphen and grave
-// accent of ASCII are themselves (the drivers encode fonts the same way).
-const char *const latin1_low[95] = {
-    "space", "exclam", "quotedbl", "numbersign", "dollar", "percent", "ampersand",
-    "quotesingle", "parenleft", "parenright", "asterisk", "plus", "comma", "hyphen",
-    "period", "slash", "zero", "one", "two", "three", "four", "five", "six", "seven",
-    "eight", "nine", "colon", "semicolon", "less", "equal", "greater", "question", "at",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q",
-    "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "bracketleft", "backslash",
-    "bracketright", "asciicircum", "underscore", "grave", "a", "b", "c", "d", "e",
-    "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v",
-    "w", "x", "y", "z", "braceleft", "bar", "braceright", "asciitilde"};
-const char *const latin1_high[96] = {
-    "space", "exclamdown", "cent", "sterling", "currency", "yen", "brokenbar",
-    "section", "dieresis", "copyright", "ordfeminine", "guillemotleft", "logicalnot",
-    "hyphen", "registered", "macron", "degree", "plusminus", "twosuperior",
-    "threesuperior", "acute", "mu", "paragraph", "periodcentered", "cedilla",
-    "onesuperior", "ordmasculine", "guillemotright", "onequarter", "onehalf",
-    "threequarters", "questiondown", "Agrave", "Aacute", "Acircumflex", "Atilde",
-    "Adieresis", "Aring", "AE", "Ccedilla", "Egrave", "Eacute", "Ecircumflex",
-    "Edieresis", "Igrave", "Iacute", "Icircumflex", "Idieresis", "Eth", "Ntilde",
-    "Ograve", "Oacute", "Ocircumflex", "Otilde", "Odieresis", "multiply", "Oslash",
-    "Ugrave", "Uacute", "Ucircumflex", "Udieresis", "Yacute", "Thorn", "germandbls",
-    "agrave", "aacute", "acircumflex", "atilde", "adieresis", "aring", "ae", "ccedilla",
-    "egrave", "eacute", "ecircumflex", "edieresis", "igrave", "iacute", "icircumflex",
-    "idieresis", "eth", "ntilde", "ograve", "oacute", "ocircumflex", "otilde",
-    "odieresis", "divide", "oslash", "ugrave", "uacute", "ucircumflex", "udieresis",
-    "yacute", "thorn", "ydieresis"};
 
 // Metrics in thousandths of the em; a missing glyph has width 0.
 bool load(FT_Face face, FT_UInt index, long *advance, long *ymin, long *ymax) {
@@ -152,7 +84,7 @@ int main(int argc, char **argv) {
                        "#include \"text/metrics.h\"\nnamespace vx {\nnamespace {\n";
   std::string out = "}  // namespace\nconst PsFontMetrics ps_metrics[] = {\n";
   int font_number = 0;
-  for (const FontFile &f : fonts) {
+  for (const vx::PsFontFile &f : ps_font_files) {
     std::string path = std::string(argv[1]) + "/" + f.file + ".pfb";
     FT_Face face;
     if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
@@ -164,7 +96,7 @@ int main(int argc, char **argv) {
     long cap = 700, desc = 200;
     if (f.latin1) {
       for (int c = 32; c < 256; c++) {
-        const char *name = c < 127 ? latin1_low[c - 32] : c >= 160 ? latin1_high[c - 160] : nullptr;
+        const char *name = latin1_glyph(c);
         if (name == nullptr) continue;
         if (load(face, FT_Get_Name_Index(face, const_cast<char *>(name)), &adv, &lo, &hi))
           widths[c] = adv;

@@ -161,6 +161,7 @@ extern const DriverOps driver_gif;
 extern const DriverOps driver_x;
 extern const DriverOps driver_sixel;
 extern const DriverOps driver_kitty;
+extern const DriverOps driver_pdf;
 
 }  // namespace vx
 

@@ -8,57 +8,13 @@
 #include <string>
 #include <strings.h>
 
+#include "../text/ps_font_files.h"
+
 namespace vx {
 
 namespace {
 
-#ifndef VEX_URW_FONT_DIR
-#define VEX_URW_FONT_DIR "/usr/share/fonts/type1/urw-base35"
-#endif
-
-struct FontFile {
-  const char *ps_name;
-  const char *file;  // outline file in VEX_URW_FONT_DIR, without ".t1"
-};
-
-const FontFile font_files[] = {
-    {"Times-Roman", "NimbusRoman-Regular"},
-    {"Times-Bold", "NimbusRoman-Bold"},
-    {"Times-Italic", "NimbusRoman-Italic"},
-    {"Times-BoldItalic", "NimbusRoman-BoldItalic"},
-    {"Helvetica", "NimbusSans-Regular"},
-    {"Helvetica-Bold", "NimbusSans-Bold"},
-    {"Helvetica-Oblique", "NimbusSans-Italic"},
-    {"Helvetica-BoldOblique", "NimbusSans-BoldItalic"},
-    {"Helvetica-Narrow", "NimbusSansNarrow-Regular"},
-    {"Helvetica-Narrow-Bold", "NimbusSansNarrow-Bold"},
-    {"Helvetica-Narrow-Oblique", "NimbusSansNarrow-Oblique"},
-    {"Helvetica-Narrow-BoldOblique", "NimbusSansNarrow-BoldOblique"},
-    {"Courier", "NimbusMonoPS-Regular"},
-    {"Courier-Bold", "NimbusMonoPS-Bold"},
-    {"Courier-Oblique", "NimbusMonoPS-Italic"},
-    {"Courier-BoldOblique", "NimbusMonoPS-BoldItalic"},
-    {"AvantGarde-Book", "URWGothic-Book"},
-    {"AvantGarde-BookOblique", "URWGothic-BookOblique"},
-    {"AvantGarde-Demi", "URWGothic-Demi"},
-    {"AvantGarde-DemiOblique", "URWGothic-DemiOblique"},
-    {"Bookman-Light", "URWBookman-Light"},
-    {"Bookman-LightItalic", "URWBookman-LightItalic"},
-    {"Bookman-Demi", "URWBookman-Demi"},
-    {"Bookman-DemiItalic", "URWBookman-DemiItalic"},
-    {"NewCenturySchlbk-Roman", "C059-Roman"},
-    {"NewCenturySchlbk-Italic", "C059-Italic"},
-    {"NewCenturySchlbk-Bold", "C059-Bold"},
-    {"NewCenturySchlbk-BoldItalic", "C059-BdIta"},
-    {"Palatino-Roman", "P052-Roman"},
-    {"Palatino-Italic", "P052-Italic"},
-    {"Palatino-Bold", "P052-Bold"},
-    {"Palatino-BoldItalic", "P052-BoldItalic"},
-    {"ZapfChancery-MediumItalic", "Z003-MediumItalic"},
-    {"Symbol", "StandardSymbolsPS"},
-    {"ZapfDingbats", "D050000L"},
-};
-constexpr std::size_t font_count = sizeof font_files / sizeof font_files[0];
+constexpr std::size_t font_count = ps_font_file_count;
 
 struct Loaded {
   bool tried = false;
@@ -70,11 +26,15 @@ struct Loaded {
 FT_Library library = nullptr;
 Loaded loaded[font_count];
 
+// The font of a name, Helvetica for an unknown one.
 std::size_t font_index(const char *name) {
-  for (std::size_t i = 0; i < font_count; ++i)
-    if (strcasecmp(font_files[i].ps_name, name) == 0 || strcasecmp(font_files[i].file, name) == 0)
+  std::size_t helvetica = 0;
+  for (std::size_t i = 0; i < font_count; ++i) {
+    if (strcasecmp(ps_font_files[i].name, name) == 0 || strcasecmp(ps_font_files[i].file, name) == 0)
       return i;
-  return 4;  // Helvetica
+    if (std::strcmp(ps_font_files[i].name, "Helvetica") == 0) helvetica = i;
+  }
+  return helvetica;
 }
 
 Loaded &load(std::size_t i) {
@@ -82,12 +42,12 @@ Loaded &load(std::size_t i) {
   if (f.tried) return f;
   f.tried = true;
   if (library == nullptr && FT_Init_FreeType(&library) != 0) return f;
-  const std::string path = std::string(VEX_URW_FONT_DIR) + "/" + font_files[i].file + ".t1";
+  const std::string path = std::string(VEX_URW_FONT_DIR) + "/" + ps_font_files[i].file + ".t1";
   if (FT_New_Face(library, path.c_str(), 0, &f.face) != 0) {
     f.face = nullptr;
     return f;
   }
-  f.own_encoding = i >= font_count - 2;
+  f.own_encoding = !ps_font_files[i].latin1;
   if (f.own_encoding) {
     FT_Select_Charmap(f.face, FT_ENCODING_ADOBE_CUSTOM);
   } else if (FT_Select_Charmap(f.face, FT_ENCODING_UNICODE) != 0) {

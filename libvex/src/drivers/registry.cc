@@ -30,6 +30,7 @@ const FormatEntry formats[] = {
     {"tek",   &driver_tek,   kind_terminal, false, help_vector,   fonts_full,  nullptr},
     {"sixel", &driver_sixel, kind_terminal, false, help_unlisted, fonts_full,  nullptr},
     {"kitty", &driver_kitty, kind_terminal, false, help_unlisted, fonts_full,  nullptr},
+    {"pdf",   &driver_pdf,   kind_vector,   false, help_unlisted, fonts_full,  nullptr},
     {"meta",  nullptr,       kind_metafile, false, help_unlisted, fonts_names, nullptr},
 };
 

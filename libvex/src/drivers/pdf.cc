@@ -1,0 +1,717 @@
+// The "pdf" format: a PDF 1.4 document, one PDF page per page, drawn with
+// PDF's own path, colour and text operators.
+//
+// Each page's content stream is compressed as it is drawn. It is held in
+// memory until it grows past a megabyte, then written out as it comes, so a
+// page of millions of points never needs its own size in memory; an erase
+// of a page still held in memory drops what it held, one on a page already
+// written paints the background over it. Fonts are written at the end, each
+// cut down to the glyphs the document shows, with a map from its codes to
+// Unicode so that viewers can search and copy the text.
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+#include "pdf_font.h"
+#include "ps_common.h"
+#include "../text/metrics.h"
+#include "../text/ps_font_files.h"
+
+namespace vx {
+
+namespace {
+
+constexpr std::size_t chunk_size = 1 << 16;      // content compressed at a time
+constexpr std::size_t spill_size = 1 << 20;      // compressed content held per page
+constexpr int catalog_object = 1, pages_object = 2;
+
+struct PdfFont {
+  std::string name;  // the PostScript name
+  int object = 0;    // its font dictionary
+  bool used[256] = {};
+};
+
+struct PdfDoc {
+  std::FILE *out = nullptr;
+  std::FILE *err = nullptr;
+  bool failed = false;
+  bool started = false;            // the header is written
+  std::uint64_t offset = 0;        // bytes written so far
+  std::vector<std::uint64_t> xref{0, 0, 0};  // offset of each object; 0 is unused
+  std::vector<int> pages;          // page objects, in order
+  std::vector<PdfFont> fonts;
+  double width = 612, height = 792;
+
+  // The page being drawn.
+  bool page_open = false;
+  OutBuf o;                        // content not yet compressed
+  std::string packed;              // compressed content not yet written
+  z_stream z{};
+  bool z_ready = false;
+  bool spilled = false;            // its stream object is being written
+  int content_object = 0;
+  int length_object = 0;           // a written stream's length, known at its end
+  std::uint64_t content_start = 0;
+  std::vector<bool> page_fonts;    // fonts the page shows, by index
+
+  // Graphics state in effect on the page.
+  bool have_style = false;
+  PaintStyle last;
+  bool have_stroke = false, have_fill = false;
+  Color16 stroke, fill;
+
+  ~PdfDoc() {
+    if (z_ready) deflateEnd(&z);
+  }
+};
+
+PdfDoc &doc(void *dev) { return *static_cast<PdfDoc *>(dev); }
+
+void emit(PdfDoc &d, std::string_view s) {
+  if (d.failed || s.empty()) return;
+  if (d.out == nullptr || std::fwrite(s.data(), 1, s.size(), d.out) != s.size()) {
+    d.failed = true;
+    return;
+  }
+  d.offset += s.size();
+}
+
+void start(PdfDoc &d) {
+  if (d.started) return;
+  d.started = true;
+  // The comment of high bytes tells transfer programs the file is binary.
+  emit(d, "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+}
+
+int new_object(PdfDoc &d) {
+  d.xref.push_back(0);
+  return static_cast<int>(d.xref.size() - 1);
+}
+
+void begin_object(PdfDoc &d, int n) {
+  start(d);
+  d.xref[static_cast<std::size_t>(n)] = d.offset;
+  OutBuf h;
+  h.integer(n);
+  h.put(" 0 obj\n");
+  emit(d, h.s);
+}
+
+void ref(OutBuf &o, int n) {
+  o.integer(n);
+  o.put(" 0 R");
+}
+
+// A stream object whose data is compressed whole.
+void stream_object(PdfDoc &d, int n, std::string_view dict_extra, std::string_view data,
+                   int level) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  std::string packed(size, '\0');
+  if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size,
+                reinterpret_cast<const Bytef *>(data.data()), static_cast<uLong>(data.size()),
+                level) != Z_OK) {
+    d.failed = true;
+    return;
+  }
+  packed.resize(size);
+  begin_object(d, n);
+  OutBuf h;
+  h.put("<< /Length ");
+  h.integer(static_cast<long>(size));
+  h.put(" /Filter /FlateDecode");
+  h.put(dict_extra);
+  h.put(" >>\nstream\n");
+  emit(d, h.s);
+  emit(d, packed);
+  emit(d, "\nendstream\nendobj\n");
+}
+
+// ---- the content stream of a page ----
+
+void write_packed(PdfDoc &d) {
+  if (!d.spilled) {
+    d.spilled = true;
+    d.content_object = new_object(d);
+    d.length_object = new_object(d);
+    begin_object(d, d.content_object);
+    OutBuf h;
+    h.put("<< /Length ");
+    ref(h, d.length_object);
+    h.put(" /Filter /FlateDecode >>\nstream\n");
+    emit(d, h.s);
+    d.content_start = d.offset;
+  }
+  emit(d, d.packed);
+  d.packed.clear();
+}
+
+void pack(PdfDoc &d, int flush) {
+  if (!d.z_ready) return;
+  d.z.next_in = reinterpret_cast<Bytef *>(d.o.s.data());
+  d.z.avail_in = static_cast<uInt>(d.o.s.size());
+  unsigned char buf[chunk_size];
+  int r;
+  do {
+    d.z.next_out = buf;
+    d.z.avail_out = sizeof buf;
+    r = deflate(&d.z, flush);
+    d.packed.append(reinterpret_cast<char *>(buf), sizeof buf - d.z.avail_out);
+  } while (d.z.avail_out == 0 || (flush == Z_FINISH && r == Z_OK));
+  d.o.s.clear();
+  if (d.packed.size() >= spill_size) write_packed(d);
+}
+
+inline void maybe_pack(PdfDoc &d) {
+  if (d.o.s.size() >= chunk_size) pack(d, Z_NO_FLUSH);
+}
+
+void put_rgb(OutBuf &o, Color16 c) {
+  o.num(unit(c.r), 4);
+  o.ch(' ');
+  o.num(unit(c.g), 4);
+  o.ch(' ');
+  o.num(unit(c.b), 4);
+}
+
+void set_stroke(PdfDoc &d, Color16 c) {
+  if (d.have_stroke && same_color(d.stroke, c)) return;
+  put_rgb(d.o, c);
+  d.o.put(" RG\n");
+  d.have_stroke = true;
+  d.stroke = c;
+}
+
+void set_fill(PdfDoc &d, Color16 c) {
+  if (d.have_fill && same_color(d.fill, c)) return;
+  put_rgb(d.o, c);
+  d.o.put(" rg\n");
+  d.have_fill = true;
+  d.fill = c;
+}
+
+int cap_code(Cap c) { return c == cap_round || c == cap_triangular ? 1 : c == cap_projecting ? 2 : 0; }
+int join_code(Join j) { return j == join_round || j == join_triangular ? 1 : j == join_bevel ? 2 : 0; }
+
+void set_line(PdfDoc &d, const PaintStyle &s) {
+  OutBuf &o = d.o;
+  const PaintStyle &p = d.last;
+  bool all = !d.have_style;
+  if (all || p.line_width != s.line_width) { o.num(s.line_width, 4); o.put(" w\n"); }
+  if (all || p.cap != s.cap) { o.integer(cap_code(s.cap)); o.put(" J\n"); }
+  if (all || p.join != s.join) { o.integer(join_code(s.join)); o.put(" j\n"); }
+  if (all || p.miter_limit != s.miter_limit) { o.num(s.miter_limit < 1 ? 1 : s.miter_limit, 4); o.put(" M\n"); }
+  if (all || p.dashes != s.dashes || p.dash_offset != s.dash_offset) {
+    o.ch('[');
+    for (std::size_t i = 0; i < s.dashes.size(); i++) {
+      if (i) o.ch(' ');
+      o.num(s.dashes[i], 3);
+    }
+    o.put("] ");
+    o.num(s.dash_offset, 3);
+    o.put(" d\n");
+  }
+  d.last = s;
+  d.have_style = true;
+}
+
+void reset_state(PdfDoc &d) {
+  d.have_style = d.have_stroke = d.have_fill = false;
+}
+
+void paint_background(PdfDoc &d, Color16 bg) {
+  set_fill(d, bg);
+  d.o.put("0 0 ");
+  d.o.num(d.width);
+  d.o.ch(' ');
+  d.o.num(d.height);
+  d.o.put(" re f\n");
+}
+
+void pdf_page_size(const vx_plotter_params *params, double *w, double *h) {
+  ps_page_size(params, w, h);
+}
+
+void *pdf_create(std::FILE *out, std::FILE *err, const vx_plotter_params *) {
+  PdfDoc *d = new PdfDoc;
+  d->out = out;
+  d->err = err;
+  return d;
+}
+
+void pdf_begin_page(void *dev, const PageSetup &page) {
+  PdfDoc &d = doc(dev);
+  d.width = page.width;
+  d.height = page.height;
+  d.page_open = true;
+  d.o.s.clear();
+  d.o.s.reserve(chunk_size + 256);
+  d.packed.clear();
+  d.spilled = false;
+  d.page_fonts.assign(d.fonts.size(), false);
+  if (!d.z_ready) {
+    d.z_ready = deflateInit(&d.z, Z_BEST_SPEED) == Z_OK;
+    if (!d.z_ready) d.failed = true;
+  } else {
+    deflateReset(&d.z);
+  }
+  reset_state(d);
+  bool white = page.background.r == 0xFFFF && page.background.g == 0xFFFF &&
+               page.background.b == 0xFFFF;
+  if (!white && !page.transparent) paint_background(d, page.background);
+}
+
+void pdf_erase(void *dev, Color16 bg) {
+  PdfDoc &d = doc(dev);
+  if (!d.page_open) return;
+  // What is still in memory can be dropped; what is written is covered.
+  if (!d.spilled && d.z_ready) {
+    deflateReset(&d.z);
+    d.packed.clear();
+    d.o.s.clear();
+  }
+  reset_state(d);
+  paint_background(d, bg);
+}
+
+void pdf_paint(void *dev, const Path &path, const PaintStyle &style) {
+  PdfDoc &d = doc(dev);
+  if (!d.page_open || path.empty() || (!style.stroke && !style.fill)) return;
+  if (style.stroke) {
+    set_line(d, style);
+    set_stroke(d, style.pen);
+  }
+  if (style.fill) set_fill(d, style.fill_color);
+  OutBuf &o = d.o;
+  std::size_t k = 0;
+  for (Seg op : path.ops) {
+    switch (op) {
+      case Seg::move:
+      case Seg::line: {
+        Point p = path.pts[k++];
+        o.num(p.x);
+        o.ch(' ');
+        o.num(p.y);
+        // A path must begin with a move.
+        o.put(op == Seg::move || k == 1 ? " m\n" : " l\n");
+        break;
+      }
+      case Seg::cubic:
+        for (int i = 0; i < 3; i++) {
+          Point p = path.pts[k++];
+          o.num(p.x);
+          o.ch(' ');
+          o.num(p.y);
+          o.ch(' ');
+        }
+        o.put("c\n");
+        break;
+      case Seg::close:
+        o.put("h\n");
+        break;
+    }
+    maybe_pack(d);
+  }
+  bool even_odd = style.fill_rule == fill_even_odd;
+  if (style.fill && style.stroke) o.put(even_odd ? "B*\n" : "B\n");
+  else if (style.fill) o.put(even_odd ? "f*\n" : "f\n");
+  else o.put("S\n");
+  maybe_pack(d);
+}
+
+std::size_t font_index(PdfDoc &d, const std::string &name) {
+  for (std::size_t i = 0; i < d.fonts.size(); i++)
+    if (d.fonts[i].name == name) return i;
+  d.fonts.emplace_back();
+  d.fonts.back().name = name;
+  d.fonts.back().object = new_object(d);
+  d.page_fonts.resize(d.fonts.size(), false);
+  return d.fonts.size() - 1;
+}
+
+void pdf_text(void *dev, const TextRun &run) {
+  PdfDoc &d = doc(dev);
+  if (!d.page_open || run.text.empty() || !(run.size >= 0.001)) return;
+  std::size_t f = font_index(d, run.font);
+  d.page_fonts[f] = true;
+  for (unsigned char c : run.text) d.fonts[f].used[c] = true;
+  set_fill(d, run.color);
+  OutBuf &o = d.o;
+  o.put("BT /F");
+  o.integer(static_cast<long>(f + 1));
+  if (run_is_affine(run)) {
+    // Stretched, sheared or mirrored: the text matrix carries the map.
+    o.put(" 1 Tf ");
+    for (double v : {run.along_em.x, run.along_em.y, run.across_em.x, run.across_em.y}) {
+      o.num(v, 3);
+      o.ch(' ');
+    }
+  } else {
+    o.ch(' ');
+    o.num(run.size, 3);
+    o.put(" Tf ");
+    double a = run.angle * M_PI / 180.0;
+    double c = run.angle == 0 ? 1 : std::cos(a), s = run.angle == 0 ? 0 : std::sin(a);
+    for (double v : {c, s, -s, c}) {
+      o.num(v, 5);
+      o.ch(' ');
+    }
+  }
+  o.num(run.origin.x);
+  o.ch(' ');
+  o.num(run.origin.y);
+  o.put(" Tm ");
+  put_ps_string(o, run.text);
+  o.put(" Tj ET\n");
+  maybe_pack(d);
+}
+
+void pdf_end_page(void *dev) {
+  PdfDoc &d = doc(dev);
+  if (!d.page_open) return;
+  d.page_open = false;
+  pack(d, Z_FINISH);
+  std::uint64_t length;
+  if (d.spilled) {
+    write_packed(d);
+    length = d.offset - d.content_start;
+    emit(d, "\nendstream\nendobj\n");
+    begin_object(d, d.length_object);
+    OutBuf l;
+    l.integer(static_cast<long>(length));
+    l.put("\nendobj\n");
+    emit(d, l.s);
+  } else {
+    d.content_object = new_object(d);
+    begin_object(d, d.content_object);
+    OutBuf h;
+    h.put("<< /Length ");
+    h.integer(static_cast<long>(d.packed.size()));
+    h.put(" /Filter /FlateDecode >>\nstream\n");
+    emit(d, h.s);
+    emit(d, d.packed);
+    emit(d, "\nendstream\nendobj\n");
+  }
+  d.packed.clear();
+  d.packed.shrink_to_fit();
+  int page = new_object(d);
+  d.pages.push_back(page);
+  begin_object(d, page);
+  OutBuf o;
+  o.put("<< /Type /Page /Parent ");
+  ref(o, pages_object);
+  o.put(" /MediaBox [0 0 ");
+  o.num(d.width, 3);
+  o.ch(' ');
+  o.num(d.height, 3);
+  o.put("] /Contents ");
+  ref(o, d.content_object);
+  o.put(" /Resources << /ProcSet [/PDF /Text]");
+  bool any = false;
+  for (std::size_t i = 0; i < d.page_fonts.size(); i++) {
+    if (!d.page_fonts[i]) continue;
+    o.put(any ? " /F" : " /Font << /F");
+    any = true;
+    o.integer(static_cast<long>(i + 1));
+    o.ch(' ');
+    ref(o, d.fonts[i].object);
+  }
+  if (any) o.put(" >>");
+  o.put(" >> >>\nendobj\n");
+  emit(d, o.s);
+}
+
+// ---- fonts ----
+
+// Six capital letters that name a subset: the same glyphs of the same
+// font give the same tag, so that the output is the same every time.
+std::string subset_tag(const PdfFont &f) {
+  std::uint64_t h = 14695981039346656037ull;
+  auto mix = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
+  for (char c : f.name) mix(static_cast<unsigned char>(c));
+  for (int c = 0; c < 256; c++) mix(f.used[c] ? 1 : 0);
+  std::string tag;
+  for (int i = 0; i < 6; i++) {
+    tag.push_back(static_cast<char>('A' + h % 26));
+    h /= 26;
+  }
+  return tag;
+}
+
+void put_hex4(OutBuf &o, unsigned v) {
+  static const char hex[] = "0123456789ABCDEF";
+  for (int shift = 12; shift >= 0; shift -= 4) o.ch(hex[(v >> shift) & 15]);
+}
+
+// A CMap from the font's one-byte codes to UTF-16.
+std::string to_unicode_cmap(const std::vector<std::pair<int, std::uint32_t>> &codes) {
+  OutBuf o;
+  o.put("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n");
+  for (std::size_t i = 0; i < codes.size(); i += 100) {
+    std::size_t n = std::min<std::size_t>(100, codes.size() - i);
+    o.integer(static_cast<long>(n));
+    o.put(" beginbfchar\n");
+    for (std::size_t k = i; k < i + n; k++) {
+      static const char hex[] = "0123456789ABCDEF";
+      o.ch('<');
+      o.ch(hex[codes[k].first >> 4]);
+      o.ch(hex[codes[k].first & 15]);
+      o.put("> <");
+      std::uint32_t u = codes[k].second;
+      if (u > 0xFFFF) {
+        u -= 0x10000;
+        put_hex4(o, 0xD800 + (u >> 10));
+        put_hex4(o, 0xDC00 + (u & 0x3FF));
+      } else {
+        put_hex4(o, u);
+      }
+      o.put(">\n");
+    }
+    o.put("endbfchar\n");
+  }
+  o.put("endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
+  return o.s;
+}
+
+void write_font(PdfDoc &d, const PdfFont &f) {
+  NativeFont nf{};
+  bool known = find_native_font(f.name.c_str(), &nf) && nf.metrics != nullptr;
+  bool latin1 = !known || nf.metrics->latin1;
+  std::string path = ps_outline_path(f.name.c_str());
+  Type1Program program;
+  bool have_program = !path.empty() && type1_read(path, &program);
+  if (!have_program && d.err != nullptr)
+    std::fprintf(d.err, "libvex: warning: the outlines of the font %s cannot be read, so it is not embedded\n",
+                 f.name.c_str());
+
+  int first = 256, last = -1;
+  std::vector<std::string> names;
+  std::vector<int> codes;
+  for (int c = 0; c < 256; c++) {
+    if (!f.used[c]) continue;
+    std::string name;
+    if (latin1) {
+      if (const char *n = latin1_glyph(static_cast<unsigned>(c))) name = n;
+    } else if (have_program) {
+      name = program.encoding[static_cast<std::size_t>(c)];
+    }
+    if (name.empty()) continue;
+    first = std::min(first, c);
+    last = std::max(last, c);
+    names.push_back(name);
+    codes.push_back(c);
+  }
+  if (last < 0) first = last = 32;
+
+  // Unicode of each code shown: Latin-1 codes are their own; the symbol
+  // fonts' glyph names say theirs.
+  std::vector<std::pair<int, std::uint32_t>> unicode;
+  std::vector<std::uint32_t> by_name;
+  if (!latin1 && have_program && f.name != "ZapfDingbats") by_name = glyph_unicodes(path, names);
+  for (std::size_t i = 0; i < codes.size(); i++) {
+    std::uint32_t u = latin1 ? static_cast<std::uint32_t>(codes[i])
+                      : f.name == "ZapfDingbats" ? dingbat_unicode(static_cast<unsigned>(codes[i]))
+                      : by_name[i];
+    if (u != 0) unicode.emplace_back(codes[i], u);
+  }
+
+  // The program cut down to the glyphs shown; if it is not laid out as
+  // expected, the whole program still draws them.
+  Type1Stream sub;
+  bool subset = have_program && type1_subset(program, names, &sub);
+  if (have_program && !subset) type1_whole(program, &sub);
+  std::string tag = subset ? subset_tag(f) + "+" : "";
+  int descriptor = new_object(d), to_unicode = new_object(d);
+  int file = have_program ? new_object(d) : 0;
+
+  begin_object(d, f.object);
+  OutBuf o;
+  o.put("<< /Type /Font /Subtype /Type1 /BaseFont /");
+  o.put(tag);
+  o.put(f.name);
+  o.put(" /FirstChar ");
+  o.integer(first);
+  o.put(" /LastChar ");
+  o.integer(last);
+  o.put(" /Widths [");
+  for (int c = first; c <= last; c++) {
+    if (c != first) o.ch(' ');
+    o.integer(known && f.used[c] ? nf.metrics->widths[c] : 0);
+  }
+  o.put("]\n/Encoding << /Type /Encoding /Differences [");
+  int expect = -2;
+  for (std::size_t i = 0; i < codes.size(); i++) {
+    if (codes[i] != expect) {
+      o.ch(' ');
+      o.integer(codes[i]);
+    }
+    o.put(" /");
+    o.put(names[i]);
+    expect = codes[i] + 1;
+  }
+  o.put(" ] >>\n/FontDescriptor ");
+  ref(o, descriptor);
+  o.put(" /ToUnicode ");
+  ref(o, to_unicode);
+  o.put(" >>\nendobj\n");
+  emit(d, o.s);
+
+  begin_object(d, descriptor);
+  o.s.clear();
+  // Flags: fixed pitch 1, symbolic 4, non-symbolic 32, italic 64.
+  int flags = (program.fixed_pitch ? 1 : 0) | (latin1 ? 32 : 4) | (program.italic_angle != 0 ? 64 : 0);
+  o.put("<< /Type /FontDescriptor /FontName /");
+  o.put(tag);
+  o.put(f.name);
+  o.put(" /Flags ");
+  o.integer(flags);
+  o.put(" /FontBBox [");
+  for (int i = 0; i < 4; i++) {
+    if (i) o.ch(' ');
+    o.num(program.bbox[i], 3);
+  }
+  o.put("] /ItalicAngle ");
+  o.num(program.italic_angle, 3);
+  o.put(" /Ascent ");
+  o.num(program.bbox[3], 3);
+  o.put(" /Descent ");
+  o.num(program.bbox[1], 3);
+  o.put(" /CapHeight ");
+  o.integer(known ? nf.metrics->cap_height : 700);
+  o.put(" /StemV ");
+  o.num(program.stem_v, 3);
+  if (file) {
+    o.put(" /FontFile ");
+    ref(o, file);
+  }
+  o.put(" >>\nendobj\n");
+  emit(d, o.s);
+
+  stream_object(d, to_unicode, "", to_unicode_cmap(unicode), Z_DEFAULT_COMPRESSION);
+
+  if (file) {
+    OutBuf extra;
+    extra.put(" /Length1 ");
+    extra.integer(static_cast<long>(sub.length1));
+    extra.put(" /Length2 ");
+    extra.integer(static_cast<long>(sub.length2));
+    extra.put(" /Length3 ");
+    extra.integer(static_cast<long>(sub.length3));
+    stream_object(d, file, extra.s, sub.data, Z_DEFAULT_COMPRESSION);
+  }
+}
+
+// "D:YYYYMMDDHHmmSSZ" for SOURCE_DATE_EPOCH, or "" when it is not set or
+// not a number of seconds.
+std::string creation_date() {
+  const char *v = std::getenv("SOURCE_DATE_EPOCH");
+  if (v == nullptr || *v == '\0') return "";
+  char *end;
+  long long t = std::strtoll(v, &end, 10);
+  if (*end != '\0' || t < 0) return "";
+  std::time_t tt = static_cast<std::time_t>(t);
+  std::tm tm{};
+  if (gmtime_r(&tt, &tm) == nullptr) return "";
+  char buf[32];
+  std::strftime(buf, sizeof buf, "D:%Y%m%d%H%M%SZ", &tm);
+  return buf;
+}
+
+int pdf_finish(void *dev) {
+  PdfDoc &d = doc(dev);
+  if (d.page_open) pdf_end_page(dev);
+  if (d.pages.empty()) {
+    // An empty document still has a page.
+    PageSetup blank;
+    blank.width = d.width;
+    blank.height = d.height;
+    blank.background = Color16{0xFFFF, 0xFFFF, 0xFFFF};
+    pdf_begin_page(dev, blank);
+    pdf_end_page(dev);
+  }
+  for (const PdfFont &f : d.fonts) write_font(d, f);
+
+  begin_object(d, pages_object);
+  OutBuf o;
+  o.put("<< /Type /Pages /Kids [");
+  for (std::size_t i = 0; i < d.pages.size(); i++) {
+    if (i) o.ch(' ');
+    ref(o, d.pages[i]);
+  }
+  o.put("] /Count ");
+  o.integer(static_cast<long>(d.pages.size()));
+  o.put(" >>\nendobj\n");
+  emit(d, o.s);
+
+  begin_object(d, catalog_object);
+  o.s.clear();
+  o.put("<< /Type /Catalog /Pages ");
+  ref(o, pages_object);
+  o.put(" >>\nendobj\n");
+  emit(d, o.s);
+
+  int info = new_object(d);
+  begin_object(d, info);
+  o.s.clear();
+  o.put("<< /Producer (libvex)");
+  std::string date = creation_date();
+  if (!date.empty()) {
+    o.put(" /CreationDate (");
+    o.put(date);
+    o.put(") /ModDate (");
+    o.put(date);
+    o.ch(')');
+  }
+  o.put(" >>\nendobj\n");
+  emit(d, o.s);
+
+  std::uint64_t xref_at = d.offset;
+  o.s.clear();
+  o.put("xref\n0 ");
+  o.integer(static_cast<long>(d.xref.size()));
+  o.put("\n0000000000 65535 f \n");
+  for (std::size_t i = 1; i < d.xref.size(); i++) {
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010llu 00000 n \n",
+                  static_cast<unsigned long long>(d.xref[i]));
+    o.put(entry);
+  }
+  o.put("trailer\n<< /Size ");
+  o.integer(static_cast<long>(d.xref.size()));
+  o.put(" /Root ");
+  ref(o, catalog_object);
+  o.put(" /Info ");
+  ref(o, info);
+  o.put(" >>\nstartxref\n");
+  o.integer(static_cast<long>(xref_at));
+  o.put("\n%%EOF\n");
+  emit(d, o.s);
+  if (d.out == nullptr || std::fflush(d.out) != 0 || std::ferror(d.out)) d.failed = true;
+  return d.failed ? -1 : 0;
+}
+
+}  // namespace
+
+extern constexpr DriverOps driver_pdf = {
+    .features = feature_curves | feature_dashes | feature_fill_rules | feature_wide_lines |
+                feature_settable_bg | feature_ps_fonts | feature_hershey_fonts |
+                feature_multiple_pages | feature_paper,
+    .default_line_width = 0.6,  // points, as for "ps"
+    .page_size = pdf_page_size,
+    .create = pdf_create,
+    .begin_page = pdf_begin_page,
+    .end_page = pdf_end_page,
+    .erase = pdf_erase,
+    .paint_path = pdf_paint,
+    .draw_text = pdf_text,
+    .finish = pdf_finish,
+    .destroy = [](void *dev) { delete static_cast<PdfDoc *>(dev); },
+};
+VX_CHECK_DRIVER(driver_pdf);
+
+}  // namespace vx
