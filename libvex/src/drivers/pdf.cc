@@ -25,8 +25,15 @@ namespace vx {
 namespace {
 
 constexpr std::size_t chunk_size = 1 << 16;      // content compressed at a time
-constexpr std::size_t spill_size = 1 << 20;      // compressed content held per page
+constexpr std::size_t spill_size = 1 << 18;      // compressed content held per page
 constexpr int catalog_object = 1, pages_object = 2;
+
+// Page content is drawn in twentieths of a point, set up by the first
+// operator of each page: coordinates are then whole numbers, which are
+// shorter to write and compress better than points with decimals, and a
+// twentieth of a point is finer than any printer's dot.
+constexpr double steps_per_point = 20;
+constexpr char page_matrix[] = "0.05 0 0 0.05 0 0 cm\n";
 
 struct PdfFont {
   std::string name;  // the PostScript name
@@ -97,7 +104,7 @@ void begin_object(PdfDoc &d, int n) {
   OutBuf h;
   h.integer(n);
   h.put(" 0 obj\n");
-  emit(d, h.s);
+  emit(d, h.str());
 }
 
 void ref(OutBuf &o, int n) {
@@ -124,7 +131,7 @@ void stream_object(PdfDoc &d, int n, std::string_view dict_extra, std::string_vi
   h.put(" /Filter /FlateDecode");
   h.put(dict_extra);
   h.put(" >>\nstream\n");
-  emit(d, h.s);
+  emit(d, h.str());
   emit(d, packed);
   emit(d, "\nendstream\nendobj\n");
 }
@@ -141,7 +148,7 @@ void write_packed(PdfDoc &d) {
     h.put("<< /Length ");
     ref(h, d.length_object);
     h.put(" /Filter /FlateDecode >>\nstream\n");
-    emit(d, h.s);
+    emit(d, h.str());
     d.content_start = d.offset;
   }
   emit(d, d.packed);
@@ -150,8 +157,10 @@ void write_packed(PdfDoc &d) {
 
 void pack(PdfDoc &d, int flush) {
   if (!d.z_ready) return;
-  d.z.next_in = reinterpret_cast<Bytef *>(d.o.s.data());
-  d.z.avail_in = static_cast<uInt>(d.o.s.size());
+  std::string text = d.o.str();
+  d.o.clear();
+  d.z.next_in = reinterpret_cast<Bytef *>(text.data());
+  d.z.avail_in = static_cast<uInt>(text.size());
   unsigned char buf[chunk_size];
   int r;
   do {
@@ -160,12 +169,12 @@ void pack(PdfDoc &d, int flush) {
     r = deflate(&d.z, flush);
     d.packed.append(reinterpret_cast<char *>(buf), sizeof buf - d.z.avail_out);
   } while (d.z.avail_out == 0 || (flush == Z_FINISH && r == Z_OK));
-  d.o.s.clear();
+  d.o.clear();
   if (d.packed.size() >= spill_size) write_packed(d);
 }
 
 inline void maybe_pack(PdfDoc &d) {
-  if (d.o.s.size() >= chunk_size) pack(d, Z_NO_FLUSH);
+  if (d.o.size() >= chunk_size) pack(d, Z_NO_FLUSH);
 }
 
 void put_rgb(OutBuf &o, Color16 c) {
@@ -199,7 +208,7 @@ void set_line(PdfDoc &d, const PaintStyle &s) {
   OutBuf &o = d.o;
   const PaintStyle &p = d.last;
   bool all = !d.have_style;
-  if (all || p.line_width != s.line_width) { o.num(s.line_width, 4); o.put(" w\n"); }
+  if (all || p.line_width != s.line_width) { o.num(s.line_width * steps_per_point, 3); o.put(" w\n"); }
   if (all || p.cap != s.cap) { o.integer(cap_code(s.cap)); o.put(" J\n"); }
   if (all || p.join != s.join) { o.integer(join_code(s.join)); o.put(" j\n"); }
   if (all || p.miter_limit != s.miter_limit) { o.num(s.miter_limit < 1 ? 1 : s.miter_limit, 4); o.put(" M\n"); }
@@ -207,10 +216,10 @@ void set_line(PdfDoc &d, const PaintStyle &s) {
     o.ch('[');
     for (std::size_t i = 0; i < s.dashes.size(); i++) {
       if (i) o.ch(' ');
-      o.num(s.dashes[i], 3);
+      o.num(s.dashes[i] * steps_per_point, 2);
     }
     o.put("] ");
-    o.num(s.dash_offset, 3);
+    o.num(s.dash_offset * steps_per_point, 2);
     o.put(" d\n");
   }
   d.last = s;
@@ -221,12 +230,23 @@ void reset_state(PdfDoc &d) {
   d.have_style = d.have_stroke = d.have_fill = false;
 }
 
+// A length or coordinate in the page's steps.
+inline void step(OutBuf &o, double v) {
+  double t = std::nearbyint(v * steps_per_point);
+  if (std::fabs(t) < 2e9) o.integer(static_cast<long>(t));
+  else o.num(t, 0);  // far off the page: still where it was asked for
+}
+
+void point(OutBuf &o, Point p) {
+  step(o, p.x);
+  o.ch(' ');
+  step(o, p.y);
+}
+
 void paint_background(PdfDoc &d, Color16 bg) {
   set_fill(d, bg);
   d.o.put("0 0 ");
-  d.o.num(d.width);
-  d.o.ch(' ');
-  d.o.num(d.height);
+  point(d.o, {d.width, d.height});
   d.o.put(" re f\n");
 }
 
@@ -246,18 +266,21 @@ void pdf_begin_page(void *dev, const PageSetup &page) {
   d.width = page.width;
   d.height = page.height;
   d.page_open = true;
-  d.o.s.clear();
-  d.o.s.reserve(chunk_size + 256);
+  d.o.clear();
   d.packed.clear();
   d.spilled = false;
   d.page_fonts.assign(d.fonts.size(), false);
   if (!d.z_ready) {
-    d.z_ready = deflateInit(&d.z, Z_BEST_SPEED) == Z_OK;
+    // The fastest level, with a short window: the repeats in drawing
+    // operators are near (the same x, the same operator), and near matches
+    // are cheap to code, so the short window also gives the smaller file.
+    d.z_ready = deflateInit2(&d.z, Z_BEST_SPEED, Z_DEFLATED, 9, 4, Z_DEFAULT_STRATEGY) == Z_OK;
     if (!d.z_ready) d.failed = true;
   } else {
     deflateReset(&d.z);
   }
   reset_state(d);
+  d.o.put(page_matrix);
   bool white = page.background.r == 0xFFFF && page.background.g == 0xFFFF &&
                page.background.b == 0xFFFF;
   if (!white && !page.transparent) paint_background(d, page.background);
@@ -270,7 +293,8 @@ void pdf_erase(void *dev, Color16 bg) {
   if (!d.spilled && d.z_ready) {
     deflateReset(&d.z);
     d.packed.clear();
-    d.o.s.clear();
+    d.o.clear();
+    d.o.put(page_matrix);
   }
   reset_state(d);
   paint_background(d, bg);
@@ -290,20 +314,14 @@ void pdf_paint(void *dev, const Path &path, const PaintStyle &style) {
     switch (op) {
       case Seg::move:
       case Seg::line: {
-        Point p = path.pts[k++];
-        o.num(p.x);
-        o.ch(' ');
-        o.num(p.y);
+        point(o, path.pts[k++]);
         // A path must begin with a move.
         o.put(op == Seg::move || k == 1 ? " m\n" : " l\n");
         break;
       }
       case Seg::cubic:
         for (int i = 0; i < 3; i++) {
-          Point p = path.pts[k++];
-          o.num(p.x);
-          o.ch(' ');
-          o.num(p.y);
+          point(o, path.pts[k++]);
           o.ch(' ');
         }
         o.put("c\n");
@@ -345,12 +363,12 @@ void pdf_text(void *dev, const TextRun &run) {
     // Stretched, sheared or mirrored: the text matrix carries the map.
     o.put(" 1 Tf ");
     for (double v : {run.along_em.x, run.along_em.y, run.across_em.x, run.across_em.y}) {
-      o.num(v, 3);
+      o.num(v * steps_per_point, 2);
       o.ch(' ');
     }
   } else {
     o.ch(' ');
-    o.num(run.size, 3);
+    o.num(run.size * steps_per_point, 2);
     o.put(" Tf ");
     double a = run.angle * M_PI / 180.0;
     double c = run.angle == 0 ? 1 : std::cos(a), s = run.angle == 0 ? 0 : std::sin(a);
@@ -359,9 +377,7 @@ void pdf_text(void *dev, const TextRun &run) {
       o.ch(' ');
     }
   }
-  o.num(run.origin.x);
-  o.ch(' ');
-  o.num(run.origin.y);
+  point(o, run.origin);
   o.put(" Tm ");
   put_ps_string(o, run.text);
   o.put(" Tj ET\n");
@@ -382,7 +398,7 @@ void pdf_end_page(void *dev) {
     OutBuf l;
     l.integer(static_cast<long>(length));
     l.put("\nendobj\n");
-    emit(d, l.s);
+    emit(d, l.str());
   } else {
     d.content_object = new_object(d);
     begin_object(d, d.content_object);
@@ -390,7 +406,7 @@ void pdf_end_page(void *dev) {
     h.put("<< /Length ");
     h.integer(static_cast<long>(d.packed.size()));
     h.put(" /Filter /FlateDecode >>\nstream\n");
-    emit(d, h.s);
+    emit(d, h.str());
     emit(d, d.packed);
     emit(d, "\nendstream\nendobj\n");
   }
@@ -420,7 +436,7 @@ void pdf_end_page(void *dev) {
   }
   if (any) o.put(" >>");
   o.put(" >> >>\nendobj\n");
-  emit(d, o.s);
+  emit(d, o.str());
 }
 
 // ---- fonts ----
@@ -475,7 +491,7 @@ std::string to_unicode_cmap(const std::vector<std::pair<int, std::uint32_t>> &co
     o.put("endbfchar\n");
   }
   o.put("endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
-  return o.s;
+  return o.str();
 }
 
 void write_font(PdfDoc &d, const PdfFont &f) {
@@ -559,10 +575,10 @@ void write_font(PdfDoc &d, const PdfFont &f) {
   o.put(" /ToUnicode ");
   ref(o, to_unicode);
   o.put(" >>\nendobj\n");
-  emit(d, o.s);
+  emit(d, o.str());
 
   begin_object(d, descriptor);
-  o.s.clear();
+  o.clear();
   // Flags: fixed pitch 1, symbolic 4, non-symbolic 32, italic 64.
   int flags = (program.fixed_pitch ? 1 : 0) | (latin1 ? 32 : 4) | (program.italic_angle != 0 ? 64 : 0);
   o.put("<< /Type /FontDescriptor /FontName /");
@@ -590,7 +606,7 @@ void write_font(PdfDoc &d, const PdfFont &f) {
     ref(o, file);
   }
   o.put(" >>\nendobj\n");
-  emit(d, o.s);
+  emit(d, o.str());
 
   stream_object(d, to_unicode, "", to_unicode_cmap(unicode), Z_DEFAULT_COMPRESSION);
 
@@ -602,7 +618,7 @@ void write_font(PdfDoc &d, const PdfFont &f) {
     extra.integer(static_cast<long>(sub.length2));
     extra.put(" /Length3 ");
     extra.integer(static_cast<long>(sub.length3));
-    stream_object(d, file, extra.s, sub.data, Z_DEFAULT_COMPRESSION);
+    stream_object(d, file, extra.str(), sub.data, Z_DEFAULT_COMPRESSION);
   }
 }
 
@@ -646,18 +662,18 @@ int pdf_finish(void *dev) {
   o.put("] /Count ");
   o.integer(static_cast<long>(d.pages.size()));
   o.put(" >>\nendobj\n");
-  emit(d, o.s);
+  emit(d, o.str());
 
   begin_object(d, catalog_object);
-  o.s.clear();
+  o.clear();
   o.put("<< /Type /Catalog /Pages ");
   ref(o, pages_object);
   o.put(" >>\nendobj\n");
-  emit(d, o.s);
+  emit(d, o.str());
 
   int info = new_object(d);
   begin_object(d, info);
-  o.s.clear();
+  o.clear();
   o.put("<< /Producer (libvex)");
   std::string date = creation_date();
   if (!date.empty()) {
@@ -668,10 +684,10 @@ int pdf_finish(void *dev) {
     o.ch(')');
   }
   o.put(" >>\nendobj\n");
-  emit(d, o.s);
+  emit(d, o.str());
 
   std::uint64_t xref_at = d.offset;
-  o.s.clear();
+  o.clear();
   o.put("xref\n0 ");
   o.integer(static_cast<long>(d.xref.size()));
   o.put("\n0000000000 65535 f \n");
@@ -690,7 +706,7 @@ int pdf_finish(void *dev) {
   o.put(" >>\nstartxref\n");
   o.integer(static_cast<long>(xref_at));
   o.put("\n%%EOF\n");
-  emit(d, o.s);
+  emit(d, o.str());
   if (d.out == nullptr || std::fflush(d.out) != 0 || std::ferror(d.out)) d.failed = true;
   return d.failed ? -1 : 0;
 }
