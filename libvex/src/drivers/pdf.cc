@@ -177,28 +177,15 @@ inline void maybe_pack(PdfDoc &d) {
   if (d.o.size() >= chunk_size) pack(d, Z_NO_FLUSH);
 }
 
-void put_rgb(OutBuf &o, Color16 c) {
-  o.num(unit(c.r), 4);
-  o.ch(' ');
-  o.num(unit(c.g), 4);
-  o.ch(' ');
-  o.num(unit(c.b), 4);
-}
-
-void set_stroke(PdfDoc &d, Color16 c) {
-  if (d.have_stroke && same_color(d.stroke, c)) return;
+// Sets the stroking (RG) or filling (rg) colour, unless it is in effect.
+void set_color(PdfDoc &d, Color16 c, bool stroking) {
+  bool &have = stroking ? d.have_stroke : d.have_fill;
+  Color16 &now = stroking ? d.stroke : d.fill;
+  if (have && same_color(now, c)) return;
   put_rgb(d.o, c);
-  d.o.put(" RG\n");
-  d.have_stroke = true;
-  d.stroke = c;
-}
-
-void set_fill(PdfDoc &d, Color16 c) {
-  if (d.have_fill && same_color(d.fill, c)) return;
-  put_rgb(d.o, c);
-  d.o.put(" rg\n");
-  d.have_fill = true;
-  d.fill = c;
+  d.o.put(stroking ? " RG\n" : " rg\n");
+  have = true;
+  now = c;
 }
 
 int cap_code(Cap c) { return c == cap_round || c == cap_triangular ? 1 : c == cap_projecting ? 2 : 0; }
@@ -244,7 +231,7 @@ void point(OutBuf &o, Point p) {
 }
 
 void paint_background(PdfDoc &d, Color16 bg) {
-  set_fill(d, bg);
+  set_color(d, bg, false);
   d.o.put("0 0 ");
   point(d.o, {d.width, d.height});
   d.o.put(" re f\n");
@@ -305,9 +292,9 @@ void pdf_paint(void *dev, const Path &path, const PaintStyle &style) {
   if (!d.page_open || path.empty() || (!style.stroke && !style.fill)) return;
   if (style.stroke) {
     set_line(d, style);
-    set_stroke(d, style.pen);
+    set_color(d, style.pen, true);
   }
-  if (style.fill) set_fill(d, style.fill_color);
+  if (style.fill) set_color(d, style.fill_color, false);
   OutBuf &o = d.o;
   std::size_t k = 0;
   for (Seg op : path.ops) {
@@ -355,7 +342,7 @@ void pdf_text(void *dev, const TextRun &run) {
   std::size_t f = font_index(d, run.font);
   d.page_fonts[f] = true;
   for (unsigned char c : run.text) d.fonts[f].used[c] = true;
-  set_fill(d, run.color);
+  set_color(d, run.color, false);
   OutBuf &o = d.o;
   o.put("BT /F");
   o.integer(static_cast<long>(f + 1));

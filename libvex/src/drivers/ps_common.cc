@@ -78,14 +78,6 @@ bool latin1_font(const std::string &name) {
   return !find_native_font(name.c_str(), &nf) || nf.metrics == nullptr || nf.metrics->latin1;
 }
 
-void put_rgb(OutBuf &o, Color16 c) {
-  o.num(unit(c.r), 4);
-  o.ch(' ');
-  o.num(unit(c.g), 4);
-  o.ch(' ');
-  o.num(unit(c.b), 4);
-}
-
 void set_pen(PsDoc &d, OutBuf &o, Color16 c) {
   if (d.have_pen && same_color(d.pen, c)) return;
   put_rgb(o, c);

@@ -102,6 +102,15 @@ inline void put_hex_color(OutBuf &o, Color16 c) {
   }
 }
 
+// A colour as three components from 0 to 1, as PostScript and PDF set it.
+inline void put_rgb(OutBuf &o, Color16 c) {
+  o.num(unit(c.r), 4);
+  o.ch(' ');
+  o.num(unit(c.g), 4);
+  o.ch(' ');
+  o.num(unit(c.b), 4);
+}
+
 inline bool same_color(Color16 a, Color16 b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 // A byte as a backslash and three octal digits.
