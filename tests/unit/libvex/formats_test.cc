@@ -36,7 +36,7 @@ TEST(FormatTable, EveryRowIsServed) {
   }
   // A full build has every format of the suite.
   for (const char *name : {"X", "png", "pnm", "gif", "svg", "ps", "ai", "cgm", "fig", "pcl",
-                           "hpgl", "regis", "tek", "sixel", "kitty", "meta"})
+                           "hpgl", "regis", "tek", "sixel", "kitty", "pdf", "meta"})
     EXPECT_TRUE(names.count(name)) << name;
 }
 
