@@ -5,6 +5,7 @@
 // the drivers and the core that feeds them.
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "plot.h"
 #include "vex.h"
@@ -13,11 +14,17 @@ const char *progname = "plot";
 
 namespace {
 
-// Every format that writes bytes. A name the library does not offer (yet)
-// makes no plotter and the input is skipped.
-const char *const formats[] = {"meta", "svg",  "ps",  "ai",  "fig",   "cgm",   "hpgl",  "pcl",
-                               "tek",  "regis", "png", "pnm", "gif",  "pdf",   "sixel", "kitty"};
-constexpr unsigned format_count = sizeof formats / sizeof formats[0];
+// Every format of the library's table that writes bytes; the ones that
+// connect to a display are left out.
+const std::vector<const char *> &formats() {
+  static const std::vector<const char *> names = [] {
+    std::vector<const char *> v;
+    for (const vx_format_info *f = _vx_get_format_info(); f->name != nullptr; ++f)
+      if (!f->connects) v.push_back(f->name);
+    return v;
+  }();
+  return names;
+}
 
 const plot_format encodings[] = {PLOT_OLD_NATIVE, PLOT_OLD_HIGH_FIRST, PLOT_OLD_LOW_FIRST,
                                  PLOT_ASCII};
@@ -28,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   static std::FILE *sink = std::fopen("/dev/null", "wb");
   static std::FILE *quiet = std::fopen("/dev/null", "wb");
   if (size < 3) return 0;
-  const char *format = formats[data[0] % format_count];
+  const char *format = formats()[data[0] % formats().size()];
   const unsigned mode = data[1];
   std::FILE *in = fmemopen(const_cast<std::uint8_t *>(data + 2), size - 2, "rb");
   if (in == nullptr) return 0;

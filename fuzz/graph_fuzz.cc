@@ -18,6 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   std::FILE *stream = fmemopen(const_cast<uint8_t *>(data + 1), size - 1, "r");
   if (stream == nullptr)
     return 0;
+  // The reader's messages about the input would only fill the log.
+  static std::FILE *quiet = std::fopen("/dev/null", "w");
+  std::FILE *saved_stderr = stderr;
+  stderr = quiet;
   const int format = flags % 6;
   const bool auto_abscissa = flags & 0x08;
   const bool transpose = flags & 0x10;
@@ -41,5 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   std::free(points);
   delete_reader(reader);
   std::fclose(stream);
+  stderr = saved_stderr;
   return 0;
 }

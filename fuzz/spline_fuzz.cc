@@ -67,6 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   FILE *fp = std::tmpfile();
   if (fp == nullptr) return 0;
+  // The reader's messages about the input would only fill the log.
+  static std::FILE *quiet = std::fopen("/dev/null", "w");
+  std::FILE *saved_stderr = stderr;
+  stderr = quiet;
   std::fwrite(data + 2, 1, size - 2, fp);
   std::fflush(fp);
   std::rewind(fp);
@@ -80,5 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     dataset_free(&ds);
   }
   std::fclose(fp);
+  stderr = saved_stderr;
   return 0;
 }

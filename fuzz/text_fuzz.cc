@@ -12,6 +12,8 @@
 
 namespace {
 
+// A few formats whose text paths differ: the metafile records the label,
+// the vector formats draw it natively or in stroke fonts, png rasterises it.
 const char *const formats[] = {"meta", "svg", "ps", "fig", "hpgl", "pcl", "cgm", "png"};
 const char *const fonts[] = {"HersheySerif",   "HersheyEUC",   "HersheyCyrillic",
                              "HersheySerifSymbol", "Times-Roman", "Symbol",
