@@ -291,6 +291,30 @@ bool lines_only(const Path &path) {
   return true;
 }
 
+// A path that is one horizontal or vertical segment, moved onto the centres
+// of the pixel row (or column) it runs through; false for any other path.
+bool snap_axis_segment(const Path &path, double height, Path *out) {
+  if (path.ops.size() != 2 || path.ops[0] != Seg::move || path.ops[1] != Seg::line) return false;
+  Point a = path.pts[0], b = path.pts[1];
+  // Device y grows upwards and canvas y downwards: centres lie at
+  // half-integers in both, since the canvas is a whole number of pixels.
+  auto centre = [height](double device, bool flipped) {
+    double v = flipped ? height - device : device;
+    v = std::floor(v) + 0.5;
+    return flipped ? height - v : v;
+  };
+  if (a.y == b.y && std::fabs(a.x - b.x) >= 1.0) {
+    a.y = b.y = centre(a.y, true);
+  } else if (a.x == b.x && std::fabs(a.y - b.y) >= 1.0) {
+    a.x = b.x = centre(a.x, false);
+  } else {
+    return false;
+  }
+  out->move_to(a);
+  out->line_to(b);
+  return true;
+}
+
 // Thin solid polylines skip the general stroker (see raster_lines.h).
 void paint_thin(Canvas &c, const Path &path, Color16 pen) {
   cairo_surface_flush(c.surface);
@@ -344,7 +368,12 @@ void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
     cairo_fill(cr);
   }
   if (style.stroke) {
-    add_path(c, path, style.dashes.empty());
+    // A thin dashed or dotted grid line, like the solid ones of the
+    // thin-line painter, is centred on the pixels it runs through.
+    Path snapped;
+    const bool snap = style.line_width <= 1.25 && c.antialias &&
+                      snap_axis_segment(path, c.height, &snapped);
+    add_path(c, snap ? snapped : path, !snap && style.dashes.empty());
     // The thinnest line a bitmap shows is one pixel wide.
     cairo_set_line_width(cr, std::max(style.line_width, 1.0));
     cairo_set_line_cap(cr, cap_of(style.cap));
