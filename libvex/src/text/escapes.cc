@@ -151,6 +151,7 @@ std::vector<TextToken> parse_label(const char *text, TextEncoding encoding) {
   std::vector<TextToken> out;
   if (text == nullptr) return out;
   std::vector<TextUnit> units = decode_label(text, encoding);
+  out.reserve(units.size());  // a token a unit at most
   // The escapes are read from the units' bytes; a decoded character stands
   // as a byte that begins and continues no escape.
   std::string bytes;

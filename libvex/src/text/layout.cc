@@ -21,6 +21,9 @@ constexpr double sub_drop = 0.2;
 constexpr double stroke_width_em = 0.035;  // stroke-font line width
 constexpr double max_device_em = 1e5;      // device units
 constexpr double min_device_em = 1e-3;
+// A long stroked label is painted in pieces of whole glyphs, each path of
+// about this many points, so that its memory stays small.
+constexpr std::size_t max_path_points = 1u << 16;
 // The replacement box: its side bearings and width in cap heights.
 constexpr double box_bearing = 0.12, box_width = 0.55;
 
@@ -107,7 +110,25 @@ bool is_euc(const Face &f) { return f.stroke && hershey_fonts[f.hershey].encodin
 
 }  // namespace
 
-LabelLayout layout_label(const char *font, const char *text, TextEncoding encoding) {
+namespace {
+
+bool same_face(const Face &a, const Face &b) {
+  return a.stroke == b.stroke && (a.stroke ? a.hershey == b.hershey : a.native == b.native);
+}
+
+// The index of a face in the layout's table, added when it is new.
+std::uint16_t face_index(LabelLayout &out, const Face &f) {
+  for (std::size_t i = out.faces.size(); i-- > 0;)
+    if (same_face(out.faces[i], f)) return static_cast<std::uint16_t>(i);
+  if (out.faces.size() == 0xFFFF) return 0;  // cannot happen: a label has few fonts
+  out.faces.push_back(f);
+  return static_cast<std::uint16_t>(out.faces.size() - 1);
+}
+
+}  // namespace
+
+LabelLayout layout_label(const char *font, const char *text, TextEncoding encoding,
+                         bool keep_glyphs) {
   LabelLayout out;
   const Face base = face_of(font && *font ? font : "HersheySerif");
   label_font_metrics(face_name(base).c_str(), &out.cap_height, &out.descent);
@@ -115,6 +136,7 @@ LabelLayout layout_label(const char *font, const char *text, TextEncoding encodi
   // well-formed UTF-8 too: only an explicit "utf8" decodes its labels.
   if (encoding == TextEncoding::automatic && is_euc(base)) encoding = TextEncoding::latin1;
   std::vector<TextToken> tokens = parse_label(text, encoding);
+  if (keep_glyphs) out.glyphs.reserve(tokens.size());  // one glyph a token at most
 
   struct Level {
     double y, scale;
@@ -124,7 +146,7 @@ LabelLayout layout_label(const char *font, const char *text, TextEncoding encodi
   double x = 0, y = 0, scale = 1, mark = 0, widest = 0;
   auto place = [&](const Face &f, unsigned code) {
     double adv = advance_of(f, code) * scale;
-    out.glyphs.push_back({f, code, false, x, y, scale, adv});
+    if (keep_glyphs) out.glyphs.push_back({face_index(out, f), code, false, x, y, scale, adv});
     x += adv;
     widest = std::max(widest, x);
   };
@@ -150,8 +172,7 @@ LabelLayout layout_label(const char *font, const char *text, TextEncoding encodi
           // No font has it: an empty box of the cap height, so that the
           // reader sees that something is missing.
           double adv = (2 * box_bearing + box_width) * out.cap_height * scale;
-          PlacedGlyph box{face, t.code, true, x, y, scale, adv};
-          out.glyphs.push_back(box);
+          if (keep_glyphs) out.glyphs.push_back({face_index(out, face), t.code, true, x, y, scale, adv});
           out.missing++;
           x += adv;
           widest = std::max(widest, x);
@@ -300,7 +321,7 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
   // An empty box of the cap height within the advance of glyph g.
   auto draw_box = [&](const PlacedGlyph &g) {
     double width = device_em * g.scale * stroke_width_em;
-    if (width != path_width) flush_path();
+    if (width != path_width || path.pts.size() >= max_path_points) flush_path();
     path_width = width;
     double cap = lay.cap_height * g.scale;
     double side = std::min(box_bearing * cap, g.advance / 4);
@@ -313,6 +334,7 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
   };
 
   for (const PlacedGlyph &g : lay.glyphs) {
+    const Face &face = lay.faces[g.face];
     if (g.box) {
       flush_run();
       draw_box(g);
@@ -321,8 +343,8 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
     NativeFont nf;
     // A glyph beyond the font's 8-bit encoding, drawn natively only by a
     // device that can select any glyph of the outlines.
-    bool beyond = !g.face.stroke && g.code > 0xFF;
-    if (device_draws(g.face, rq.features, &nf) &&
+    bool beyond = !face.stroke && g.code > 0xFF;
+    if (device_draws(face, rq.features, &nf) &&
         (!beyond || (rq.features & feature_unicode_text))) {
       flush_path();
       bool same = run_open && run.font == nf.name && g.y == run_y && g.scale == run_scale &&
@@ -349,7 +371,7 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
       continue;
     }
     flush_run();
-    int font = g.face.stroke ? g.face.hershey : stroke_substitute(g.face.native);
+    int font = face.stroke ? face.hershey : stroke_substitute(face.native);
     unsigned code = g.code;
     if (beyond && !find_stroke_glyph(font, g.code, &font, &code)) {
       draw_box(g);
@@ -360,7 +382,7 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
     if (!sg.found || sg.strokes.empty()) continue;
     // Bold stroke fonts drawn from a light file get a wider pen.
     double width = device_em * g.scale * stroke_width_em * hershey_fonts[font].weight;
-    if (width != path_width) flush_path();
+    if (width != path_width || path.pts.size() >= max_path_points) flush_path();
     path_width = width;
     double k = sg.advance > 0 ? g.advance / sg.advance : g.scale;
     for (const auto &s : sg.strokes) {

@@ -8,7 +8,7 @@ namespace vx {
 
 double text_width_em(const char *font_name, const char *text, TextEncoding encoding) {
   if (text == nullptr || *text == '\0') return 0;
-  return layout_label(font_name, text, encoding).width;
+  return layout_label(font_name, text, encoding, false).width;
 }
 
 void label_font_metrics(const char *font, double *cap_height, double *descent) {

@@ -29,6 +29,7 @@
 #ifndef VEX_TEXT_TEXT_H
 #define VEX_TEXT_TEXT_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -85,8 +86,10 @@ struct Face {
 // The face of a font name; an unknown name is HersheySerif.
 Face face_named(const char *name);
 
+// A glyph as layout places it. Its face is an index into the layout's
+// table of faces, so that a glyph costs a few dozen bytes.
 struct PlacedGlyph {
-  Face face;
+  std::uint16_t face = 0;
   // A byte of the font's encoding, a JIS code in the EUC font, or (above
   // 255, in a Latin-1 font) a Unicode character beyond the encoding.
   unsigned code = 0;
@@ -97,14 +100,18 @@ struct PlacedGlyph {
 };
 
 struct LabelLayout {
+  std::vector<Face> faces;  // the faces the glyphs name
   std::vector<PlacedGlyph> glyphs;
   double width = 0;         // em units
   double cap_height = 0, descent = 0;  // of the label's own font, em units
   int missing = 0;          // characters no font has (drawn as boxes)
 };
 
+// With keep_glyphs false only the width and metrics are worked out, at no
+// cost per character.
 LabelLayout layout_label(const char *font, const char *text,
-                         TextEncoding encoding = TextEncoding::automatic);
+                         TextEncoding encoding = TextEncoding::automatic,
+                         bool keep_glyphs = true);
 
 }  // namespace vx
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "text/text.h"
@@ -124,4 +126,39 @@ TEST(DrawLabel, BadInputDrawsNothingOrSomethingButNeverFails) {
   LabelRequest rq;
   rq.size = 1e300;
   EXPECT_GT(draw_label(rq, "A", sink_for(r)), 1e299);  // still measured
+}
+
+TEST(DrawLabel, ALongStrokedLabelIsPaintedInPiecesOfWholeGlyphs) {
+  // Repeating one word: every piece holds whole copies, so the points add
+  // up to those of the word times the count, and no piece grows with the
+  // label.
+  const std::string word = "Wavy";
+  std::string label;
+  for (int i = 0; i < 5000; i++) label += word;
+  LabelRequest rq;
+  rq.font = "HersheySerif";
+  rq.size = 10;
+  Recorder one, many;
+  draw_label(rq, word.c_str(), sink_for(one));
+  std::size_t biggest = 0;
+  LabelSink sink = sink_for(many);
+  struct Counting {
+    Recorder *r;
+    std::size_t *biggest;
+  } ctx{&many, &biggest};
+  sink.ctx = &ctx;
+  sink.paint = [](void *c, const Path &path, const PaintStyle &style) {
+    auto &k = *static_cast<Counting *>(c);
+    k.r->paints.push_back(style);
+    k.r->points += path.pts.size();
+    *k.biggest = std::max(*k.biggest, path.pts.size());
+  };
+  double width = draw_label(rq, label.c_str(), sink);
+  EXPECT_EQ(many.points, one.points * 5000);
+  EXPECT_GT(many.paints.size(), 1u);
+  EXPECT_LT(biggest, 70000u);
+  // Measuring alone gives the width that drawing gives.
+  EXPECT_DOUBLE_EQ(text_width_em("HersheySerif", label.c_str()) * rq.size, width);
+  EXPECT_DOUBLE_EQ(layout_label("HersheySerif", "a\\spb\\ep\\r6c").width,
+                   text_width_em("HersheySerif", "a\\spb\\ep\\r6c"));
 }
