@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """Feeds graph a slow pipe and watches the pictures it sends as they come.
 
-    live_pictures.py FORMAT DATASETS PAUSE [graph options...]
+    live_pictures.py FORMAT WRITES PAUSE [--one-dataset] [graph options...]
 
-Writes DATASETS small datasets to graph's standard input, PAUSE seconds
-apart, and reads graph's standard output (a pipe) as it is written, noting
+Writes WRITES small datasets to graph's standard input, PAUSE seconds
+apart (with --one-dataset, WRITES pieces of 600 points of one long
+dataset instead), and reads graph's standard output (a pipe) as it is written, noting
 when each picture begins: a DCS sixel image for "sixel", the first command
 of an APC G transfer for "kitty". Prints how many pictures began before the
 input ended (at least two, or "fewer than two"), whether consecutive pictures
 were at least the rate's interval apart, how the pictures are placed (saved
 cursor, restored cursor), and saves the whole stream as live.out.
 """
+import math
 import os
 import re
 import subprocess
@@ -25,14 +27,23 @@ SLACK = 0.05  # seconds the reader may see a picture late
 def main():
     fmt, datasets, pause = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
     options = sys.argv[4:]
+    one_dataset = options[:1] == ["--one-dataset"]
+    if one_dataset:
+        options = options[1:]
     graph = subprocess.Popen(["graph", "-T", fmt, "-x", "0", "10", "-y", "0", "10"] + options,
                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
     ended = []
 
     def feed():
         for k in range(datasets):
-            y = k % 11
-            graph.stdin.write(f"0 {y}\n10 {10 - y}\n\n".encode())
+            if one_dataset:
+                n = 600 * datasets
+                piece = "".join(f"{10 * i / n:.5f} {5 + 4 * math.sin(i / 50):.5f}\n"
+                                for i in range(600 * k, 600 * (k + 1)))
+                graph.stdin.write(piece.encode())
+            else:
+                y = k % 11
+                graph.stdin.write(f"0 {y}\n10 {10 - y}\n\n".encode())
             graph.stdin.flush()
             time.sleep(pause)
         ended.append(time.monotonic())

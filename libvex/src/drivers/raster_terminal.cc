@@ -106,13 +106,14 @@ void terminal_picture_size(const vx_plotter_params *params, std::FILE *out, int 
 
 namespace {
 
-// Sends a flushed picture whose interval has ended, unless the program drew
-// on after its flush: then it is busy, and its next flush or the end of the
-// page sends the picture.
+// Once a page has been flushed, shows it whenever the program has stopped
+// drawing for a whole interval (it waits for its input, or computes) and
+// the picture has changed since it was last sent. While the program keeps
+// drawing it sends nothing: its next flush or the end of the page will.
 void sender_loop(TerminalDev *d) {
   std::unique_lock<std::mutex> hold(d->lock);
   while (!d->stopping) {
-    if (!d->pending) {
+    if (!d->watching) {
       d->wake.wait(hold);
       continue;
     }
@@ -121,9 +122,10 @@ void sender_loop(TerminalDev *d) {
       d->wake.wait_for(hold, std::chrono::duration<double>(wait));
       continue;
     }
-    d->pending = false;
-    if (d->drawings == d->drawings_at_flush && d->dirty && d->bitmap.canvas.cr != nullptr)
+    if (d->drawings == d->drawings_seen && d->dirty && d->bitmap.canvas.cr != nullptr)
       send(d, true, false);
+    d->drawings_seen = d->drawings;
+    d->wake.wait_for(hold, std::chrono::duration<double>(live_interval));
   }
 }
 
@@ -165,7 +167,7 @@ void terminal_begin_page(void *dev, const PageSetup &page) {
   d->line_colors.clear();
   d->area_colors.clear();
   note_color(d, page.background, false);
-  d->dirty = d->live = d->pending = false;
+  d->dirty = d->live = d->watching = false;
   d->last_sent = now();
   if (page.number > 1) d->image_id = ((d->image_id + 1) & 0x3fffffffu) | 1u;
 }
@@ -173,7 +175,7 @@ void terminal_begin_page(void *dev, const PageSetup &page) {
 void terminal_end_page(void *dev) {
   auto *d = static_cast<TerminalDev *>(dev);
   std::unique_lock<std::mutex> hold(d->lock);
-  d->pending = false;
+  d->watching = false;
   if (d->bitmap.canvas.cr == nullptr) return;
   // The last picture, no sooner than the rate allows after the one before.
   if (d->live) {
@@ -222,18 +224,14 @@ void terminal_flush(void *dev) {
   auto *d = static_cast<TerminalDev *>(dev);
   std::lock_guard<std::mutex> hold(d->lock);
   if (d->bitmap.canvas.cr == nullptr || !d->dirty) return;
-  if (now() - d->last_sent >= live_interval) {
-    d->pending = false;
-    send(d, true, false);
-    return;
-  }
-  d->pending = true;
-  d->drawings_at_flush = d->drawings;
+  d->watching = true;
+  d->drawings_seen = d->drawings;
+  if (now() - d->last_sent >= live_interval) send(d, true, false);
   if (!d->sender.joinable()) {
     try {
       d->sender = std::thread(sender_loop, d);
     } catch (const std::system_error &) {
-      return;  // no thread: the update waits for the next flush
+      return;  // no thread: updates wait for the next flush
     }
   }
   d->wake.notify_one();

@@ -9,14 +9,17 @@
 // Live drawing: a flush re-sends the picture so that it replaces the one
 // shown, in place. Updates are coalesced: a picture is sent at most
 // `live_updates_per_second` times a second, counting from the opening of
-// the page. A flush that comes sooner is sent when the interval is over by
-// a sender thread, provided that nothing has been drawn since the flush
+// the page. A flush that comes sooner is sent by a sender thread when the
+// interval is over, provided that nothing has been drawn since the flush
 // (the program is waiting for its input); if drawing went on, the next
-// flush or the end of the page sends it. The end of the page always sends
-// the last picture (waiting out the interval if an update was just sent),
-// then moves the cursor below it, so that each page is a new picture below
-// the last. A drawing that goes on without a pause from the opening of its
-// page to its end is therefore sent once, at the end of its page.
+// flush or the end of the page sends it. Once a page has been flushed, the
+// sender also shows it whenever the drawing has changed and then rested
+// for a whole interval, so that a long dataset arriving slowly is seen as
+// it grows. The end of the page always sends the last picture (waiting out
+// the interval if an update was just sent), then moves the cursor below
+// it, so that each page is a new picture below the last. A drawing that
+// goes on without a pause from the opening of its page to its end is
+// therefore sent once, at the end of its page.
 //
 // In place means: before its first live picture a page makes room for the
 // picture below the cursor (so that the terminal does not scroll under it),
@@ -68,9 +71,9 @@ struct TerminalDev {
   std::condition_variable wake;
   std::thread sender;
   bool stopping = false;
-  bool pending = false;             // a flush waits for the interval to end
+  bool watching = false;            // the open page has been flushed
   unsigned long drawings = 0;       // drawing operations so far
-  unsigned long drawings_at_flush = 0;
+  unsigned long drawings_seen = 0;  // as many when the sender last looked
 };
 
 // The size rules above, for the terminal on `out`.
