@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "text/hershey.h"
 #include "text/text.h"
 #include "text/utf8.h"
+#include "vex.h"
 
 using namespace vx;
 
@@ -190,6 +192,12 @@ TEST(Utf8, WidthIsTheSumOfTheOutlinesAdvances) {
   // them up, character by character.
   FT_Library lib;
   ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+  // And through the public interface, at a font size of 10 user units.
+  FILE *sink = std::fopen("/dev/null", "wb");
+  Plotter *p = vx_newpl_r("meta", nullptr, sink, nullptr, nullptr);
+  ASSERT_NE(p, nullptr);
+  ASSERT_GE(vx_openpl_r(p), 0);
+  vx_fspace_r(p, 0, 0, 1000, 1000);
   struct Case {
     const char *font, *file, *label;
   } cases[] = {
@@ -220,9 +228,15 @@ TEST(Utf8, WidthIsTheSumOfTheOutlinesAdvances) {
     }
     // The library keeps widths to the thousandth of the em.
     EXPECT_NEAR(text_width_em(c.font, c.label), sum, 0.0005 * glyphs + 1e-9) << c.font;
+    vx_fontname_r(p, c.font);
+    vx_ffontsize_r(p, 10);
+    EXPECT_NEAR(vx_flabelwidth_r(p, c.label), 10 * sum, 0.005 * glyphs + 1e-9) << c.font;
     FT_Done_Face(face);
   }
   FT_Done_FreeType(lib);
+  vx_closepl_r(p);
+  vx_deletepl_r(p);
+  std::fclose(sink);
 }
 
 TEST(Utf8, AMissingCharacterIsABoxOfTheCapHeight) {
