@@ -11,9 +11,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "pdf_font.h"
 #include "ps_common.h"
@@ -26,6 +30,8 @@ namespace {
 
 constexpr std::size_t chunk_size = 1 << 16;      // content compressed at a time
 constexpr std::size_t spill_size = 1 << 18;      // compressed content held per page
+constexpr std::size_t worker_after = 1 << 20;    // page text that calls in the second thread
+constexpr std::size_t worker_queue = 2;          // chunks waiting for it, at most
 constexpr int catalog_object = 1, pages_object = 2;
 
 // Page content is drawn in twentieths of a point, set up by the first
@@ -39,6 +45,18 @@ struct PdfFont {
   std::string name;  // the PostScript name
   int object = 0;    // its font dictionary
   bool used[256] = {};
+};
+
+// A second thread that compresses a large page while it is drawn. While
+// it runs, only it touches the compressor and writes to the output; the
+// drawing thread hands it chunks and waits for it to be idle before it
+// touches either itself.
+struct Packer {
+  std::thread thread;
+  std::mutex m;
+  std::condition_variable cv;
+  std::deque<std::string> queue;
+  bool busy = false, stop = false;
 };
 
 struct PdfDoc {
@@ -59,9 +77,12 @@ struct PdfDoc {
   z_stream z{};
   bool z_ready = false;
   bool spilled = false;            // its stream object is being written
+  std::size_t page_text = 0;       // bytes of content the page has made
+  std::unique_ptr<Packer> packer;  // null until a page grows large
   int content_object = 0;
-  int length_object = 0;           // a written stream's length, known at its end
-  std::uint64_t content_start = 0;
+  int length_object = 0;           // its length, known at its end
+  std::uint64_t content_at = 0;    // where its object begins
+  std::uint64_t content_start = 0; // where its data begins
   std::vector<bool> page_fonts;    // fonts the page shows, by index
 
   // Graphics state in effect on the page.
@@ -71,6 +92,14 @@ struct PdfDoc {
   Color16 stroke, fill;
 
   ~PdfDoc() {
+    if (packer) {
+      {
+        std::lock_guard<std::mutex> lock(packer->m);
+        packer->stop = true;
+      }
+      packer->cv.notify_all();
+      packer->thread.join();
+    }
     if (z_ready) deflateEnd(&z);
   }
 };
@@ -138,14 +167,18 @@ void stream_object(PdfDoc &d, int n, std::string_view dict_extra, std::string_vi
 
 // ---- the content stream of a page ----
 
+// Writes the compressed content held, after the stream's head the first
+// time. The page's objects are numbered when it begins, and where the
+// stream starts is put in the table when it ends, so that this may run on
+// the second thread while the drawing thread numbers fonts.
 void write_packed(PdfDoc &d) {
   if (!d.spilled) {
     d.spilled = true;
-    d.content_object = new_object(d);
-    d.length_object = new_object(d);
-    begin_object(d, d.content_object);
+    start(d);
+    d.content_at = d.offset;
     OutBuf h;
-    h.put("<< /Length ");
+    h.integer(d.content_object);
+    h.put(" 0 obj\n<< /Length ");
     ref(h, d.length_object);
     h.put(" /Filter /FlateDecode >>\nstream\n");
     emit(d, h.str());
@@ -155,10 +188,8 @@ void write_packed(PdfDoc &d) {
   d.packed.clear();
 }
 
-void pack(PdfDoc &d, int flush) {
+void deflate_text(PdfDoc &d, std::string &text, int flush) {
   if (!d.z_ready) return;
-  std::string text = d.o.str();
-  d.o.clear();
   d.z.next_in = reinterpret_cast<Bytef *>(text.data());
   d.z.avail_in = static_cast<uInt>(text.size());
   unsigned char buf[chunk_size];
@@ -169,8 +200,63 @@ void pack(PdfDoc &d, int flush) {
     r = deflate(&d.z, flush);
     d.packed.append(reinterpret_cast<char *>(buf), sizeof buf - d.z.avail_out);
   } while (d.z.avail_out == 0 || (flush == Z_FINISH && r == Z_OK));
-  d.o.clear();
   if (d.packed.size() >= spill_size) write_packed(d);
+}
+
+void packer_loop(PdfDoc &d) {
+  Packer &w = *d.packer;
+  std::unique_lock<std::mutex> lock(w.m);
+  for (;;) {
+    w.cv.wait(lock, [&w] { return w.stop || !w.queue.empty(); });
+    if (w.queue.empty()) return;
+    std::string text = std::move(w.queue.front());
+    w.queue.pop_front();
+    w.busy = true;
+    lock.unlock();
+    w.cv.notify_all();
+    deflate_text(d, text, Z_NO_FLUSH);
+    lock.lock();
+    w.busy = false;
+    w.cv.notify_all();
+  }
+}
+
+// Waits until the second thread has compressed everything handed to it.
+void drain(PdfDoc &d) {
+  if (!d.packer) return;
+  Packer &w = *d.packer;
+  std::unique_lock<std::mutex> lock(w.m);
+  w.cv.wait(lock, [&w] { return w.queue.empty() && !w.busy; });
+}
+
+void start_packer(PdfDoc &d) {
+  try {
+    d.packer = std::make_unique<Packer>();
+    d.packer->thread = std::thread(packer_loop, std::ref(d));
+  } catch (...) {
+    d.packer.reset();  // no thread to be had: the drawing thread compresses
+  }
+}
+
+// Compresses the content drawn so far, to the end of the stream when
+// `flush` is Z_FINISH.
+void pack(PdfDoc &d, int flush) {
+  std::string text = d.o.str();
+  d.o.clear();
+  d.page_text += text.size();
+  if (flush == Z_NO_FLUSH && !d.packer && d.page_text >= worker_after) start_packer(d);
+  if (flush == Z_NO_FLUSH && d.packer) {
+    Packer &w = *d.packer;
+    {
+      std::unique_lock<std::mutex> lock(w.m);
+      w.cv.wait(lock, [&w] { return w.queue.size() < worker_queue; });
+      w.queue.push_back(std::move(text));
+    }
+    w.cv.notify_all();
+    return;
+  }
+  drain(d);
+  deflate_text(d, text, flush);
 }
 
 inline void maybe_pack(PdfDoc &d) {
@@ -256,6 +342,9 @@ void pdf_begin_page(void *dev, const PageSetup &page) {
   d.o.clear();
   d.packed.clear();
   d.spilled = false;
+  d.page_text = 0;
+  d.content_object = new_object(d);
+  d.length_object = new_object(d);
   d.page_fonts.assign(d.fonts.size(), false);
   if (!d.z_ready) {
     // The fastest level, with a short window: the repeats in drawing
@@ -277,6 +366,7 @@ void pdf_erase(void *dev, Color16 bg) {
   PdfDoc &d = doc(dev);
   if (!d.page_open) return;
   // What is still in memory can be dropped; what is written is covered.
+  drain(d);
   if (!d.spilled && d.z_ready) {
     deflateReset(&d.z);
     d.packed.clear();
@@ -376,27 +466,15 @@ void pdf_end_page(void *dev) {
   if (!d.page_open) return;
   d.page_open = false;
   pack(d, Z_FINISH);
-  std::uint64_t length;
-  if (d.spilled) {
-    write_packed(d);
-    length = d.offset - d.content_start;
-    emit(d, "\nendstream\nendobj\n");
-    begin_object(d, d.length_object);
-    OutBuf l;
-    l.integer(static_cast<long>(length));
-    l.put("\nendobj\n");
-    emit(d, l.str());
-  } else {
-    d.content_object = new_object(d);
-    begin_object(d, d.content_object);
-    OutBuf h;
-    h.put("<< /Length ");
-    h.integer(static_cast<long>(d.packed.size()));
-    h.put(" /Filter /FlateDecode >>\nstream\n");
-    emit(d, h.str());
-    emit(d, d.packed);
-    emit(d, "\nendstream\nendobj\n");
-  }
+  write_packed(d);
+  d.xref[static_cast<std::size_t>(d.content_object)] = d.content_at;
+  std::uint64_t length = d.offset - d.content_start;
+  emit(d, "\nendstream\nendobj\n");
+  begin_object(d, d.length_object);
+  OutBuf l;
+  l.integer(static_cast<long>(length));
+  l.put("\nendobj\n");
+  emit(d, l.str());
   d.packed.clear();
   d.packed.shrink_to_fit();
   int page = new_object(d);
