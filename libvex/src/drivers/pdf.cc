@@ -17,10 +17,13 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <unordered_map>
 
 #include "pdf_font.h"
 #include "ps_common.h"
+#include "../text/charmaps.h"
 #include "../text/metrics.h"
 #include "../text/ps_font_files.h"
 
@@ -41,10 +44,22 @@ constexpr int catalog_object = 1, pages_object = 2;
 constexpr double steps_per_point = 20;
 constexpr char page_matrix[] = "0.05 0 0 0.05 0 0 cm\n";
 
+// One font dictionary of a font: 256 codes. The first face of a font
+// shows its own 8-bit encoding (the bytes of a run); further faces hold
+// the glyphs of the outlines beyond it, numbered as they come.
+struct PdfFace {
+  int object = 0;
+  bool used[256] = {};
+  std::string glyph[256];       // glyph names; the first face's come at the end
+  char32_t unicode[256] = {};   // what each code shows, for the Unicode map
+  short width[256] = {};        // thousandths of the em (further faces)
+};
+
 struct PdfFont {
   std::string name;  // the PostScript name
-  int object = 0;    // its font dictionary
-  bool used[256] = {};
+  std::vector<PdfFace> faces;
+  std::unordered_map<std::string, std::pair<int, int>> beyond;  // glyph -> face, code
+  int next_code = 256;          // the next free code of the last face
 };
 
 // A second thread that compresses a large page while it is drawn. While
@@ -83,7 +98,7 @@ struct PdfDoc {
   int length_object = 0;           // its length, known at its end
   std::uint64_t content_at = 0;    // where its object begins
   std::uint64_t content_start = 0; // where its data begins
-  std::vector<bool> page_fonts;    // fonts the page shows, by index
+  std::set<std::pair<std::size_t, std::size_t>> page_faces;  // font, face
 
   // Graphics state in effect on the page.
   bool have_style = false;
@@ -345,7 +360,7 @@ void pdf_begin_page(void *dev, const PageSetup &page) {
   d.page_text = 0;
   d.content_object = new_object(d);
   d.length_object = new_object(d);
-  d.page_fonts.assign(d.fonts.size(), false);
+  d.page_faces.clear();
   if (!d.z_ready) {
     // The fastest level, with a short window: the repeats in drawing
     // operators are near (the same x, the same operator), and near matches
@@ -421,32 +436,89 @@ std::size_t font_index(PdfDoc &d, const std::string &name) {
     if (d.fonts[i].name == name) return i;
   d.fonts.emplace_back();
   d.fonts.back().name = name;
-  d.fonts.back().object = new_object(d);
-  d.page_fonts.resize(d.fonts.size(), false);
   return d.fonts.size() - 1;
+}
+
+// The face of a font, numbered when it is first shown.
+PdfFace &face(PdfDoc &d, PdfFont &f, std::size_t k) {
+  while (f.faces.size() <= k) {
+    f.faces.emplace_back();
+    f.faces.back().object = new_object(d);
+  }
+  return f.faces[k];
+}
+
+// The face and code of a glyph beyond the font's 8-bit encoding, or
+// {0, -1} when the outlines lack it.
+std::pair<int, int> beyond_code(PdfDoc &d, PdfFont &f, char32_t u) {
+  const char *name = ps_glyph_name(f.name.c_str(), u);
+  if (name == nullptr) return {0, -1};
+  auto it = f.beyond.find(name);
+  if (it != f.beyond.end()) return it->second;
+  if (f.next_code > 255) {
+    f.next_code = 1;
+    face(d, f, std::max<std::size_t>(f.faces.size(), 1));
+  }
+  int k = static_cast<int>(f.faces.size() - 1), code = f.next_code++;
+  PdfFace &fc = f.faces[static_cast<std::size_t>(k)];
+  NativeFont nf{};
+  const PsGlyph *g = find_native_font(f.name.c_str(), &nf) && nf.metrics ? ps_glyph(nf.metrics, u) : nullptr;
+  fc.glyph[code] = name;
+  fc.unicode[code] = u;
+  fc.width[code] = g ? g->width : 0;
+  f.beyond.emplace(name, std::make_pair(k, code));
+  return {k, code};
+}
+
+void select_face(PdfDoc &d, std::size_t f, std::size_t k, const TextRun &run) {
+  OutBuf &o = d.o;
+  o.put("/F");
+  o.integer(static_cast<long>(f + 1));
+  if (k > 0) {
+    o.ch('.');
+    o.integer(static_cast<long>(k));
+  }
+  o.ch(' ');
+  if (run_is_affine(run)) o.ch('1');
+  else o.num(run.size * steps_per_point, 2);
+  o.put(" Tf ");
+  d.page_faces.emplace(f, k);
 }
 
 void pdf_text(void *dev, const TextRun &run) {
   PdfDoc &d = doc(dev);
   if (!d.page_open || run.text.empty() || !(run.size >= 0.001)) return;
-  std::size_t f = font_index(d, run.font);
-  d.page_fonts[f] = true;
-  for (unsigned char c : run.text) d.fonts[f].used[c] = true;
+  std::size_t fi = font_index(d, run.font);
+  PdfFont &f = d.fonts[fi];
+  bool dingbats = f.name == "ZapfDingbats", symbol = f.name == "Symbol";
+  // Each glyph as a face and a code; the first face takes the run's bytes.
+  std::vector<std::pair<int, int>> glyphs;
+  glyphs.reserve(run.text.size());
+  for (std::size_t i = 0; i < run.text.size(); i++) {
+    unsigned char byte = static_cast<unsigned char>(run.text[i]);
+    char32_t u = i < run.chars.size() ? run.chars[i] : symbol ? symbol_to_unicode(byte) : byte;
+    if (byte == 0) {
+      auto g = beyond_code(d, f, u);
+      if (g.second >= 0) glyphs.push_back(g);
+      continue;
+    }
+    PdfFace &first = face(d, f, 0);
+    first.used[byte] = true;
+    if (first.unicode[byte] == 0) first.unicode[byte] = dingbats ? dingbat_unicode(byte) : u;
+    glyphs.emplace_back(0, byte);
+  }
+  if (glyphs.empty()) return;
   set_color(d, run.color, false);
   OutBuf &o = d.o;
-  o.put("BT /F");
-  o.integer(static_cast<long>(f + 1));
+  o.put("BT ");
+  select_face(d, fi, static_cast<std::size_t>(glyphs[0].first), run);
   if (run_is_affine(run)) {
     // Stretched, sheared or mirrored: the text matrix carries the map.
-    o.put(" 1 Tf ");
     for (double v : {run.along_em.x, run.along_em.y, run.across_em.x, run.across_em.y}) {
       o.num(v * steps_per_point, 2);
       o.ch(' ');
     }
   } else {
-    o.ch(' ');
-    o.num(run.size * steps_per_point, 2);
-    o.put(" Tf ");
     double a = run.angle * M_PI / 180.0;
     double c = run.angle == 0 ? 1 : std::cos(a), s = run.angle == 0 ? 0 : std::sin(a);
     for (double v : {c, s, -s, c}) {
@@ -456,7 +528,19 @@ void pdf_text(void *dev, const TextRun &run) {
   }
   point(o, run.origin);
   o.put(" Tm ");
-  put_ps_string(o, run.text);
+  // One string for each stretch of glyphs in the same face; each string
+  // moves the text position on by its glyphs' widths.
+  std::string bytes;
+  for (std::size_t i = 0; i < glyphs.size(); i++) {
+    if (i > 0 && glyphs[i].first != glyphs[i - 1].first) {
+      put_ps_string(o, bytes);
+      o.put(" Tj ");
+      bytes.clear();
+      select_face(d, fi, static_cast<std::size_t>(glyphs[i].first), run);
+    }
+    bytes.push_back(static_cast<char>(glyphs[i].second));
+  }
+  put_ps_string(o, bytes);
   o.put(" Tj ET\n");
   maybe_pack(d);
 }
@@ -490,16 +574,20 @@ void pdf_end_page(void *dev) {
   o.put("] /Contents ");
   ref(o, d.content_object);
   o.put(" /Resources << /ProcSet [/PDF /Text]");
-  bool any = false;
-  for (std::size_t i = 0; i < d.page_fonts.size(); i++) {
-    if (!d.page_fonts[i]) continue;
-    o.put(any ? " /F" : " /Font << /F");
-    any = true;
-    o.integer(static_cast<long>(i + 1));
-    o.ch(' ');
-    ref(o, d.fonts[i].object);
+  if (!d.page_faces.empty()) {
+    o.put(" /Font <<");
+    for (const auto &[f, k] : d.page_faces) {
+      o.put(" /F");
+      o.integer(static_cast<long>(f + 1));
+      if (k > 0) {
+        o.ch('.');
+        o.integer(static_cast<long>(k));
+      }
+      o.ch(' ');
+      ref(o, d.fonts[f].faces[k].object);
+    }
+    o.put(" >>");
   }
-  if (any) o.put(" >>");
   o.put(" >> >>\nendobj\n");
   emit(d, o.str());
 }
@@ -508,11 +596,14 @@ void pdf_end_page(void *dev) {
 
 // Six capital letters that name a subset: the same glyphs of the same
 // font give the same tag, so that the output is the same every time.
-std::string subset_tag(const PdfFont &f) {
+std::string subset_tag(const std::string &font, const std::vector<std::string> &glyphs) {
   std::uint64_t h = 14695981039346656037ull;
   auto mix = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
-  for (char c : f.name) mix(static_cast<unsigned char>(c));
-  for (int c = 0; c < 256; c++) mix(f.used[c] ? 1 : 0);
+  for (char c : font) mix(static_cast<unsigned char>(c));
+  for (const std::string &g : glyphs) {
+    for (char c : g) mix(static_cast<unsigned char>(c));
+    mix(0);
+  }
   std::string tag;
   for (int i = 0; i < 6; i++) {
     tag.push_back(static_cast<char>('A' + h % 26));
@@ -559,7 +650,54 @@ std::string to_unicode_cmap(const std::vector<std::pair<int, std::uint32_t>> &co
   return o.str();
 }
 
-void write_font(PdfDoc &d, const PdfFont &f) {
+// One font dictionary: its codes' widths, glyph names and Unicode map,
+// on the font's shared descriptor.
+void write_face(PdfDoc &d, const std::string &base, const PdfFace &fc, int descriptor) {
+  int first = 256, last = -1;
+  std::vector<std::pair<int, std::uint32_t>> unicode;
+  for (int c = 0; c < 256; c++) {
+    if (fc.glyph[c].empty()) continue;
+    first = std::min(first, c);
+    last = std::max(last, c);
+    if (fc.unicode[c] != 0) unicode.emplace_back(c, fc.unicode[c]);
+  }
+  if (last < 0) first = last = 32;
+  int to_unicode = new_object(d);
+  begin_object(d, fc.object);
+  OutBuf o;
+  o.put("<< /Type /Font /Subtype /Type1 /BaseFont /");
+  o.put(base);
+  o.put(" /FirstChar ");
+  o.integer(first);
+  o.put(" /LastChar ");
+  o.integer(last);
+  o.put(" /Widths [");
+  for (int c = first; c <= last; c++) {
+    if (c != first) o.ch(' ');
+    o.integer(fc.glyph[c].empty() ? 0 : fc.width[c]);
+  }
+  o.put("]\n/Encoding << /Type /Encoding /Differences [");
+  int expect = -2;
+  for (int c = first; c <= last; c++) {
+    if (fc.glyph[c].empty()) continue;
+    if (c != expect) {
+      o.ch(' ');
+      o.integer(c);
+    }
+    o.put(" /");
+    o.put(fc.glyph[c]);
+    expect = c + 1;
+  }
+  o.put(" ] >>\n/FontDescriptor ");
+  ref(o, descriptor);
+  o.put(" /ToUnicode ");
+  ref(o, to_unicode);
+  o.put(" >>\nendobj\n");
+  emit(d, o.str());
+  stream_object(d, to_unicode, "", to_unicode_cmap(unicode), Z_DEFAULT_COMPRESSION);
+}
+
+void write_font(PdfDoc &d, PdfFont &f) {
   NativeFont nf{};
   bool known = find_native_font(f.name.c_str(), &nf) && nf.metrics != nullptr;
   bool latin1 = !known || nf.metrics->latin1;
@@ -570,85 +708,40 @@ void write_font(PdfDoc &d, const PdfFont &f) {
     std::fprintf(d.err, "libvex: warning: the outlines of the font %s cannot be read, so it is not embedded\n",
                  f.name.c_str());
 
-  int first = 256, last = -1;
-  std::vector<std::string> names;
-  std::vector<int> codes;
+  // The first face's glyphs are those of the 8-bit encoding: ISO Latin-1,
+  // or the font's own.
+  PdfFace &own = face(d, f, 0);
+  std::vector<std::string> glyphs;
   for (int c = 0; c < 256; c++) {
-    if (!f.used[c]) continue;
-    std::string name;
+    if (!own.used[c]) continue;
     if (latin1) {
-      if (const char *n = latin1_glyph(static_cast<unsigned>(c))) name = n;
+      if (const char *n = latin1_glyph(static_cast<unsigned>(c))) own.glyph[c] = n;
+      if (own.unicode[c] == 0) own.unicode[c] = static_cast<char32_t>(c);
     } else if (have_program) {
-      name = program.encoding[static_cast<std::size_t>(c)];
+      own.glyph[c] = program.encoding[static_cast<std::size_t>(c)];
     }
-    if (name.empty()) continue;
-    first = std::min(first, c);
-    last = std::max(last, c);
-    names.push_back(name);
-    codes.push_back(c);
+    own.width[c] = known ? nf.metrics->widths[c] : 0;
   }
-  if (last < 0) first = last = 32;
-
-  // Unicode of each code shown: Latin-1 codes are their own; the symbol
-  // fonts' glyph names say theirs.
-  std::vector<std::pair<int, std::uint32_t>> unicode;
-  std::vector<std::uint32_t> by_name;
-  if (!latin1 && have_program && f.name != "ZapfDingbats") by_name = glyph_unicodes(path, names);
-  for (std::size_t i = 0; i < codes.size(); i++) {
-    std::uint32_t u = latin1 ? static_cast<std::uint32_t>(codes[i])
-                      : f.name == "ZapfDingbats" ? dingbat_unicode(static_cast<unsigned>(codes[i]))
-                      : by_name[i];
-    if (u != 0) unicode.emplace_back(codes[i], u);
-  }
+  for (const PdfFace &fc : f.faces)
+    for (int c = 0; c < 256; c++)
+      if (!fc.glyph[c].empty()) glyphs.push_back(fc.glyph[c]);
 
   // The program cut down to the glyphs shown; if it is not laid out as
   // expected, the whole program still draws them.
   Type1Stream sub;
-  bool subset = have_program && type1_subset(program, names, &sub);
+  bool subset = have_program && type1_subset(program, glyphs, &sub);
   if (have_program && !subset) type1_whole(program, &sub);
-  std::string tag = subset ? subset_tag(f) + "+" : "";
-  int descriptor = new_object(d), to_unicode = new_object(d);
+  std::string base = (subset ? subset_tag(f.name, glyphs) + "+" : "") + f.name;
+  int descriptor = new_object(d);
   int file = have_program ? new_object(d) : 0;
-
-  begin_object(d, f.object);
-  OutBuf o;
-  o.put("<< /Type /Font /Subtype /Type1 /BaseFont /");
-  o.put(tag);
-  o.put(f.name);
-  o.put(" /FirstChar ");
-  o.integer(first);
-  o.put(" /LastChar ");
-  o.integer(last);
-  o.put(" /Widths [");
-  for (int c = first; c <= last; c++) {
-    if (c != first) o.ch(' ');
-    o.integer(known && f.used[c] ? nf.metrics->widths[c] : 0);
-  }
-  o.put("]\n/Encoding << /Type /Encoding /Differences [");
-  int expect = -2;
-  for (std::size_t i = 0; i < codes.size(); i++) {
-    if (codes[i] != expect) {
-      o.ch(' ');
-      o.integer(codes[i]);
-    }
-    o.put(" /");
-    o.put(names[i]);
-    expect = codes[i] + 1;
-  }
-  o.put(" ] >>\n/FontDescriptor ");
-  ref(o, descriptor);
-  o.put(" /ToUnicode ");
-  ref(o, to_unicode);
-  o.put(" >>\nendobj\n");
-  emit(d, o.str());
+  for (const PdfFace &fc : f.faces) write_face(d, base, fc, descriptor);
 
   begin_object(d, descriptor);
-  o.clear();
+  OutBuf o;
   // Flags: fixed pitch 1, symbolic 4, non-symbolic 32, italic 64.
   int flags = (program.fixed_pitch ? 1 : 0) | (latin1 ? 32 : 4) | (program.italic_angle != 0 ? 64 : 0);
   o.put("<< /Type /FontDescriptor /FontName /");
-  o.put(tag);
-  o.put(f.name);
+  o.put(base);
   o.put(" /Flags ");
   o.integer(flags);
   o.put(" /FontBBox [");
@@ -672,8 +765,6 @@ void write_font(PdfDoc &d, const PdfFont &f) {
   }
   o.put(" >>\nendobj\n");
   emit(d, o.str());
-
-  stream_object(d, to_unicode, "", to_unicode_cmap(unicode), Z_DEFAULT_COMPRESSION);
 
   if (file) {
     OutBuf extra;
@@ -715,7 +806,7 @@ int pdf_finish(void *dev) {
     pdf_begin_page(dev, blank);
     pdf_end_page(dev);
   }
-  for (const PdfFont &f : d.fonts) write_font(d, f);
+  for (PdfFont &f : d.fonts) write_font(d, f);
 
   begin_object(d, pages_object);
   OutBuf o;
@@ -781,7 +872,7 @@ int pdf_finish(void *dev) {
 extern constexpr DriverOps driver_pdf = {
     .features = feature_curves | feature_dashes | feature_fill_rules | feature_wide_lines |
                 feature_settable_bg | feature_ps_fonts | feature_hershey_fonts |
-                feature_multiple_pages | feature_paper,
+                feature_unicode_text | feature_multiple_pages | feature_paper,
     .default_line_width = 0.6,  // points, as for "ps"
     .page_size = pdf_page_size,
     .create = pdf_create,

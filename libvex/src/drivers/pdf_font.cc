@@ -7,9 +7,6 @@
 // rest of the program as it is (the Subrs are few and shared by all glyphs).
 #include "pdf_font.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -268,34 +265,6 @@ std::string ps_outline_path(const char *ps_name) {
     if (strcasecmp(f.name, ps_name) == 0)
       return std::string(VEX_URW_FONT_DIR) + "/" + f.file + ".t1";
   return "";
-}
-
-std::vector<std::uint32_t> glyph_unicodes(const std::string &path,
-                                          const std::vector<std::string> &names) {
-  std::vector<std::uint32_t> out(names.size(), 0);
-  FT_Library lib;
-  if (FT_Init_FreeType(&lib) != 0) return out;
-  FT_Face face;
-  if (FT_New_Face(lib, path.c_str(), 0, &face) == 0) {
-    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
-      // The lowest code point of each glyph: Greek before the signs that
-      // look the same (alpha-like letters before technical symbols).
-      std::vector<std::uint32_t> of_glyph(static_cast<std::size_t>(face->num_glyphs), 0);
-      FT_UInt index;
-      FT_ULong code = FT_Get_First_Char(face, &index);
-      while (index != 0) {
-        if (index < of_glyph.size() && of_glyph[index] == 0) of_glyph[index] = static_cast<std::uint32_t>(code);
-        code = FT_Get_Next_Char(face, code, &index);
-      }
-      for (std::size_t i = 0; i < names.size(); i++) {
-        FT_UInt g = FT_Get_Name_Index(face, names[i].c_str());
-        if (g != 0 && g < of_glyph.size()) out[i] = of_glyph[g];
-      }
-    }
-    FT_Done_Face(face);
-  }
-  FT_Done_FreeType(lib);
-  return out;
 }
 
 std::uint32_t dingbat_unicode(unsigned c) {

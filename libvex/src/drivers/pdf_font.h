@@ -47,11 +47,6 @@ void type1_whole(const Type1Program &font, Type1Stream *out);
 // The outline file of one of the 35 PostScript fonts, or "" for another name.
 std::string ps_outline_path(const char *ps_name);
 
-// The Unicode value of each named glyph of a font file, as the font's
-// glyph names give it (0 where they give none).
-std::vector<std::uint32_t> glyph_unicodes(const std::string &path,
-                                          const std::vector<std::string> &names);
-
 // The Unicode value of a code of the Dingbats font, or 0.
 std::uint32_t dingbat_unicode(unsigned code);
 

@@ -2,6 +2,7 @@
 // PDF: qpdf for the structure, poppler for pages, fonts and text, and
 // three renderers (poppler, ghostscript, mupdf) against ghostscript's
 // rendering of the "ps" file of the same drawing.
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <utility>
@@ -308,4 +309,69 @@ TEST(Pdf, AFailedWriteIsReported) {
   vx_closepl_r(p);
   EXPECT_LT(vx_deletepl_r(p), 0);
   std::fclose(full);
+}
+
+namespace {
+
+// UTF-8 of a code point.
+std::string utf8(char32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+// Latin Extended-A, Cyrillic and Greek: more glyphs beyond Latin-1 than
+// one font dictionary has codes, in labels short enough for the page.
+std::vector<std::string> many_glyph_labels() {
+  std::vector<char32_t> chars;
+  for (char32_t c = 0x100; c < 0x180; c++) chars.push_back(c);
+  for (char32_t c = 0x400; c < 0x460; c++) chars.push_back(c);
+  for (char32_t c = 0x391; c < 0x3CA; c++)
+    if (c != 0x3A2) chars.push_back(c);
+  std::vector<std::string> labels;
+  for (std::size_t i = 0; i < chars.size(); i += 18) {
+    std::string l = "L" + std::to_string(labels.size()) + " ";
+    for (std::size_t k = i; k < std::min(chars.size(), i + 18); k++) l += utf8(chars[k]);
+    labels.push_back(l);
+  }
+  return labels;
+}
+
+void many_glyphs(Plotter *p) {
+  vx_fspace_r(p, 0, 0, 100, 100);
+  vx_fontname_r(p, "Helvetica");
+  vx_ffontsize_r(p, 3);
+  double y = 95;
+  for (const std::string &l : many_glyph_labels()) {
+    vx_fmove_r(p, 5, y);
+    vx_alabel_r(p, 'l', 'x', l.c_str());
+    y -= 5;
+  }
+}
+
+}  // namespace
+
+TEST(Pdf, GlyphsBeyondLatin1AreTextThatCanBeFound) {
+  std::string f = write("pdf", "many.pdf", {}, 1, many_glyphs);
+  expect_sound(f);
+  std::string text = run("pdftotext " + f + " -");
+  for (const std::string &l : many_glyph_labels())
+    EXPECT_NE(text.find(l + "\n"), std::string::npos) << l << " in\n" << text;
+  // 280 glyphs beyond Latin-1 need two font dictionaries besides the
+  // first; all three are subsets of one embedded program.
+  std::string fonts = run("pdffonts " + f);
+  EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 2 + 3) << fonts;
+  EXPECT_EQ(run("pdffonts " + f + " | tail -n +3 | awk '{print $1, $(NF-4), $(NF-3), $(NF-2)}' | sort -u"),
+            run("pdffonts " + f + " | sed -n 3p | awk '{print $1, $(NF-4), $(NF-3), $(NF-2)}'"));
+  std::string ps = write("ps", "many.ps", {}, 1, many_glyphs);
+  expect_like_postscript(f, ps);
 }
