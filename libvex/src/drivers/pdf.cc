@@ -470,14 +470,20 @@ std::pair<int, int> beyond_code(PdfDoc &d, PdfFont &f, char32_t u) {
   return {k, code};
 }
 
-void select_face(PdfDoc &d, std::size_t f, std::size_t k, const TextRun &run) {
-  OutBuf &o = d.o;
+// The resource name of a face: /F1 for the first font's first face, /F1.2
+// for its third.
+void put_face_name(OutBuf &o, std::size_t f, std::size_t k) {
   o.put("/F");
   o.integer(static_cast<long>(f + 1));
   if (k > 0) {
     o.ch('.');
     o.integer(static_cast<long>(k));
   }
+}
+
+void select_face(PdfDoc &d, std::size_t f, std::size_t k, const TextRun &run) {
+  OutBuf &o = d.o;
+  put_face_name(o, f, k);
   o.ch(' ');
   if (run_is_affine(run)) o.ch('1');
   else o.num(run.size * steps_per_point, 2);
@@ -577,12 +583,8 @@ void pdf_end_page(void *dev) {
   if (!d.page_faces.empty()) {
     o.put(" /Font <<");
     for (const auto &[f, k] : d.page_faces) {
-      o.put(" /F");
-      o.integer(static_cast<long>(f + 1));
-      if (k > 0) {
-        o.ch('.');
-        o.integer(static_cast<long>(k));
-      }
+      o.ch(' ');
+      put_face_name(o, f, k);
       o.ch(' ');
       ref(o, d.fonts[f].faces[k].object);
     }
