@@ -11,6 +11,12 @@
 
 #include <stdio.h>
 
+/* The version of this header; the library of the same major version
+   (libvex.so.2) serves it. */
+#define VEX_VERSION_MAJOR 2
+#define VEX_VERSION_MINOR 6
+#define VEX_VERSION "2.6"
+
 /* The library exports exactly these operations. */
 #if defined(__GNUC__)
 #pragma GCC visibility push(default)
@@ -56,7 +62,8 @@ const vx_format_info *_vx_get_format_info(void);
 
 /* Plotter parameters: "BG_COLOR", "BITMAPSIZE", "EMULATE_COLOR",
    "MAX_LINE_LENGTH", "META_PORTABLE", "PAGESIZE", "ROTATION",
-   "GIF_ANIMATION", "TEXT_ENCODING". A null value restores the default.
+   "GIF_ANIMATION", "GIF_ITERATIONS", "GIF_DELAY", "INTERLACE",
+   "TRANSPARENT_COLOR", "TEXT_ENCODING" (values and defaults in libvex(3)).
 
    "TEXT_ENCODING" says how the bytes of labels are read: "auto" (the
    default) reads a label as UTF-8 when it is well-formed UTF-8 holding at
@@ -66,8 +73,11 @@ const vx_format_info *_vx_get_format_info(void);
    sequence. Labels in the Japanese stroke font HersheyEUC are its own
    two-byte codes unless "utf8" is set. The guess does not depend on the
    locale, so a metafile replays alike everywhere. */
+/* A new, empty parameter set; null when memory is exhausted. */
 PlotterParams *vx_newplparams(void);
+/* Sets a parameter to a copy of `value`; a null value restores the default. */
 int vx_setplparam(PlotterParams *params, const char *name, const char *value);
+/* Frees a parameter set. */
 int vx_deleteplparams(PlotterParams *params);
 
 /* Creates a plotter for an output format ("meta", "svg", "ps", "png", ...),
@@ -75,13 +85,19 @@ int vx_deleteplparams(PlotterParams *params);
    parameters are copied; `in` is unused and may be null. */
 Plotter *vx_newpl_r(const char *format, FILE *in, FILE *out, FILE *err,
                     const PlotterParams *params);
+/* Ends the output and frees the plotter. */
 int vx_deletepl_r(Plotter *p);
 
 /* Page lifecycle. */
+/* Begins a page with a fresh drawing state. */
 int vx_openpl_r(Plotter *p);
+/* Ends the page and writes it. */
 int vx_closepl_r(Plotter *p);
+/* Clears the page to the background colour. */
 int vx_erase_r(Plotter *p);
+/* Sends what has been drawn to the output (or shows it on the screen). */
 int vx_flushpl_r(Plotter *p);
+/* The background colour for the next erasure, by components or by name. */
 int vx_bgcolor_r(Plotter *p, int red, int green, int blue);
 int vx_bgcolorname_r(Plotter *p, const char *name);
 
@@ -96,42 +112,58 @@ const vx_font_info *_vx_get_stick_font_info(Plotter *p);
 const vx_font_info *_vx_get_pcl_font_info(Plotter *p);
 const vx_font_info *_vx_get_ps_font_info(Plotter *p);
 
-/* User coordinates and the transformation from them to the page. */
+/* User coordinates and the transformation from them to the page. Every
+   function with an integer form (vx_space_r beside vx_fspace_r, and so on
+   below) behaves as its floating-point form. */
+/* Maps the user rectangle (x0, y0)-(x1, y1) onto the page's drawing area. */
 int vx_fspace_r(Plotter *p, double x0, double y0, double x1, double y1);
 int vx_space_r(Plotter *p, int x0, int y0, int x1, int y1);
+/* Maps a parallelogram: the area's lower left corner to (x0, y0), its
+   lower right to (x1, y1), its upper left to (x2, y2). */
 int vx_fspace2_r(Plotter *p, double x0, double y0, double x1, double y1,
                  double x2, double y2);
 int vx_space2_r(Plotter *p, int x0, int y0, int x1, int y1, int x2, int y2);
+/* Applies the affine matrix (m0 m1 m2 m3, translation m4 m5) to user
+   coordinates before the current map. */
 int vx_fconcat_r(Plotter *p, double m0, double m1, double m2, double m3,
                  double m4, double m5);
+/* Replaces the map from user coordinates to the page's default ones. */
 int vx_fsetmatrix_r(Plotter *p, double m0, double m1, double m2, double m3,
                     double m4, double m5);
+/* Rotates (counter-clockwise), scales or moves the user coordinates. */
 int vx_frotate_r(Plotter *p, double theta_degrees);
 int vx_fscale_r(Plotter *p, double sx, double sy);
 int vx_ftranslate_r(Plotter *p, double tx, double ty);
 
 /* Paths and primitives. The rel forms take offsets from the current
    position. */
+/* Moves the current point, ending the path. */
 int vx_fmove_r(Plotter *p, double x, double y);
 int vx_move_r(Plotter *p, int x, int y);
 int vx_fmoverel_r(Plotter *p, double dx, double dy);
 int vx_moverel_r(Plotter *p, int dx, int dy);
+/* Adds a line from the current point to the path. */
 int vx_fcont_r(Plotter *p, double x, double y);
 int vx_cont_r(Plotter *p, int x, int y);
 int vx_fcontrel_r(Plotter *p, double dx, double dy);
 int vx_contrel_r(Plotter *p, int dx, int dy);
+/* A line between two points; it continues the path when it starts at the
+   current point. */
 int vx_fline_r(Plotter *p, double x0, double y0, double x1, double y1);
 int vx_line_r(Plotter *p, int x0, int y0, int x1, int y1);
 int vx_flinerel_r(Plotter *p, double dx0, double dy0, double dx1, double dy1);
 int vx_linerel_r(Plotter *p, int dx0, int dy0, int dx1, int dy1);
+/* A rectangle with opposite corners at the two points, a closed path. */
 int vx_fbox_r(Plotter *p, double x0, double y0, double x1, double y1);
 int vx_box_r(Plotter *p, int x0, int y0, int x1, int y1);
 int vx_fboxrel_r(Plotter *p, double dx0, double dy0, double dx1, double dy1);
 int vx_boxrel_r(Plotter *p, int dx0, int dy0, int dx1, int dy1);
+/* A circle of radius r. */
 int vx_fcircle_r(Plotter *p, double x, double y, double r);
 int vx_circle_r(Plotter *p, int x, int y, int r);
 int vx_fcirclerel_r(Plotter *p, double dx, double dy, double r);
 int vx_circlerel_r(Plotter *p, int dx, int dy, int r);
+/* An ellipse of semi-axes rx and ry, turned counter-clockwise by the angle. */
 int vx_fellipse_r(Plotter *p, double x, double y, double rx, double ry,
                   double angle_degrees);
 int vx_ellipse_r(Plotter *p, int x, int y, int rx, int ry, int angle_degrees);
@@ -141,6 +173,7 @@ int vx_ellipserel_r(Plotter *p, int dx, int dy, int rx, int ry,
                     int angle_degrees);
 /* Arcs: centre, start point, end point; counter-clockwise from start to end
    through the smaller angle's direction as the points give it. */
+/* A circular arc. */
 int vx_farc_r(Plotter *p, double xc, double yc, double x0, double y0,
               double x1, double y1);
 int vx_arc_r(Plotter *p, int xc, int yc, int x0, int y0, int x1, int y1);
@@ -148,6 +181,8 @@ int vx_farcrel_r(Plotter *p, double dxc, double dyc, double dx0, double dy0,
                  double dx1, double dy1);
 int vx_arcrel_r(Plotter *p, int dxc, int dyc, int dx0, int dy0, int dx1,
                 int dy1);
+/* A quarter ellipse about the centre whose conjugate semi-diameters end
+   at the two points. */
 int vx_fellarc_r(Plotter *p, double xc, double yc, double x0, double y0,
                  double x1, double y1);
 int vx_ellarc_r(Plotter *p, int xc, int yc, int x0, int y0, int x1, int y1);
@@ -155,6 +190,7 @@ int vx_fellarcrel_r(Plotter *p, double dxc, double dyc, double dx0,
                     double dy0, double dx1, double dy1);
 int vx_ellarcrel_r(Plotter *p, int dxc, int dyc, int dx0, int dy0, int dx1,
                    int dy1);
+/* A quadratic Bezier curve: start, control point, end. */
 int vx_fbezier2_r(Plotter *p, double x0, double y0, double x1, double y1,
                   double x2, double y2);
 int vx_bezier2_r(Plotter *p, int x0, int y0, int x1, int y1, int x2, int y2);
@@ -162,6 +198,7 @@ int vx_fbezier2rel_r(Plotter *p, double dx0, double dy0, double dx1,
                      double dy1, double dx2, double dy2);
 int vx_bezier2rel_r(Plotter *p, int dx0, int dy0, int dx1, int dy1, int dx2,
                     int dy2);
+/* A cubic Bezier curve: start, two control points, end. */
 int vx_fbezier3_r(Plotter *p, double x0, double y0, double x1, double y1,
                   double x2, double y2, double x3, double y3);
 int vx_bezier3_r(Plotter *p, int x0, int y0, int x1, int y1, int x2, int y2,
@@ -171,6 +208,7 @@ int vx_fbezier3rel_r(Plotter *p, double dx0, double dy0, double dx1,
                      double dy3);
 int vx_bezier3rel_r(Plotter *p, int dx0, int dy0, int dx1, int dy1, int dx2,
                     int dy2, int dx3, int dy3);
+/* A point of the smallest visible size. */
 int vx_fpoint_r(Plotter *p, double x, double y);
 int vx_point_r(Plotter *p, int x, int y);
 int vx_fpointrel_r(Plotter *p, double dx, double dy);
@@ -181,8 +219,11 @@ int vx_fmarker_r(Plotter *p, double x, double y, int type, double size);
 int vx_marker_r(Plotter *p, int x, int y, int type, int size);
 int vx_fmarkerrel_r(Plotter *p, double dx, double dy, int type, double size);
 int vx_markerrel_r(Plotter *p, int dx, int dy, int type, int size);
+/* Draws the path built so far. */
 int vx_endpath_r(Plotter *p);
+/* Ends one part of a compound path; the next move begins another. */
 int vx_endsubpath_r(Plotter *p);
+/* Closes the current part of the path with a line to its start. */
 int vx_closepath_r(Plotter *p);
 
 /* Drawing attributes. Colour components are 16-bit (0 to 0xFFFF; only the
@@ -195,24 +236,39 @@ int vx_closepath_r(Plotter *p);
    Fill levels: 0 no fill, 1 the fill colour, 0xFFFF white, between them a
    blend. Fill rules: "even-odd" (or "alternate") and "nonzero-winding" (or
    "winding"). */
+/* The line style. */
 int vx_linemod_r(Plotter *p, const char *mode);
+/* The line width in user units. */
 int vx_flinewidth_r(Plotter *p, double width);
 int vx_linewidth_r(Plotter *p, int width);
+/* A dash pattern of n lengths (drawn, skipped, ...), begun `offset` into it. */
 int vx_flinedash_r(Plotter *p, int n, const double *dashes, double offset);
 int vx_linedash_r(Plotter *p, int n, const int *dashes, int offset);
+/* Line ends: "butt", "round", "projecting", "triangular". */
 int vx_capmod_r(Plotter *p, const char *mode);
+/* Line joins: "miter", "round", "bevel", "triangular". */
 int vx_joinmod_r(Plotter *p, const char *mode);
+/* The longest mitre, relative to the line width, before a join is bevelled. */
 int vx_fmiterlimit_r(Plotter *p, double limit);
+/* The colour of lines and text. */
 int vx_pencolor_r(Plotter *p, int red, int green, int blue);
 int vx_pencolorname_r(Plotter *p, const char *name);
+/* The colour of filled regions. */
 int vx_fillcolor_r(Plotter *p, int red, int green, int blue);
 int vx_fillcolorname_r(Plotter *p, const char *name);
+/* Both colours at once. */
 int vx_color_r(Plotter *p, int red, int green, int blue);
 int vx_colorname_r(Plotter *p, const char *name);
+/* The fill level of closed paths (0 unfilled). */
 int vx_filltype_r(Plotter *p, int level);
+/* The fill rule. */
 int vx_fillmod_r(Plotter *p, const char *mode);
+/* 0 leaves out outlines and markers, 1 (the default) draws them. */
 int vx_pentype_r(Plotter *p, int type);
+/* The direction of boxes, circles and ellipses: 1 counter-clockwise, -1
+   clockwise. */
 int vx_orientation_r(Plotter *p, int direction);
+/* Pushes the drawing state on a stack, and pops it back. */
 int vx_savestate_r(Plotter *p);
 int vx_restorestate_r(Plotter *p);
 
@@ -238,14 +294,21 @@ int vx_restorestate_r(Plotter *p);
    is drawn as an empty box of the font's cap height, and the label is
    reported once on the error stream. Widths, centring and right alignment
    use the glyphs drawn. */
+/* Selects a font by name. */
 double vx_fontname_r(Plotter *p, const char *name);
+/* Sets the font size in user units. */
 double vx_ffontsize_r(Plotter *p, double size);
 int vx_fontsize_r(Plotter *p, int size);
+/* Turns the baseline of later labels counter-clockwise. */
 double vx_ftextangle_r(Plotter *p, double angle_degrees);
 int vx_textangle_r(Plotter *p, int angle_degrees);
-/* h: 'l', 'c' or 'r'; v: 'b' (bottom), 'x' (baseline), 'c' or 't'. */
+/* Draws a label at the current point. h: 'l', 'c' or 'r'; v: 'b'
+   (bottom), 'x' (baseline), 'c' or 't'. Labels may hold escapes such as
+   \sp and \ep around a superscript (libvex(3)). */
 int vx_alabel_r(Plotter *p, int h_justify, int v_justify, const char *text);
+/* The same, left-justified on the baseline. */
 int vx_label_r(Plotter *p, const char *text);
+/* The width of a label in user units, without drawing it. */
 double vx_flabelwidth_r(Plotter *p, const char *text);
 int vx_labelwidth_r(Plotter *p, const char *text);
 
