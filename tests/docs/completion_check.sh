@@ -3,6 +3,8 @@
 # offer against the programs themselves.
 #
 #   completion_check.sh COMPLETION_DIR BIN_DIR
+# The programs free nothing at exit; a sanitized build must not call that a leak.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 set -uo pipefail
 dir=$1
 bin=$2

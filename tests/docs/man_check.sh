@@ -6,6 +6,8 @@
 # its format table.
 #
 #   man_check.sh MAN_DIR BIN_DIR SOURCE_DIR
+# The programs free nothing at exit; a sanitized build must not call that a leak.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 set -uo pipefail
 man_dir=$1
 bin=$2
