@@ -6,8 +6,8 @@
 # The programs free nothing at exit; a sanitized build must not call that a leak.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 set -uo pipefail
-dir=$1
-bin=$2
+dir=$(cd "$1" && pwd)
+bin=$(cd "$2" && pwd)
 export PATH="$bin:$PATH"
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
@@ -58,6 +58,7 @@ done <<'CASES'
 graph|--out|--output-format|--help
 graph|-T p|png|svg
 graph|-T |meta|
+graph|-T si|sixel|svg
 graph|--output-format s|svg|png
 graph|data|data.txt|
 graph|-T ps -F Helvetica-B|Helvetica-Bold|
