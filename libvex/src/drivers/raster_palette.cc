@@ -42,13 +42,6 @@ class Histogram {
     return static_cast<std::uint32_t>(entries.size() - 1);
   }
 
-  // The entry of a colour known to be present.
-  std::uint32_t find(std::uint32_t color) const {
-    std::size_t i = hash(color) & mask_;
-    while (entries[table_[i] - 1].color != color) i = (i + 1) & mask_;
-    return table_[i] - 1;
-  }
-
   bool contains(std::uint32_t color) const {
     if (table_.empty()) return false;
     std::size_t i = hash(color) & mask_;
