@@ -18,7 +18,10 @@ unsigned stroke_code(int font, char32_t u) {
   unsigned code = 0;
   switch (hershey_fonts[font].encoding) {
     case henc_latin1: code = (u >= 0xA0 && u <= 0xFF) || u > 0xFF ? u : 0; break;
-    case henc_symbol: code = unicode_to_symbol(u); break;
+    case henc_symbol:
+      code = unicode_to_symbol(u);
+      if (code == 0 && u > 0xFF) code = u;  // the accented Greek it composes
+      break;
     case henc_koi8r: code = u >= 0x80 ? unicode_to_koi8r(u) : 0; break;
     case henc_euc:
       // Hiragana and katakana in the order of JIS X 0208 rows 4 and 5.

@@ -697,7 +697,33 @@ const SymbolSign symbol_signs[] = {
     {0xD1, 0x6E}, {0xD5, 0x3A}, {0xD6, 0x62}, {0xD7, 0x24}, {0xE5, 0x3B}, {0xF2, 0x70},
 };
 
+// Greek letters with tonos or dialytika, as Unicode characters: the
+// letter of the Symbol layout and an accent.
+struct GreekComposite {
+  char16_t code;
+  char base;
+  Accent accent;
+};
+const GreekComposite greek_composites[] = {
+    {0x386, 'A', acc_acute}, {0x388, 'E', acc_acute}, {0x389, 'H', acc_acute},
+    {0x38A, 'I', acc_acute}, {0x38C, 'O', acc_acute}, {0x38E, 'U', acc_acute},
+    {0x38F, 'W', acc_acute}, {0x390, 'i', acc_dier}, {0x3AA, 'I', acc_dier},
+    {0x3AB, 'U', acc_dier}, {0x3AC, 'a', acc_acute}, {0x3AD, 'e', acc_acute},
+    {0x3AE, 'h', acc_acute}, {0x3AF, 'i', acc_acute}, {0x3B0, 'u', acc_dier},
+    {0x3CA, 'i', acc_dier}, {0x3CB, 'u', acc_dier}, {0x3CC, 'o', acc_acute},
+    {0x3CD, 'u', acc_acute}, {0x3CE, 'w', acc_acute},
+};
+
 StrokeGlyph symbol_glyph(const char *file, unsigned code) {
+  if (code > 0xFF) {
+    for (const GreekComposite &c : greek_composites)
+      if (c.code == code) {
+        StrokeGlyph g = from_file(file, static_cast<unsigned char>(c.base));
+        if (g.found) add_accent(g, c.accent, c.base >= 'A' && c.base <= 'Z');
+        return g;
+      }
+    return {};
+  }
   for (const SymbolSign &s : symbol_signs)
     if (s.code == code) return from_file("mathlow", s.position);
   // The Greek files put the variant theta at 'q' and have no final sigma:

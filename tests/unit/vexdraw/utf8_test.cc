@@ -163,6 +163,8 @@ TEST(Utf8, CharactersComeFromTheFallbackChain) {
       {"HersheySerif", 0x10D, "HersheySerif", 0x10D},  // Latin Extended-A, composed
       {"HersheySans-Bold", 0x142, "HersheySans-Bold", 0x142},
       {"HersheySerif", 0x180, nullptr, 0},
+      {"HersheySerif", 0x3AD, "HersheySerifSymbol", 0x3AD},  // epsilon with tonos
+      {"HersheySans", 0x38F, "HersheySansSymbol", 0x38F},
       {"HersheySerif", 0xFFFD, nullptr, 0},
   };
   for (const Case &c : cases) {
