@@ -32,9 +32,9 @@ namespace vx {
 namespace {
 
 constexpr std::size_t chunk_size = 1 << 16;      // content compressed at a time
-constexpr std::size_t spill_size = 1 << 18;      // compressed content held per page
+constexpr std::size_t spill_size = 1 << 16;      // compressed content held per page
 constexpr std::size_t worker_after = 1 << 20;    // page text that calls in the second thread
-constexpr std::size_t worker_queue = 2;          // chunks waiting for it, at most
+constexpr std::size_t worker_queue = 1;          // chunks waiting for it, at most
 constexpr int catalog_object = 1, pages_object = 2;
 
 // Page content is drawn in twentieths of a point, set up by the first
@@ -207,7 +207,7 @@ void deflate_text(PdfDoc &d, std::string &text, int flush) {
   if (!d.z_ready) return;
   d.z.next_in = reinterpret_cast<Bytef *>(text.data());
   d.z.avail_in = static_cast<uInt>(text.size());
-  unsigned char buf[chunk_size];
+  unsigned char buf[1 << 14];
   int r;
   do {
     d.z.next_out = buf;
