@@ -5,10 +5,7 @@
 #include <strings.h>
 
 #include "chart.h"
-#include "display.h"
-#include "fontlist.h"
-#include "getopt.h"
-#include "output.h"
+#include "frontend.h"
 #include "progname.h"
 #include "xmalloc.h"
 
@@ -17,20 +14,11 @@ const char *progname = "fontchart";
 namespace {
 
 enum {
-  opt_display_type = 'T' << 8,
   opt_box = 'b' << 8,
   opt_numbering_font = 'N' << 8,
   opt_title_font = 't' << 8,
   opt_pen_color = 'C' << 8,
   opt_bg_color = 'q' << 8,
-  opt_bitmap_size = 'B' << 8,
-  opt_emulate_color = 'e' << 8,
-  opt_page_size = 'P' << 8,
-  opt_rotation = 'r' << 8,
-  opt_help_fonts = 'f' << 8,
-  opt_list_fonts = 'l' << 8,
-  opt_version = 'V' << 8,
-  opt_help = 'h' << 8,
 };
 
 }  // namespace
@@ -69,25 +57,30 @@ const char *usage_appendage = " FONT...\n";
 
 const char *written = "Written by the vexkit developers.";
 
+namespace {
+const front_texts texts = {long_options, hidden_options, usage_appendage, written, 2};
+}  // namespace
+
 int main(int argc, char **argv) {
   make_allocation_failure_fatal();
   PlotterParams *params = vx_newplparams();
-  const char *output_format = "meta";
   const char *option_font = nullptr;
   chart_settings s;
-  bool show_version = false, show_usage = false, show_fonts = false, do_list_fonts = false;
-  int errcnt = 0, opt, value;
+  front_end fe;
+  int opt, value;
 
   while ((opt = getopt_long(argc, argv, optstring, long_options, nullptr)) != EOF) {
+    if (take_front_option(&fe, long_options, opt, optarg) ||
+        take_plotter_option(params, long_options, opt, optarg))
+      continue;
     switch (opt) {
-      case 'T': case opt_display_type: output_format = optarg; break;
       case opt_box: s.box = true; break;
       case 'o': s.base = base_octal; break;
       case 'x': s.base = base_hexadecimal; break;
       case 'J':
         if (std::sscanf(optarg, "%d", &value) <= 0 || value < 33 || value > 126) {
           std::fprintf(stderr, "%s: the JIS page number is bad (it should be in the range 33..126)\n", progname);
-          errcnt++;
+          fe.errors++;
         } else {
           s.jis = true;
           s.jis_row_byte = value;
@@ -96,7 +89,7 @@ int main(int argc, char **argv) {
       case 'j':
         if (std::sscanf(optarg, "%d", &value) <= 0 || value < 1 || value > 94) {
           std::fprintf(stderr, "%s: the JIS row number is bad (it should be in the range 1..94)\n", progname);
-          errcnt++;
+          fe.errors++;
         } else {
           s.jis = true;
           s.jis_row_byte = value + 32;
@@ -108,33 +101,12 @@ int main(int argc, char **argv) {
       case opt_numbering_font: s.numbering_font = optarg; break;
       case opt_title_font: s.title_font = optarg; break;
       case opt_pen_color: s.pen_color = optarg; break;
-      case opt_bg_color: vx_setplparam(params, "BG_COLOR", optarg); break;
-      case opt_bitmap_size: vx_setplparam(params, "BITMAPSIZE", optarg); break;
-      case opt_emulate_color: vx_setplparam(params, "EMULATE_COLOR", optarg); break;
-      case opt_page_size: vx_setplparam(params, "PAGESIZE", optarg); break;
-      case opt_rotation: vx_setplparam(params, "ROTATION", optarg); break;
-      case 'O': vx_setplparam(params, "META_PORTABLE", "yes"); break;
-      case opt_help_fonts: show_fonts = true; break;
-      case opt_list_fonts: do_list_fonts = true; break;
-      case opt_version: show_version = true; break;
-      case opt_help: show_usage = true; break;
-      default: errcnt++; break;
+      default: fe.errors++; break;
     }
   }
-  if (errcnt > 0) {
-    std::fprintf(stderr, "Try `%s --help' for more information\n", progname);
-    return EXIT_FAILURE;
-  }
-  if (show_version) {
-    display_version(progname, written, vexkit_copyright);
-    return finish_stdout();
-  }
-  if (do_list_fonts) return list_fonts(output_format, progname) ? finish_stdout() : EXIT_FAILURE;
-  if (show_fonts) return display_fonts(output_format, progname) ? finish_stdout() : EXIT_FAILURE;
-  if (show_usage) {
-    display_usage(progname, long_options, hidden_options, usage_appendage, 2);
-    return finish_stdout();
-  }
+  int answered = run_front_steps(
+      fe, texts, {step_try, step_version, step_list_fonts, step_help_fonts, step_help});
+  if (answered >= 0) return answered;
 
   int fonts_given = (option_font ? 1 : 0) + (argc - optind);
   if (fonts_given == 0) {
@@ -149,7 +121,7 @@ int main(int argc, char **argv) {
     }
   }
 
-  Plotter *plotter = vx_newpl_r(output_format, nullptr, stdout, stderr, params);
+  Plotter *plotter = vx_newpl_r(fe.output_format, nullptr, stdout, stderr, params);
   if (plotter == nullptr) {
     std::fprintf(stderr, "%s: error: the plot device could not be created\n", progname);
     return EXIT_FAILURE;

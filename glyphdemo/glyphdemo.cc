@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "display.h"
-#include "getopt.h"
-#include "output.h"
+#include "frontend.h"
 #include "progname.h"
 #include "vex.h"
 #include "xmalloc.h"
@@ -15,14 +13,8 @@ const char *progname = "glyphdemo";
 namespace {
 
 enum {
-  opt_display_type = 'T' << 8,
   opt_bg_color = 'b' << 8,
   opt_pen_color = 'C' << 8,
-  opt_rotation = 'r' << 8,
-  opt_bitmap_size = 'B' << 8,
-  opt_page_size = 'P' << 8,
-  opt_version = 'V' << 8,
-  opt_help = 'h' << 8,
 };
 
 struct demo_word {
@@ -93,42 +85,30 @@ const char *usage_appendage = "\n";
 
 const char *written = "Written by the vexkit developers.";
 
+namespace {
+const front_texts texts = {long_options, hidden_options, usage_appendage, written, 1};
+}  // namespace
+
 int main(int argc, char **argv) {
   make_allocation_failure_fatal();
   PlotterParams *params = vx_newplparams();
-  const char *output_format = "meta";
-  const char *bg_color = nullptr, *pen_color = nullptr;
-  bool show_version = false, show_usage = false;
-  int errcnt = 0, opt;
+  const char *pen_color = nullptr;
+  front_end fe;
+  int opt;
 
   while ((opt = getopt_long(argc, argv, optstring, long_options, nullptr)) != EOF) {
-    switch (opt) {
-      case 'T': case opt_display_type: output_format = optarg; break;
-      case opt_bg_color: bg_color = optarg; break;
-      case opt_pen_color: pen_color = optarg; break;
-      case opt_rotation: vx_setplparam(params, "ROTATION", optarg); break;
-      case opt_bitmap_size: vx_setplparam(params, "BITMAPSIZE", optarg); break;
-      case opt_page_size: vx_setplparam(params, "PAGESIZE", optarg); break;
-      case opt_version: show_version = true; break;
-      case opt_help: show_usage = true; break;
-      default: errcnt++; break;
-    }
+    if (take_front_option(&fe, long_options, opt, optarg) ||
+        take_plotter_option(params, long_options, opt, optarg))
+      continue;
+    if (opt == opt_pen_color)
+      pen_color = optarg;
+    else
+      fe.errors++;
   }
-  if (errcnt > 0) {
-    std::fprintf(stderr, "Try `%s --help' for more information\n", progname);
-    return EXIT_FAILURE;
-  }
-  if (show_version) {
-    display_version(progname, written, vexkit_copyright);
-    return finish_stdout();
-  }
-  if (show_usage) {
-    display_usage(progname, long_options, hidden_options, usage_appendage, 1);
-    return finish_stdout();
-  }
+  int answered = run_front_steps(fe, texts, {step_try, step_version, step_help});
+  if (answered >= 0) return answered;
 
-  if (bg_color) vx_setplparam(params, "BG_COLOR", bg_color);
-  Plotter *plotter = vx_newpl_r(output_format, nullptr, stdout, stderr, params);
+  Plotter *plotter = vx_newpl_r(fe.output_format, nullptr, stdout, stderr, params);
   if (plotter == nullptr) {
     std::fprintf(stderr, "%s: error: the plot device could not be created\n", progname);
     return EXIT_FAILURE;

@@ -8,8 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "display.h"
-#include "getopt.h"
+#include "frontend.h"
 #include "input.h"
 #include "linemode.h"
 #include "misc.h"
@@ -19,9 +18,6 @@
 #include "progname.h"
 #include "reader.h"
 #include "xmalloc.h"
-#ifdef GRAPH_HAVE_FONTLIST
-#include "fontlist.h"
-#endif
 
 const char *progname = "graph";
 
@@ -30,30 +26,20 @@ const char *optstring =
 
 // Options that exist only in long form have a letter shifted by 8 bits.
 enum {
-  OPT_DISPLAY_TYPE = 'T' << 8,
   OPT_BG_COLOR = 'b' << 8,
-  OPT_BITMAP_SIZE = 'B' << 8,
   OPT_BLANKOUT = 'z' << 8,
-  OPT_EMULATE_COLOR = 'e' << 8,
   OPT_FRAME_LINE_WIDTH = 'W' << 8,
   OPT_FRAME_COLOR = 'C' << 8,
-  OPT_MAX_LINE_LENGTH = 'M' << 8,
   OPT_PEN_COLORS = 'p' << 8,
   OPT_REPOSITION = 'R' << 8,
-  OPT_ROTATION = 'r' << 8,
   OPT_SYMBOL_FONT_NAME = 'G' << 8,
   OPT_TITLE_FONT_NAME = 'Z' << 8,
   OPT_TITLE_FONT_SIZE = 'F' << 8,
-  OPT_PAGE_SIZE = 'P' << 8,
-  OPT_HELP_FONTS = 'f' << 8,
-  OPT_LIST_FONTS = 'l' << 8,
-  OPT_VERSION = 'V' << 8,
-  OPT_HELP = 'h' << 8,
 };
 
 const struct option long_options[] = {
     {"output-format", required_argument, nullptr, 'T'},
-    {"display-type", required_argument, nullptr, OPT_DISPLAY_TYPE},
+    {"display-type", required_argument, nullptr, opt_display_type},
     {"auto-abscissa", optional_argument, nullptr, 'a'},
     {"clip-mode", required_argument, nullptr, 'K'},
     {"fill-fraction", required_argument, nullptr, 'q'},
@@ -85,28 +71,28 @@ const struct option long_options[] = {
     {"y-label", required_argument, nullptr, 'Y'},
     {"y-limits", optional_argument, nullptr, 'y'},
     {"bg-color", required_argument, nullptr, OPT_BG_COLOR},
-    {"bitmap-size", required_argument, nullptr, OPT_BITMAP_SIZE},
+    {"bitmap-size", required_argument, nullptr, opt_bitmap_size},
     {"blankout", required_argument, nullptr, OPT_BLANKOUT},
-    {"emulate-color", required_argument, nullptr, OPT_EMULATE_COLOR},
+    {"emulate-color", required_argument, nullptr, opt_emulate_color},
     {"frame-line-width", required_argument, nullptr, OPT_FRAME_LINE_WIDTH},
     {"frame-color", required_argument, nullptr, OPT_FRAME_COLOR},
-    {"max-line-length", required_argument, nullptr, OPT_MAX_LINE_LENGTH},
+    {"max-line-length", required_argument, nullptr, opt_max_line_length},
     {"pen-colors", required_argument, nullptr, OPT_PEN_COLORS},
     {"reposition", required_argument, nullptr, OPT_REPOSITION},
-    {"rotation", required_argument, nullptr, OPT_ROTATION},
+    {"rotation", required_argument, nullptr, opt_rotation},
     {"symbol-font-name", required_argument, nullptr, OPT_SYMBOL_FONT_NAME},
     {"title-font-name", required_argument, nullptr, OPT_TITLE_FONT_NAME},
     {"title-font-size", required_argument, nullptr, OPT_TITLE_FONT_SIZE},
-    {"page-size", required_argument, nullptr, OPT_PAGE_SIZE},
+    {"page-size", required_argument, nullptr, opt_page_size},
     {"portable-output", no_argument, nullptr, 'O'},
-    {"help-fonts", no_argument, nullptr, OPT_HELP_FONTS},
-    {"list-fonts", no_argument, nullptr, OPT_LIST_FONTS},
-    {"version", no_argument, nullptr, OPT_VERSION},
-    {"help", no_argument, nullptr, OPT_HELP},
+    {"help-fonts", no_argument, nullptr, opt_help_fonts},
+    {"list-fonts", no_argument, nullptr, opt_list_fonts},
+    {"version", no_argument, nullptr, opt_version},
+    {"help", no_argument, nullptr, opt_help},
     {nullptr, 0, nullptr, 0},
 };
 
-const int hidden_options[] = {OPT_DISPLAY_TYPE, 0};
+const int hidden_options[] = {opt_display_type, 0};
 
 const char *usage_appendage =
     " [FILE]...\nWith no FILE, or when FILE is -, read standard input.\n";
@@ -115,11 +101,12 @@ const char *written = "Written by the vexkit developers.";
 
 namespace {
 
+const front_texts texts = {long_options, hidden_options, usage_appendage, written, 2};
+
 // ---------------------------------------------------------------- settings
 
 // Used once, when the Multigrapher is created for the first graph.
 struct PageSettings {
-  const char *output_format = "meta";
   const char *bg_color = nullptr;
   const char *bitmap_size = nullptr;
   const char *emulate_color = nullptr;
@@ -186,6 +173,7 @@ struct InputSettings {
   bool auto_bump = true;
 };
 
+front_end front;  // the output format and the answering options
 PageSettings page;
 GraphSettings gs;
 DatasetAttributes attrs;
@@ -273,7 +261,7 @@ void set_up_graph(double x_min, double x_max, double y_min, double y_max)
   if (run.multigrapher == nullptr)
     {
       run.multigrapher = new_multigrapher(
-          page.output_format, page.bg_color, page.bitmap_size,
+          front.output_format, page.bg_color, page.bitmap_size,
           page.emulate_color, page.max_line_length, page.meta_portable,
           page.page_size, page.rotation, page.save_screen);
       if (run.multigrapher == nullptr)
@@ -563,19 +551,15 @@ int take_double(const char *what, const char *arg, double *target)
   return 0;
 }
 
-enum FinalAction { ACTION_RUN, ACTION_VERSION, ACTION_HELP, ACTION_HELP_FONTS, ACTION_LIST_FONTS };
-
 // Handles one option. Returns the number of errors it counts.
-int handle_option(int option, int argc, char **argv, FinalAction *action)
+int handle_option(int option, int argc, char **argv)
 {
+  if (take_front_option(&front, long_options, option, optarg))
+    return 0;
   double v;
   int n;
   switch (option)
     {
-    case 'T':
-    case OPT_DISPLAY_TYPE:
-      page.output_format = optarg;
-      break;
     case 'a':
       input.auto_abscissa = true;
       if (next_word_double(argc, argv, &v))
@@ -752,12 +736,12 @@ int handle_option(int option, int argc, char **argv, FinalAction *action)
     case OPT_BG_COLOR:
       page.bg_color = optarg;
       break;
-    case OPT_BITMAP_SIZE:
+    case opt_bitmap_size:
       page.bitmap_size = optarg;
       break;
     case OPT_BLANKOUT:
       return take_double("the fractional blankout", optarg, &gs.blankout_fraction);
-    case OPT_EMULATE_COLOR:
+    case opt_emulate_color:
       page.emulate_color = optarg;
       break;
     case OPT_FRAME_LINE_WIDTH:
@@ -771,7 +755,7 @@ int handle_option(int option, int argc, char **argv, FinalAction *action)
     case OPT_FRAME_COLOR:
       gs.frame_color = optarg;
       break;
-    case OPT_MAX_LINE_LENGTH:
+    case opt_max_line_length:
       page.max_line_length = optarg;
       break;
     case OPT_PEN_COLORS:
@@ -781,7 +765,7 @@ int handle_option(int option, int argc, char **argv, FinalAction *action)
     case OPT_REPOSITION:
       take_reposition(argc, argv, optarg);
       break;
-    case OPT_ROTATION:
+    case opt_rotation:
       page.rotation = optarg;
       break;
     case OPT_SYMBOL_FONT_NAME:
@@ -804,23 +788,11 @@ int handle_option(int option, int argc, char **argv, FinalAction *action)
       else
         gs.title_font_size = v;
       break;
-    case OPT_PAGE_SIZE:
+    case opt_page_size:
       page.page_size = optarg;
       break;
     case 'O':
       page.meta_portable = "yes";
-      break;
-    case OPT_HELP_FONTS:
-      *action = ACTION_HELP_FONTS;
-      break;
-    case OPT_LIST_FONTS:
-      *action = ACTION_LIST_FONTS;
-      break;
-    case OPT_VERSION:
-      *action = ACTION_VERSION;
-      break;
-    case OPT_HELP:
-      *action = ACTION_HELP;
       break;
     default:  // the parser's '?', and the letter V, which selects nothing
       return 1;
@@ -849,10 +821,9 @@ void open_and_process(const char *name)
 int main(int argc, char **argv)
 {
   make_allocation_failure_fatal();
-  FinalAction action = ACTION_RUN;
   bool options_done = false;
-  int errors = 0;
-  while (errors == 0 && action == ACTION_RUN)
+  // An answering option ends the loop at once: later words are not looked at.
+  while (front.errors == 0 && !answer_requested(front))
     {
       int option = -1;
       if (!options_done)
@@ -879,39 +850,11 @@ int main(int argc, char **argv)
       if (option == 1)
         open_and_process(optarg);
       else
-        errors += handle_option(option, argc, argv, &action);
+        front.errors += handle_option(option, argc, argv);
     }
-  if (errors > 0)
-    {
-      std::fprintf(stderr, "Try `%s --help' for more information\n", progname);
-      return EXIT_FAILURE;
-    }
-
-  switch (action)
-    {
-    case ACTION_VERSION:
-      display_version(progname, written, vexkit_copyright);
-      return finish_stdout();
-    case ACTION_LIST_FONTS:
-    case ACTION_HELP_FONTS:
-#ifdef GRAPH_HAVE_FONTLIST
-      {
-        bool ok = action == ACTION_LIST_FONTS ? list_fonts(page.output_format, progname)
-                                              : display_fonts(page.output_format, progname);
-        if (!ok)
-          return EXIT_FAILURE;
-        return finish_stdout();
-      }
-#else
-      std::fprintf(stderr, "%s: no font information on display device \"%s\" is available\n",
-                   progname, page.output_format);
-      return EXIT_FAILURE;
-#endif
-    case ACTION_HELP:
-      display_usage(progname, long_options, hidden_options, usage_appendage, 2);
-      return finish_stdout();
-    case ACTION_RUN:
-      break;
-    }
+  int answered = run_front_steps(
+      front, texts, {step_try, step_version, step_list_fonts, step_help_fonts, step_help});
+  if (answered >= 0)
+    return answered;
   finish_run();
 }

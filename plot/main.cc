@@ -6,11 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "display.h"
-#include "fontlist.h"
-#include "getopt.h"
+#include "frontend.h"
 #include "input.h"
-#include "output.h"
 #include "plot.h"
 #include "progname.h"
 #include "xmalloc.h"
@@ -21,17 +18,7 @@ namespace {
 
 enum {
   opt_bg_color = 'b' << 8,
-  opt_bitmap_size = 'B' << 8,
-  opt_display_type = 'T' << 8,
-  opt_emulate_color = 'e' << 8,
-  opt_max_line_length = 'M' << 8,
-  opt_page_size = 'P' << 8,
   opt_pen_color = 'C' << 8,
-  opt_rotation = 'r' << 8,
-  opt_help_fonts = 'f' << 8,
-  opt_list_fonts = 'l' << 8,
-  opt_version = 'V' << 8,
-  opt_help = 'h' << 8,
 };
 
 const char *optstring = "shlAIOp:F:f:W:T:";
@@ -70,14 +57,10 @@ const char *usage_appendage = " [FILE]...\nWith no FILE, or when FILE is -, read
 
 const char *written = "Written by the vexkit developers.";
 
-struct run_flags {
-  char *output_format = nullptr;  // "meta" unless -T names another
-  bool show_version = false, show_help = false, help_fonts = false, list_fonts = false;
-  int errors = 0;
-};
+const front_texts texts = {long_options, hidden_options, usage_appendage, written, 2};
 
-// Kept for the whole run, so that the strings below stay reachable.
-run_flags run;
+// Kept for the whole run, so that the strings it points to stay reachable.
+front_end run;
 
 // Keeps a copy of an option's string; a repeated option's last value wins.
 void keep_string(const char **slot, const char *value) {
@@ -86,17 +69,20 @@ void keep_string(const char **slot, const char *value) {
 }
 
 // Parses the options; counts errors rather than stopping at the first.
-void parse_options(int argc, char **argv, PlotterParams *params, run_flags *flags) {
+void parse_options(int argc, char **argv, PlotterParams *params, front_end *flags) {
   int opt;
   while ((opt = getopt_long(argc, argv, optstring, long_options, nullptr)) != EOF) {
     double value;
     int page;
+    // The background colour is the interpreter's too (it erases with it).
+    if (opt == opt_bg_color) {
+      keep_string(&plot_opts.bg_color, optarg);
+      continue;
+    }
+    if (take_front_option(flags, long_options, opt, optarg) ||
+        take_plotter_option(params, long_options, opt, optarg))
+      continue;
     switch (opt) {
-      case 'T':
-      case opt_display_type:
-        std::free(flags->output_format);
-        flags->output_format = xstrdup(optarg);
-        break;
       case 'F': keep_string(&plot_opts.font_name, optarg); break;
       case 'f':
         if (std::sscanf(optarg, "%lf", &value) <= 0) {
@@ -126,10 +112,6 @@ void parse_options(int argc, char **argv, PlotterParams *params, run_flags *flag
           plot_opts.line_width = value;
         }
         break;
-      case opt_bg_color: keep_string(&plot_opts.bg_color, optarg); break;
-      case opt_bitmap_size: vx_setplparam(params, "BITMAPSIZE", optarg); break;
-      case opt_emulate_color: vx_setplparam(params, "EMULATE_COLOR", optarg); break;
-      case opt_max_line_length: vx_setplparam(params, "MAX_LINE_LENGTH", optarg); break;
       case 's': plot_opts.merge_pages = true; break;
       case 'p':
         if (std::sscanf(optarg, "%d", &page) <= 0 || page < 1) {
@@ -141,18 +123,11 @@ void parse_options(int argc, char **argv, PlotterParams *params, run_flags *flag
           plot_opts.requested_page = page;
         }
         break;
-      case opt_page_size: vx_setplparam(params, "PAGESIZE", optarg); break;
       case opt_pen_color: keep_string(&plot_opts.pen_color, optarg); break;
-      case opt_rotation: vx_setplparam(params, "ROTATION", optarg); break;
-      case 'O': vx_setplparam(params, "META_PORTABLE", "yes"); break;
       case 'h': plot_opts.user_format = PLOT_OLD_HIGH_FIRST; break;
       case 'l': plot_opts.user_format = PLOT_OLD_LOW_FIRST; break;
       case 'A':
       case 'I': plot_opts.user_format = PLOT_ASCII; break;
-      case opt_help_fonts: flags->help_fonts = true; break;
-      case opt_list_fonts: flags->list_fonts = true; break;
-      case opt_version: flags->show_version = true; break;
-      case opt_help: flags->show_help = true; break;
       default: ++flags->errors; break;
     }
   }
@@ -187,23 +162,10 @@ int main(int argc, char **argv) {
   make_allocation_failure_fatal();
   // Static, so that an early exit leaves them reachable rather than leaked.
   static PlotterParams *params = vx_newplparams();
-  run.output_format = xstrdup("meta");
   parse_options(argc, argv, params, &run);
-
-  if (run.errors > 0) {
-    std::fprintf(stderr, "Try `%s --help' for more information\n", progname);
-    return 1;
-  }
-  if (run.show_version) {
-    display_version(progname, written, vexkit_copyright);
-    return finish_stdout();
-  }
-  if (run.list_fonts) return list_fonts(run.output_format, progname) ? finish_stdout() : 1;
-  if (run.help_fonts) return display_fonts(run.output_format, progname) ? finish_stdout() : 1;
-  if (run.show_help) {
-    display_usage(progname, long_options, hidden_options, usage_appendage, 2);
-    return finish_stdout();
-  }
+  int answered = run_front_steps(
+      run, texts, {step_try, step_version, step_list_fonts, step_help_fonts, step_help});
+  if (answered >= 0) return answered;
 
   if (plot_opts.bg_color) vx_setplparam(params, "BG_COLOR", plot_opts.bg_color);
   static Plotter *plotter = vx_newpl_r(run.output_format, nullptr, stdout, stderr, params);

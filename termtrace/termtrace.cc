@@ -6,11 +6,8 @@
 #include <cstring>
 #include <strings.h>
 
-#include "display.h"
-#include "fontlist.h"
-#include "getopt.h"
+#include "frontend.h"
 #include "input.h"
-#include "output.h"
 #include "progname.h"
 #include "repeats.h"
 #include "tek.h"
@@ -24,53 +21,41 @@ namespace {
 const char *const optstring = "Op:F:W:T:";
 
 enum {
-  OPT_DISPLAY_TYPE = 'T' << 8,
   OPT_BG_COLOR = 'b' << 8,
-  OPT_BITMAP_SIZE = 'B' << 8,
-  OPT_EMULATE_COLOR = 'e' << 8,
   OPT_PEN_COLOR = 'C' << 8,
-  OPT_MAX_LINE_LENGTH = 'M' << 8,
-  OPT_PAGE_SIZE = 'P' << 8,
   OPT_POSITION_CHARS = 'S' << 8,
-  OPT_ROTATION = 'r' << 8,
   OPT_USE_TEK_FONTS = 't' << 8,
-  OPT_HELP_FONTS = 'f' << 8,
-  OPT_LIST_FONTS = 'l' << 8,
-  OPT_VERSION = 'V' << 8,
-  OPT_HELP = 'h' << 8,
 };
 
 const struct option long_options[] = {
     {"output-format", required_argument, nullptr, 'T'},
-    {"display-type", required_argument, nullptr, OPT_DISPLAY_TYPE},
+    {"display-type", required_argument, nullptr, opt_display_type},
     {"bg-color", required_argument, nullptr, OPT_BG_COLOR},
-    {"bitmap-size", required_argument, nullptr, OPT_BITMAP_SIZE},
-    {"emulate-color", required_argument, nullptr, OPT_EMULATE_COLOR},
+    {"bitmap-size", required_argument, nullptr, opt_bitmap_size},
+    {"emulate-color", required_argument, nullptr, opt_emulate_color},
     {"font-name", required_argument, nullptr, 'F'},
     {"line-width", required_argument, nullptr, 'W'},
     {"pen-color", required_argument, nullptr, OPT_PEN_COLOR},
-    {"max-line-length", required_argument, nullptr, OPT_MAX_LINE_LENGTH},
+    {"max-line-length", required_argument, nullptr, opt_max_line_length},
     {"page-number", required_argument, nullptr, 'p'},
-    {"page-size", required_argument, nullptr, OPT_PAGE_SIZE},
+    {"page-size", required_argument, nullptr, opt_page_size},
     {"position-chars", no_argument, nullptr, OPT_POSITION_CHARS},
-    {"rotation", required_argument, nullptr, OPT_ROTATION},
+    {"rotation", required_argument, nullptr, opt_rotation},
     {"use-tek-fonts", no_argument, nullptr, OPT_USE_TEK_FONTS},
     {"portable-output", no_argument, nullptr, 'O'},
-    {"help-fonts", no_argument, nullptr, OPT_HELP_FONTS},
-    {"list-fonts", no_argument, nullptr, OPT_LIST_FONTS},
-    {"version", no_argument, nullptr, OPT_VERSION},
-    {"help", no_argument, nullptr, OPT_HELP},
+    {"help-fonts", no_argument, nullptr, opt_help_fonts},
+    {"list-fonts", no_argument, nullptr, opt_list_fonts},
+    {"version", no_argument, nullptr, opt_version},
+    {"help", no_argument, nullptr, opt_help},
     {nullptr, 0, nullptr, 0},
 };
 
-const int hidden_options[] = {OPT_DISPLAY_TYPE, 0};
+const int hidden_options[] = {opt_display_type, 0};
 const char *const usage_appendage =
     " [FILE]...\nWith no FILE, or when FILE is -, read standard input.\n";
 const char *const written = "Written by the vexkit developers.";
 
-struct Flags {
-  bool version = false, help = false, help_fonts = false, list_fonts = false;
-};
+const front_texts texts = {long_options, hidden_options, usage_appendage, written, 2};
 
 // Reads one input; false when it could not be parsed.
 bool translate(Plotter *plotter, std::FILE *in) { return read_plot(plotter, in) != 0; }
@@ -79,26 +64,19 @@ bool translate(Plotter *plotter, std::FILE *in) { return read_plot(plotter, in) 
 
 int main(int argc, char **argv) {
   make_allocation_failure_fatal();
-  const char *output_format = "meta";
   PlotterParams *params = vx_newplparams();
-  Flags flags;
-  int errors = 0;
+  front_end fe;
 
   int opt;
   while ((opt = getopt_long(argc, argv, optstring, long_options, nullptr)) != -1) {
+    if (take_front_option(&fe, long_options, opt, optarg)) {
+      // HP-GL has no fonts of its own worth defaulting to.
+      if (opt == 'T' || opt == opt_display_type)
+        tek_settings.force_hershey_default = strcasecmp(fe.output_format, "hpgl") == 0;
+      continue;
+    }
+    if (take_plotter_option(params, long_options, opt, optarg)) continue;
     switch (opt) {
-      case 'T':
-      case OPT_DISPLAY_TYPE:
-        output_format = xstrdup(optarg);
-        tek_settings.force_hershey_default = strcasecmp(output_format, "hpgl") == 0;
-        break;
-      case OPT_BG_COLOR: vx_setplparam(params, "BG_COLOR", optarg); break;
-      case OPT_BITMAP_SIZE: vx_setplparam(params, "BITMAPSIZE", optarg); break;
-      case OPT_EMULATE_COLOR: vx_setplparam(params, "EMULATE_COLOR", optarg); break;
-      case OPT_MAX_LINE_LENGTH: vx_setplparam(params, "MAX_LINE_LENGTH", optarg); break;
-      case OPT_PAGE_SIZE: vx_setplparam(params, "PAGESIZE", optarg); break;
-      case OPT_ROTATION: vx_setplparam(params, "ROTATION", optarg); break;
-      case 'O': vx_setplparam(params, "META_PORTABLE", "yes"); break;
       case 'F': tek_settings.font_name = xstrdup(optarg); break;
       case OPT_PEN_COLOR: tek_settings.pen_color = xstrdup(optarg); break;
       case 'W': {
@@ -106,7 +84,7 @@ int main(int argc, char **argv) {
         if (std::sscanf(optarg, "%lf", &width) <= 0) {
           std::fprintf(stderr, "%s: error: the line thickness `%s' is bad (it should be a number)\n",
                        progname, optarg);
-          ++errors;
+          ++fe.errors;
         } else if (width < 0.0) {
           std::fprintf(stderr, "%s: the request for a negative line thickness `%f' is disregarded\n",
                        progname, width);
@@ -121,7 +99,7 @@ int main(int argc, char **argv) {
           std::fprintf(stderr,
                        "%s: error: the page number `%s' is bad (it should be a nonnegative integer)\n",
                        progname, optarg);
-          ++errors;
+          ++fe.errors;
         } else {
           tek_settings.requested_page_given = true;
           tek_settings.requested_page = page;
@@ -131,33 +109,18 @@ int main(int argc, char **argv) {
       case OPT_POSITION_CHARS: tek_settings.position_indiv_chars = true; break;
       case OPT_USE_TEK_FONTS:
         // The Tektronix fonts exist only on an X display.
-        if (std::strcmp(output_format, "X") == 0) tek_settings.use_tek_fonts = true;
+        if (std::strcmp(fe.output_format, "X") == 0) tek_settings.use_tek_fonts = true;
         break;
-      case OPT_HELP_FONTS: flags.help_fonts = true; break;
-      case OPT_LIST_FONTS: flags.list_fonts = true; break;
-      case OPT_VERSION: flags.version = true; break;
-      case OPT_HELP: flags.help = true; break;
-      default: ++errors; break;
+      default: ++fe.errors; break;
     }
   }
 
-  if (errors > 0) {
-    std::fprintf(stderr, "Try `%s --help' for more information\n", progname);
-    return 1;
-  }
-  if (flags.version) {
-    display_version(progname, written, vexkit_copyright);
-    return finish_stdout();
-  }
-  if (flags.list_fonts) return list_fonts(output_format, progname) ? finish_stdout() : 1;
-  if (flags.help_fonts) return display_fonts(output_format, progname) ? finish_stdout() : 1;
-  if (flags.help) {
-    display_usage(progname, long_options, hidden_options, usage_appendage, 2);
-    return finish_stdout();
-  }
+  int answered = run_front_steps(
+      fe, texts, {step_try, step_version, step_list_fonts, step_help_fonts, step_help});
+  if (answered >= 0) return answered;
 
   vx_setplparam(params, "GIF_ANIMATION", "no");
-  Plotter *plotter = vx_newpl_r(output_format, nullptr, stdout, stderr, params);
+  Plotter *plotter = vx_newpl_r(fe.output_format, nullptr, stdout, stderr, params);
   if (plotter == nullptr) {
     std::fprintf(stderr, "%s: error: the plot device could not be created\n", progname);
     return 1;
