@@ -385,11 +385,16 @@ void render_marker(vx_plotter *p, Point at, int type, double size) {
     for (Point &q : path.pts) q = place.apply(q);
     return path;
   };
-  if (!shape.filled.empty()) render_paint(p, placed(shape.filled), dot_style(p));
+  if (!shape.filled.empty()) {
+    PaintStyle filled = dot_style(p);
+    filled.repeated_shape = true;
+    render_paint(p, placed(shape.filled), filled);
+  }
   if (!shape.outline.empty()) {
     PaintStyle outline = current_style(p);
     outline.dashes.clear();
     outline.fill = false;
+    outline.repeated_shape = true;
     render_paint(p, placed(shape.outline), outline);
   }
 }

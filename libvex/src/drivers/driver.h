@@ -44,6 +44,9 @@ struct PaintStyle {
   bool fill = false;
   Color16 fill_color;  // already blended towards white by the fill level
   FillRule fill_rule = fill_even_odd;
+  // One of many copies of a small shape (a marker): a driver may define it
+  // once and place the copies.
+  bool repeated_shape = false;
 };
 
 // A run of text in a native font, placed at its baseline start.

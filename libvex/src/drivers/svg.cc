@@ -16,11 +16,24 @@ namespace vx {
 
 namespace {
 
+// A shape defined once in the page's defs, as vxm<id>.
+struct SvgShape {
+  std::vector<Seg> ops;
+  std::vector<Point> offsets;  // of each point from the first
+  PaintStyle style;
+  int id = 0;
+};
+
+// Shapes a page defines at most; others are drawn in full.
+constexpr std::size_t max_shapes = 64;
+
 struct SvgDoc {
   std::FILE *out;
   double side = 612;  // the page is a square, in points
   OutBuf body;
   bool write_failed = false;
+  std::vector<SvgShape> shapes;  // defined on this page
+  bool in_uses = false;          // a group of use elements is open
 };
 
 SvgDoc &doc(void *dev) { return *static_cast<SvgDoc *>(dev); }
@@ -61,8 +74,13 @@ void maybe_stream(SvgDoc &d) {
   d.body.stream_to(d.out);
 }
 
+void end_uses(SvgDoc &d);
+
 void background(SvgDoc &d, Color16 bg) {
-  d.body.clear();  // false once streamed: the rectangle then covers the page
+  end_uses(d);
+  // Nothing is withdrawn once streamed: the rectangle then covers the page,
+  // and the shapes defined so far stay defined.
+  if (d.body.truncate(0)) d.shapes.clear();
   d.body.put("<rect x=\"0\" y=\"0\" width=\"");
   d.body.num(d.side);
   d.body.put("\" height=\"");
@@ -72,25 +90,34 @@ void background(SvgDoc &d, Color16 bg) {
   d.body.put("\" stroke=\"none\"/>\n");
 }
 
-void paint(void *dev, const Path &path, const PaintStyle &s) {
-  SvgDoc &d = doc(dev);
+// The path data of a path, in page coordinates, or relative to `origin`
+// (the first point of a shape that is defined once).
+void put_path_data(SvgDoc &d, const Path &path, const Point *origin) {
   OutBuf &o = d.body;
-  if (path.empty() || (!s.stroke && !s.fill)) return;
-  o.put("<path d=\"");
+  auto xy = [&](Point p) {
+    if (origin == nullptr) return put_xy(d, p);
+    o.num(p.x - origin->x);
+    o.ch(' ');
+    o.num(origin->y - p.y);
+  };
   std::size_t k = 0;
   for (Seg op : path.ops) {
     switch (op) {
-      case Seg::move: o.ch('M'); put_xy(d, path.pts[k++]); break;
-      case Seg::line: o.ch(k == 0 ? 'M' : 'L'); put_xy(d, path.pts[k++]); break;  // data begins with M
+      case Seg::move: o.ch('M'); xy(path.pts[k++]); break;
+      case Seg::line: o.ch(k == 0 ? 'M' : 'L'); xy(path.pts[k++]); break;  // data begins with M
       case Seg::cubic:
         o.ch('C');
-        put_xy(d, path.pts[k++]); o.ch(' ');
-        put_xy(d, path.pts[k++]); o.ch(' ');
-        put_xy(d, path.pts[k++]);
+        xy(path.pts[k++]); o.ch(' ');
+        xy(path.pts[k++]); o.ch(' ');
+        xy(path.pts[k++]);
         break;
       case Seg::close: o.ch('Z'); break;
     }
   }
+}
+
+// The painting attributes, from the closing quote of the path data on.
+void put_paint_attributes(OutBuf &o, const PaintStyle &s) {
   o.put("\" fill=\"");
   if (s.fill) {
     put_hex_color(o, s.fill_color);
@@ -124,7 +151,87 @@ void paint(void *dev, const Path &path, const PaintStyle &s) {
   } else {
     o.put("none");
   }
+  o.put("\"");
+}
+
+bool same_paint(const PaintStyle &a, const PaintStyle &b) {
+  return a.stroke == b.stroke && same_color(a.pen, b.pen) && a.line_width == b.line_width &&
+         a.cap == b.cap && a.join == b.join && a.miter_limit == b.miter_limit &&
+         a.dashes == b.dashes && a.dash_offset == b.dash_offset && a.fill == b.fill &&
+         same_color(a.fill_color, b.fill_color) && a.fill_rule == b.fill_rule;
+}
+
+// A shape already defined whose copy the path is, moved: the same
+// segments, the same paint, the same offsets from its first point.
+const SvgShape *defined_shape(const SvgDoc &d, const Path &path, const PaintStyle &s) {
+  const Point o = path.pts[0];
+  for (const SvgShape &shape : d.shapes) {
+    if (shape.ops != path.ops || shape.offsets.size() != path.pts.size() ||
+        !same_paint(shape.style, s))
+      continue;
+    bool same = true;
+    for (std::size_t i = 0; same && i < path.pts.size(); i++)
+      same = std::fabs(path.pts[i].x - o.x - shape.offsets[i].x) < 1e-7 &&
+             std::fabs(path.pts[i].y - o.y - shape.offsets[i].y) < 1e-7;
+    if (same) return &shape;
+  }
+  return nullptr;
+}
+
+void end_uses(SvgDoc &d) {
+  if (!d.in_uses) return;
+  d.body.put("</g>\n");
+  d.in_uses = false;
+}
+
+// Markers and other shapes drawn many times are defined once and then
+// placed with use elements; false when the path is drawn in full instead.
+bool place_shape(SvgDoc &d, const Path &path, const PaintStyle &s) {
+  if (path.pts.empty()) return false;
+  const SvgShape *shape = defined_shape(d, path, s);
+  OutBuf &o = d.body;
+  if (shape == nullptr) {
+    if (d.shapes.size() >= max_shapes) return false;
+    end_uses(d);
+    SvgShape def;
+    def.ops = path.ops;
+    for (Point p : path.pts) def.offsets.push_back({p.x - path.pts[0].x, p.y - path.pts[0].y});
+    def.style = s;
+    def.id = static_cast<int>(d.shapes.size());
+    o.put("<defs><path id=\"vxm");
+    o.integer(def.id);
+    o.put("\" d=\"");
+    put_path_data(d, path, &path.pts[0]);
+    put_paint_attributes(o, s);
+    o.put("/></defs>\n");
+    d.shapes.push_back(std::move(def));
+    shape = &d.shapes.back();
+  }
+  if (!d.in_uses) {
+    o.put("<g xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n");
+    d.in_uses = true;
+  }
+  o.put("<use xlink:href=\"#vxm");
+  o.integer(shape->id);
+  o.put("\" x=\"");
+  o.num(path.pts[0].x);
+  o.put("\" y=\"");
+  o.num(d.side - path.pts[0].y);
   o.put("\"/>\n");
+  return true;
+}
+
+void paint(void *dev, const Path &path, const PaintStyle &s) {
+  SvgDoc &d = doc(dev);
+  OutBuf &o = d.body;
+  if (path.empty() || (!s.stroke && !s.fill)) return;
+  if (!(s.repeated_shape && place_shape(d, path, s))) {
+    end_uses(d);
+    o.put("<path d=\"");
+    put_path_data(d, path, nullptr);
+    put_paint_attributes(o, s);
+    o.put("/>\n");
+  }
   maybe_stream(d);
 }
 
@@ -181,6 +288,7 @@ void put_font(OutBuf &o, const std::string &name) {
 
 void text(void *dev, const TextRun &run) {
   SvgDoc &d = doc(dev);
+  end_uses(d);
   OutBuf &o = d.body;
   o.put("<text transform=\"translate(");
   o.num(run.origin.x);
@@ -226,6 +334,7 @@ void text(void *dev, const TextRun &run) {
 
 int finish(void *dev) {
   SvgDoc &d = doc(dev);
+  end_uses(d);
   if (d.body.streaming()) {
     d.body.put("</svg>\n");
     d.body.send();
@@ -253,7 +362,8 @@ extern constexpr DriverOps driver_svg = {
     .begin_page = [](void *dev, const PageSetup &page) {
       SvgDoc &d = doc(dev);
       d.side = page.width;
-      d.body.clear();
+      end_uses(d);
+      if (d.body.truncate(0)) d.shapes.clear();
       if (!page.transparent) background(d, page.background);
     },
     .erase = [](void *dev, Color16 bg) { background(doc(dev), bg); },

@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "drivers/driver.h"
 #include "drivers/tek_terminal.h"
 #include "vex.h"
 
@@ -427,5 +429,97 @@ TEST(AllFormats, ALabelTooLongToDrawIsRefusedWithAMessage) {
     EXPECT_LT(std::ftell(out), 100000) << format;
     std::fclose(out);
     std::fclose(err);
+  }
+}
+
+namespace {
+
+std::string read_file(const std::string &path) {
+  std::string s;
+  if (FILE *f = std::fopen(path.c_str(), "rb")) {
+    for (int c; (c = std::fgetc(f)) != EOF;) s.push_back(static_cast<char>(c));
+    std::fclose(f);
+  }
+  return s;
+}
+
+// An svg page of the given shapes, each painted at many places, written
+// through the driver with the shapes marked as repeated or not.
+std::string svg_of_shapes(const std::vector<std::pair<vx::Path, vx::PaintStyle>> &shapes,
+                          bool repeated, const std::string &path) {
+  FILE *fp = std::fopen(path.c_str(), "wb");
+  void *dev = vx::driver_svg.create(fp, stderr, nullptr);
+  vx::PageSetup page;
+  page.width = page.height = 612;
+  page.background = {0xFFFF, 0xFFFF, 0xFFFF};
+  vx::driver_svg.begin_page(dev, page);
+  for (int i = 0; i < 400; i++)
+    for (const auto &[shape, style] : shapes) {
+      vx::Path moved = shape;
+      for (vx::Point &q : moved.pts) q = {q.x + (i % 20) * 29.3 + 10, q.y + (i / 20) * 29.7 + 10};
+      vx::PaintStyle s = style;
+      s.repeated_shape = repeated;
+      vx::driver_svg.paint_path(dev, moved, s);
+      if (i == 200) {  // a path drawn in full between the copies
+        vx::Path line;
+        line.move_to({0, 0});
+        line.line_to({612, 612});
+        vx::driver_svg.paint_path(dev, line, vx::PaintStyle{});
+      }
+    }
+  EXPECT_EQ(vx::driver_svg.finish(dev), 0);
+  vx::driver_svg.destroy(dev);
+  std::fclose(fp);
+  return read_file(path);
+}
+
+}  // namespace
+
+TEST(Svg, RepeatedShapesAreDefinedOnceAndPlacedWithTheSamePicture) {
+  vx::Path circle, triangle;
+  circle.move_to({5, 0});
+  circle.cubic_to({5, 3}, {3, 5}, {0, 5});
+  circle.cubic_to({-3, 5}, {-5, 3}, {-5, 0});
+  circle.close();
+  triangle.move_to({0, 4});
+  triangle.line_to({-4, -3});
+  triangle.line_to({4, -3});
+  triangle.close();
+  vx::PaintStyle outline, filled, red;
+  outline.line_width = 0.6;
+  filled.stroke = false;
+  filled.fill = true;
+  filled.fill_color = {0, 0, 0x8000};
+  red = outline;
+  red.pen = {0xFFFF, 0, 0};
+  const std::vector<std::pair<vx::Path, vx::PaintStyle>> shapes = {
+      {circle, outline}, {triangle, filled}, {circle, red}};
+  const std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+  const std::string placed = dir + "/vex_shapes_placed.svg", full = dir + "/vex_shapes_full.svg";
+  std::string a = svg_of_shapes(shapes, true, placed);
+  std::string b = svg_of_shapes(shapes, false, full);
+  // One definition for each shape and paint; every copy a use.
+  std::size_t defs = 0, uses = 0;
+  for (std::size_t at = 0; (at = a.find("<defs>", at)) != std::string::npos; at++) defs++;
+  for (std::size_t at = 0; (at = a.find("<use ", at)) != std::string::npos; at++) uses++;
+  EXPECT_EQ(defs, 3u);
+  EXPECT_EQ(uses, 1200u);
+  EXPECT_LT(a.size() * 2, b.size());
+  auto render = [](const std::string &f) {
+    return std::system(("rsvg-convert -b white -o " + f + ".png " + f).c_str());
+  };
+  ASSERT_EQ(render(placed), 0);
+  ASSERT_EQ(render(full), 0);
+  // Placing moves a copy by less than a hundredth of a point: no pixel
+  // differs by more than a few per cent.
+  FILE *p = popen(("compare -fuzz 8% -metric AE " + placed + ".png " + full +
+                   ".png null: 2>&1").c_str(), "r");
+  char buf[64] = "";
+  ASSERT_NE(std::fgets(buf, sizeof buf, p), nullptr);
+  pclose(p);
+  EXPECT_EQ(std::string(buf), "0");
+  for (const std::string &f : {placed, full}) {
+    std::remove(f.c_str());
+    std::remove((f + ".png").c_str());
   }
 }
