@@ -23,6 +23,7 @@
 
 #include "pdf_font.h"
 #include "ps_common.h"
+#include "../plotter.h"
 #include "../text/charmaps.h"
 #include "../text/metrics.h"
 #include "../text/ps_font_files.h"
@@ -707,8 +708,8 @@ void write_font(PdfDoc &d, PdfFont &f) {
   Type1Program program;
   bool have_program = !path.empty() && type1_read(path, &program);
   if (!have_program && d.err != nullptr)
-    std::fprintf(d.err, "libvex: warning: the outlines of the font %s cannot be read, so it is not embedded\n",
-                 f.name.c_str());
+    std::fprintf(d.err, "%s: the outlines of the font `%s' cannot be read, so it is not embedded\n",
+                 report_name(), f.name.c_str());
 
   // The first face's glyphs are those of the 8-bit encoding: ISO Latin-1,
   // or the font's own.
