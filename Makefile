@@ -4,13 +4,14 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 # Dependency group of scripts/install-deps, and whether the build has tests.
 DEPS_GROUP ?= build
 TESTS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build build-asan build-fuzz fuzz demo check test install uninstall clean
+.PHONY: all deps build build-asan build-tsan build-fuzz fuzz demo check test install uninstall clean
 
 all: build
 
@@ -26,15 +27,24 @@ build-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVEXKIT_SANITIZE=ON -DVEXKIT_TESTS=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# libvex and its thread test alone, under ThreadSanitizer.
+build-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXKIT_THREAD_SANITIZE=ON \
+	  -DVEXKIT_TESTS=ON
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+
 demo: build
 	bash scripts/demo $(BUILD)
 
-# The whole suite, once in the release build and once under the sanitizers.
+# The whole suite, once in the release build and once under the address and
+# undefined-behaviour sanitizers; libvex's thread test also under the thread
+# sanitizer.
 check test: DEPS_GROUP = tests
 check test: TESTS = ON
-check: build build-asan
+check: build build-asan build-tsan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -62,4 +72,4 @@ fuzz: build-fuzz
 	bash scripts/fuzz build-fuzz $(SECONDS) $(FUZZ_JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

@@ -5,7 +5,21 @@
    return a negative value on failure and 0 (or a documented value) on
    success. Coordinates are user coordinates, mapped onto the page by
    vx_fspace_r and the transformation operations. The interface is plain C
-   so that programs in any language can link against libvex.so.2. */
+   so that programs in any language can link against libvex.so.2.
+
+   Threads: plotters are independent of one another. Each thread may create,
+   draw with and delete plotters of its own, in any formats, at the same
+   time as other threads do; the tables the library builds on first use
+   (stroke-font glyphs, font faces, colour names) are built once, safely.
+   One plotter must not be used by two threads at once, nor may one
+   PlotterParams be changed while another thread reads it (vx_newpl_r
+   copies it); the caller serialises such use, as with a stdio stream.
+   The output and error streams are the caller's: two plotters may share
+   one only where stdio's own locking is enough.
+
+   Messages: every warning and error of the library, those of the libraries
+   it draws and writes with included, goes to the plotter's error stream
+   (nothing when it is null), never to the process's standard error. */
 #ifndef VEX_H
 #define VEX_H
 

@@ -4,7 +4,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <fontconfig/fontconfig.h>
+
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <strings.h>
 
@@ -17,13 +21,22 @@ namespace {
 constexpr std::size_t font_count = ps_font_file_count;
 
 struct Loaded {
-  bool tried = false;
+  std::atomic<bool> ready{false};  // the lookup below has been made
   FT_Face face = nullptr;
   cairo_font_face_t *cairo_face = nullptr;
   bool own_encoding = false;  // Symbol and ZapfDingbats: bytes are the font's codes
+  FT_UInt index[256] = {};    // the glyph of each byte
 };
 
+// Faces are looked up once, on first use, by whichever thread needs one
+// first; the lock serialises the lookups (an FT_Library is not safe to use
+// from several threads at once). After that, faces are only read: the
+// glyph indices are kept here, and Cairo locks a face when it renders it.
+std::mutex load_mutex;
 FT_Library library = nullptr;
+bool library_tried = false;
+FcConfig *fonts_config = nullptr;
+bool config_tried = false;
 Loaded loaded[font_count];
 
 // The font of a name, Helvetica for an unknown one.
@@ -37,15 +50,62 @@ std::size_t font_index(const char *name) {
   return helvetica;
 }
 
-Loaded &load(std::size_t i) {
-  Loaded &f = loaded[i];
-  if (f.tried) return f;
-  f.tried = true;
-  if (library == nullptr && FT_Init_FreeType(&library) != 0) return f;
-  const std::string path = std::string(VEX_URW_FONT_DIR) + "/" + ps_font_files[i].file + ".t1";
-  if (FT_New_Face(library, path.c_str(), 0, &f.face) != 0) {
+// How well a file serves: the Type 1 outlines the PostScript formats are
+// measured with first, then any other Type 1 file, then any outline.
+int preference(const char *path, const char *format) {
+  const std::size_t n = std::strlen(path);
+  if (n > 3 && std::strcmp(path + n - 3, ".t1") == 0) return 3;
+  if (format != nullptr && std::strcmp(format, "Type 1") == 0) return 2;
+  return 1;
+}
+
+// The outline file of a font: found through fontconfig by the outline's
+// PostScript name. Only when fontconfig has no configuration at all is the
+// directory the outlines are installed in read directly.
+std::string font_path(const PsFontFile &font) {
+  if (!config_tried) {
+    config_tried = true;
+    fonts_config = FcInitLoadConfigAndFonts();
+  }
+  if (fonts_config == nullptr) return std::string(VEX_URW_FONT_DIR) + "/" + font.file + ".t1";
+  std::string best;
+  FcPattern *pattern = FcPatternCreate();
+  FcObjectSet *wanted = FcObjectSetBuild(FC_FILE, FC_FONTFORMAT, nullptr);
+  FcFontSet *found = nullptr;
+  if (pattern != nullptr && wanted != nullptr &&
+      FcPatternAddString(pattern, FC_POSTSCRIPT_NAME,
+                         reinterpret_cast<const FcChar8 *>(font.file)))
+    found = FcFontList(fonts_config, pattern, wanted);
+  int best_score = 0;
+  for (int k = 0; found != nullptr && k < found->nfont; ++k) {
+    FcChar8 *file = nullptr, *format = nullptr;
+    if (FcPatternGetString(found->fonts[k], FC_FILE, 0, &file) != FcResultMatch) continue;
+    FcPatternGetString(found->fonts[k], FC_FONTFORMAT, 0, &format);
+    const char *path = reinterpret_cast<const char *>(file);
+    const int score = preference(path, reinterpret_cast<const char *>(format));
+    // Equal candidates: the first in name order, whatever order the
+    // configuration lists them in.
+    if (score > best_score || (score == best_score && best.compare(path) > 0)) {
+      best = path;
+      best_score = score;
+    }
+  }
+  if (found != nullptr) FcFontSetDestroy(found);
+  if (wanted != nullptr) FcObjectSetDestroy(wanted);
+  if (pattern != nullptr) FcPatternDestroy(pattern);
+  return best;
+}
+
+void open_face(std::size_t i, Loaded &f) {
+  if (!library_tried) {
+    library_tried = true;
+    if (FT_Init_FreeType(&library) != 0) library = nullptr;
+  }
+  if (library == nullptr) return;
+  const std::string path = font_path(ps_font_files[i]);
+  if (path.empty() || FT_New_Face(library, path.c_str(), 0, &f.face) != 0) {
     f.face = nullptr;
-    return f;
+    return;
   }
   f.own_encoding = !ps_font_files[i].latin1;
   if (f.own_encoding) {
@@ -53,7 +113,30 @@ Loaded &load(std::size_t i) {
   } else if (FT_Select_Charmap(f.face, FT_ENCODING_UNICODE) != 0) {
     FT_Select_Charmap(f.face, FT_ENCODING_ADOBE_STANDARD);
   }
+  // ISO Latin-1 codes are Unicode code points.
+  for (unsigned byte = 0; byte < 256; ++byte) f.index[byte] = FT_Get_Char_Index(f.face, byte);
   f.cairo_face = cairo_ft_font_face_create_for_ft_face(f.face, 0);
+  if (cairo_font_face_status(f.cairo_face) != CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(f.cairo_face);
+    f.cairo_face = nullptr;
+  }
+}
+
+// The glyph of a character beyond the table kept for the first 256 codes,
+// looked up under the lock that guards the face's other users here.
+FT_UInt glyph_index(Loaded &f, FT_ULong code) {
+  std::lock_guard<std::mutex> lock(load_mutex);
+  return FT_Get_Char_Index(f.face, code);
+}
+
+Loaded &load(std::size_t i) {
+  Loaded &f = loaded[i];
+  if (f.ready.load(std::memory_order_acquire)) return f;
+  std::lock_guard<std::mutex> lock(load_mutex);
+  if (!f.ready.load(std::memory_order_relaxed)) {
+    open_face(i, f);
+    f.ready.store(true, std::memory_order_release);
+  }
   return f;
 }
 
@@ -68,15 +151,14 @@ std::vector<cairo_glyph_t> ps_font_glyphs(cairo_t *cr, const char *ps_name,
                                           const std::u32string &chars) {
   std::vector<cairo_glyph_t> glyphs;
   Loaded &f = load(font_index(ps_name));
-  if (f.face == nullptr) return glyphs;
+  if (f.cairo_face == nullptr) return glyphs;
   glyphs.reserve(text.size());
   double x = 0;
   for (std::size_t i = 0; i < text.size(); i++) {
     // ISO Latin-1 codes are Unicode code points.
     unsigned char byte = static_cast<unsigned char>(text[i]);
     FT_ULong code = byte == 0 && i < chars.size() && !f.own_encoding ? chars[i] : byte;
-    FT_UInt index = FT_Get_Char_Index(f.face, code);
-    cairo_glyph_t g{index, x, 0};
+    cairo_glyph_t g{code < 256 ? f.index[code] : glyph_index(f, code), x, 0};
     cairo_text_extents_t ext;
     cairo_glyph_extents(cr, &g, 1, &ext);
     glyphs.push_back(g);

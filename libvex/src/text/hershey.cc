@@ -101,12 +101,13 @@ std::vector<RawGlyph> parse_file(const char *text) {
 }
 
 const std::vector<RawGlyph> &file_glyphs(const char *name) {
-  static std::vector<std::vector<RawGlyph>> parsed;
-  static bool done = false;
-  if (!done) {
-    for (const HersheyFile *f = hershey_files; f->name; f++) parsed.push_back(parse_file(f->text));
-    done = true;
-  }
+  // Parsed once, on first use; the initialisation of a function-local
+  // static is safe when several threads ask at once.
+  static const std::vector<std::vector<RawGlyph>> parsed = [] {
+    std::vector<std::vector<RawGlyph>> files;
+    for (const HersheyFile *f = hershey_files; f->name; f++) files.push_back(parse_file(f->text));
+    return files;
+  }();
   static const std::vector<RawGlyph> none;
   int i = 0;
   for (const HersheyFile *f = hershey_files; f->name; f++, i++)

@@ -1,0 +1,133 @@
+/* One plotter per thread: 16 threads, each with a plotter of its own, draw
+   the same picture into memory streams in several formats at once, from a
+   cold start (nothing built on first use has been built yet). Every output
+   must be byte for byte what a serial run writes afterwards. Run under
+   ThreadSanitizer too (the thread-sanitizer build). Plain C and the public
+   interface only, as a program that links libvex.so.2 would use it. */
+#define _GNU_SOURCE
+#include <pthread.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "vex.h"
+
+enum { thread_count = 16 };
+
+static const char *const formats[] = {"svg", "ps", "png", "gif", "meta", "fig", "hpgl"};
+enum { format_count = sizeof formats / sizeof formats[0] };
+
+struct output {
+  char *bytes;
+  size_t size;
+  int status; /* 0, or the first negative result of a call */
+};
+
+static void check(struct output *o, int result) {
+  if (result < 0 && o->status == 0) o->status = result;
+}
+
+/* Stroke and PostScript fonts, escapes, markers, fills, dashes, curves. */
+static void draw(Plotter *p, struct output *o) {
+  check(o, vx_openpl_r(p));
+  check(o, vx_fspace_r(p, 0, 0, 100, 100));
+  check(o, vx_pencolorname_r(p, "blue"));
+  check(o, vx_linemod_r(p, "dotdashed"));
+  check(o, vx_fline_r(p, 5, 5, 95, 30));
+  const double dashes[] = {4, 2, 1, 2};
+  check(o, vx_flinedash_r(p, 4, dashes, 1));
+  check(o, vx_fbezier3_r(p, 5, 40, 30, 90, 60, 0, 95, 45));
+  check(o, vx_linemod_r(p, "solid"));
+  check(o, vx_fillcolorname_r(p, "orange"));
+  check(o, vx_filltype_r(p, 1));
+  check(o, vx_fbox_r(p, 10, 60, 30, 80));
+  check(o, vx_filltype_r(p, 0x8000));
+  check(o, vx_fcircle_r(p, 50, 70, 10));
+  check(o, vx_filltype_r(p, 0));
+  for (int type = 1; type <= 31; type += 5) check(o, vx_fmarker_r(p, 10 + 2.8 * type, 50, type, 4));
+  check(o, vx_fmarker_r(p, 90, 50, 'A', 5));
+  check(o, vx_pencolorname_r(p, "black"));
+  check(o, vx_fontname_r(p, "HersheySerif") < 0 ? -1 : 0);
+  check(o, vx_ffontsize_r(p, 5) < 0 ? -1 : 0);
+  check(o, vx_fmove_r(p, 50, 92));
+  check(o, vx_alabel_r(p, 'c', 'c', "Stroke x\\sp2\\ep \\*a"));
+  check(o, vx_fontname_r(p, "Helvetica") < 0 ? -1 : 0);
+  check(o, vx_fmove_r(p, 50, 20));
+  check(o, vx_alabel_r(p, 'c', 'b', "Helvetica label"));
+  check(o, vx_fontname_r(p, "Times-Italic") < 0 ? -1 : 0);
+  check(o, vx_ftextangle_r(p, 30) < 0 ? -1 : 0);
+  check(o, vx_fmove_r(p, 20, 10));
+  check(o, vx_label_r(p, "Times at 30\\de"));
+  check(o, vx_closepl_r(p));
+}
+
+static struct output render(const char *format) {
+  struct output o = {NULL, 0, 0};
+  FILE *out = open_memstream(&o.bytes, &o.size);
+  if (out == NULL) {
+    o.status = -100;
+    return o;
+  }
+  PlotterParams *params = vx_newplparams();
+  vx_setplparam(params, "BITMAPSIZE", "300x300");
+  Plotter *p = vx_newpl_r(format, NULL, out, stderr, params);
+  vx_deleteplparams(params);
+  if (p == NULL) o.status = -101;
+  else {
+    draw(p, &o);
+    check(&o, vx_deletepl_r(p));
+  }
+  fclose(out);
+  return o;
+}
+
+static pthread_barrier_t start;
+static struct output results[thread_count][format_count];
+
+static void *worker(void *arg) {
+  struct output *mine = arg;
+  pthread_barrier_wait(&start);
+  /* Threads take the formats in different orders, so that different
+     formats build the shared tables first. */
+  const int offset = (int)(mine - results[0]) / format_count;
+  for (int k = 0; k < format_count; ++k) {
+    const int i = (k + offset) % format_count;
+    mine[i] = render(formats[i]);
+  }
+  return NULL;
+}
+
+int main(void) {
+  pthread_t threads[thread_count];
+  pthread_barrier_init(&start, NULL, thread_count);
+  for (int t = 0; t < thread_count; ++t)
+    if (pthread_create(&threads[t], NULL, worker, results[t]) != 0) {
+      fprintf(stderr, "threads_test: a thread could not be started\n");
+      return 1;
+    }
+  for (int t = 0; t < thread_count; ++t) pthread_join(threads[t], NULL);
+  pthread_barrier_destroy(&start);
+
+  int failures = 0;
+  for (int i = 0; i < format_count; ++i) {
+    struct output serial = render(formats[i]);
+    if (serial.status != 0 || serial.size < 100) {
+      fprintf(stderr, "threads_test: the serial %s run failed (%d, %zu bytes)\n", formats[i],
+              serial.status, serial.size);
+      ++failures;
+    }
+    for (int t = 0; t < thread_count; ++t) {
+      const struct output *o = &results[t][i];
+      if (o->status != 0 || o->size != serial.size || memcmp(o->bytes, serial.bytes, o->size) != 0) {
+        fprintf(stderr, "threads_test: thread %d wrote a different %s (%zu bytes, serial %zu)\n",
+                t, formats[i], o->size, serial.size);
+        ++failures;
+      }
+      free(o->bytes);
+    }
+    free(serial.bytes);
+  }
+  if (failures == 0) printf("threads_test: %d threads x %d formats agree with a serial run\n",
+                            thread_count, format_count);
+  return failures == 0 ? 0 : 1;
+}
