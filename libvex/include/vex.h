@@ -19,7 +19,20 @@
 
    Messages: every warning and error of the library, those of the libraries
    it draws and writes with included, goes to the plotter's error stream
-   (nothing when it is null), never to the process's standard error. */
+   (nothing when it is null), never to the process's standard error.
+
+   Failures: a call that meets a failure (output that could not be written,
+   a page that could not be made, memory that ran out) returns a negative
+   value, and so does every later call on that plotter; vx_deletepl_r still
+   releases it. No C++ exception leaves the library.
+
+   Files read at run time: the outlines of the PostScript fonts for the
+   bitmap formats ("png", "pnm", "gif", "X"), the Type 1 files of
+   fonts-urw-base35, found through fontconfig by PostScript name (so
+   FONTCONFIG_FILE and the rest of fontconfig's configuration apply), or in
+   /usr/share/fonts/type1/urw-base35 when fontconfig has no configuration.
+   A font that cannot be loaded is reported once per plotter and its text
+   is drawn with a stroke font of similar shape. */
 #ifndef VEX_H
 #define VEX_H
 
@@ -95,8 +108,10 @@ int vx_setplparam(PlotterParams *params, const char *name, const char *value);
 int vx_deleteplparams(PlotterParams *params);
 
 /* Creates a plotter for an output format ("meta", "svg", "ps", "png", ...),
-   or returns null when the format is unknown or cannot be served. The
-   parameters are copied; `in` is unused and may be null. */
+   or returns null when the format is unknown or cannot be served, or when
+   `out` is null for a format that writes bytes (every one but "X"). The
+   parameters are copied; `in` is unused and may be null; `err` may be null
+   (messages are then dropped). */
 Plotter *vx_newpl_r(const char *format, FILE *in, FILE *out, FILE *err,
                     const PlotterParams *params);
 /* Ends the output and frees the plotter. */

@@ -149,88 +149,112 @@ bool dashes_ok(vx_plotter *p, int n, const void *dashes) {
 extern "C" {
 
 // Coordinate systems
-int vx_fspace_r(Plotter *p, double x0, double y0, double x1, double y1) {
+int vx_fspace_r(Plotter *p, double x0, double y0, double x1, double y1) try {
   if (!enter(p, "vx_fspace_r") || !finite_args(p, x0, y0, x1, y1)) return -1;
-  if (x0 == x1 || y0 == y1) return degenerate_space(p);
+  if (x0 == x1 || y0 == y1) return call_result(p, degenerate_space(p));
   if (p->meta) put_reals(p, '*', x0, y0, x1, y1);
-  return set_matrix(p, space_matrix(x0, y0, x1, y1));
+  return call_result(p, set_matrix(p, space_matrix(x0, y0, x1, y1)));
+} catch (...) {
+  return call_failed(p);
 }
-int vx_space_r(Plotter *p, int x0, int y0, int x1, int y1) {
+int vx_space_r(Plotter *p, int x0, int y0, int x1, int y1) try {
   if (!enter(p, "vx_space_r")) return -1;
-  if (x0 == x1 || y0 == y1) return degenerate_space(p);
+  if (x0 == x1 || y0 == y1) return call_result(p, degenerate_space(p));
   if (p->meta) put_ints(p, 's', x0, y0, x1, y1);
-  return set_matrix(p, space_matrix(x0, y0, x1, y1));
+  return call_result(p, set_matrix(p, space_matrix(x0, y0, x1, y1)));
+} catch (...) {
+  return call_failed(p);
 }
 int vx_fspace2_r(Plotter *p, double x0, double y0, double x1, double y1, double x2,
-                 double y2) {
+                 double y2) try {
   if (!enter(p, "vx_fspace2_r") || !finite_args(p, x0, y0, x1, y1, x2, y2)) return -1;
   Affine m;
-  if (!space2_matrix(x0, y0, x1, y1, x2, y2, &m)) return degenerate_space(p);
+  if (!space2_matrix(x0, y0, x1, y1, x2, y2, &m)) return call_result(p, degenerate_space(p));
   if (p->meta) put_reals(p, ';', x0, y0, x1, y1, x2, y2);
-  return set_matrix(p, m);
+  return call_result(p, set_matrix(p, m));
+} catch (...) {
+  return call_failed(p);
 }
-int vx_space2_r(Plotter *p, int x0, int y0, int x1, int y1, int x2, int y2) {
+int vx_space2_r(Plotter *p, int x0, int y0, int x1, int y1, int x2, int y2) try {
   if (!enter(p, "vx_space2_r")) return -1;
   Affine m;
-  if (!space2_matrix(x0, y0, x1, y1, x2, y2, &m)) return degenerate_space(p);
+  if (!space2_matrix(x0, y0, x1, y1, x2, y2, &m)) return call_result(p, degenerate_space(p));
   if (p->meta) put_ints(p, ':', x0, y0, x1, y1, x2, y2);
-  return set_matrix(p, m);
+  return call_result(p, set_matrix(p, m));
+} catch (...) {
+  return call_failed(p);
 }
 int vx_fsetmatrix_r(Plotter *p, double m0, double m1, double m2, double m3, double m4,
-                    double m5) {
+                    double m5) try {
   if (!enter(p, "vx_fsetmatrix_r") || !finite_args(p, m0, m1, m2, m3, m4, m5)) return -1;
   Affine m{m0, m1, m2, m3, m4, m5};
   if (m.det() == 0) return set_matrix(p, m);  // reports
   if (p->meta) put_reals(p, 'j', m0, m1, m2, m3, m4, m5);
-  return set_matrix(p, m);
+  return call_result(p, set_matrix(p, m));
+} catch (...) {
+  return call_failed(p);
 }
 int vx_fconcat_r(Plotter *p, double m0, double m1, double m2, double m3, double m4,
-                 double m5) {
+                 double m5) try {
   if (!enter(p, "vx_fconcat_r") || !finite_args(p, m0, m1, m2, m3, m4, m5)) return -1;
   Affine m{m0, m1, m2, m3, m4, m5};
   if (m.det() == 0) return set_matrix(p, m);  // reports
   if (p->meta) put_reals(p, '\\', m0, m1, m2, m3, m4, m5);
-  return concat(p, m);
+  return call_result(p, concat(p, m));
+} catch (...) {
+  return call_failed(p);
 }
-int vx_frotate_r(Plotter *p, double theta) {
+int vx_frotate_r(Plotter *p, double theta) try {
   if (!enter(p, "vx_frotate_r") || !finite_args(p, theta)) return -1;
   if (p->meta) put_reals(p, 'V', theta);
   double r = theta * M_PI / 180.0, c = std::cos(r), s = std::sin(r);
-  return concat(p, Affine{c, s, -s, c, 0, 0});
+  return call_result(p, concat(p, Affine{c, s, -s, c, 0, 0}));
+} catch (...) {
+  return call_failed(p);
 }
-int vx_fscale_r(Plotter *p, double sx, double sy) {
+int vx_fscale_r(Plotter *p, double sx, double sy) try {
   if (!enter(p, "vx_fscale_r") || !finite_args(p, sx, sy)) return -1;
   if (sx == 0 || sy == 0) return set_matrix(p, Affine{0, 0, 0, 0, 0, 0});  // reports
   if (p->meta) put_reals(p, 'X', sx, sy);
-  return concat(p, Affine{sx, 0, 0, sy, 0, 0});
+  return call_result(p, concat(p, Affine{sx, 0, 0, sy, 0, 0}));
+} catch (...) {
+  return call_failed(p);
 }
-int vx_ftranslate_r(Plotter *p, double tx, double ty) {
+int vx_ftranslate_r(Plotter *p, double tx, double ty) try {
   if (!enter(p, "vx_ftranslate_r") || !finite_args(p, tx, ty)) return -1;
   if (p->meta) put_reals(p, 'Q', tx, ty);
-  return concat(p, Affine{1, 0, 0, 1, tx, ty});
+  return call_result(p, concat(p, Affine{1, 0, 0, 1, tx, ty}));
+} catch (...) {
+  return call_failed(p);
 }
 
 // Lines
-int vx_linemod_r(Plotter *p, const char *mode) {
+int vx_linemod_r(Plotter *p, const char *mode) try {
   if (!enter(p, "vx_linemod_r")) return -1;
   int m = lookup(p, line_modes, mode, "line mode");
   end_path_for_change(p);
   if (p->meta) put_string(p, 'f', mode ? mode : "");
   p->st.line_mode = static_cast<LineMode>(m);
   p->st.user_dashes = false;
-  return 0;
+  return call_result(p, 0);
+} catch (...) {
+  return call_failed(p);
 }
-int vx_flinewidth_r(Plotter *p, double width) {
+int vx_flinewidth_r(Plotter *p, double width) try {
   if (!enter(p, "vx_flinewidth_r") || !finite_args(p, width)) return -1;
   if (p->meta) put_reals(p, '0', width);
-  return set_line_width(p, width);
+  return call_result(p, set_line_width(p, width));
+} catch (...) {
+  return call_failed(p);
 }
-int vx_linewidth_r(Plotter *p, int width) {
+int vx_linewidth_r(Plotter *p, int width) try {
   if (!enter(p, "vx_linewidth_r")) return -1;
   if (p->meta) put_ints(p, 'W', width);
-  return set_line_width(p, width);
+  return call_result(p, set_line_width(p, width));
+} catch (...) {
+  return call_failed(p);
 }
-int vx_flinedash_r(Plotter *p, int n, const double *dashes, double offset) {
+int vx_flinedash_r(Plotter *p, int n, const double *dashes, double offset) try {
   if (!enter(p, "vx_flinedash_r") || !dashes_ok(p, n, dashes) || !finite_args(p, offset))
     return -1;
   for (int i = 0; i < n; i++)
@@ -248,9 +272,11 @@ int vx_flinedash_r(Plotter *p, int n, const double *dashes, double offset) {
     meta_real(w, offset);
     meta_end(w);
   }
-  return set_dashes(p, n, dashes, offset);
+  return call_result(p, set_dashes(p, n, dashes, offset));
+} catch (...) {
+  return call_failed(p);
 }
-int vx_linedash_r(Plotter *p, int n, const int *dashes, int offset) {
+int vx_linedash_r(Plotter *p, int n, const int *dashes, int offset) try {
   if (!enter(p, "vx_linedash_r") || !dashes_ok(p, n, dashes)) return -1;
   std::vector<double> d(dashes, dashes + (n > 0 ? n : 0));
   for (double v : d)
@@ -266,25 +292,31 @@ int vx_linedash_r(Plotter *p, int n, const int *dashes, int offset) {
     meta_int(w, offset);
     meta_end(w);
   }
-  return set_dashes(p, n, d.data(), offset);
+  return call_result(p, set_dashes(p, n, d.data(), offset));
+} catch (...) {
+  return call_failed(p);
 }
-int vx_capmod_r(Plotter *p, const char *mode) {
+int vx_capmod_r(Plotter *p, const char *mode) try {
   if (!enter(p, "vx_capmod_r")) return -1;
   int m = lookup(p, cap_modes, mode, "cap style");
   end_path_for_change(p);
   if (p->meta) put_string(p, 'K', mode ? mode : "");
   p->st.cap = static_cast<Cap>(m);
-  return 0;
+  return call_result(p, 0);
+} catch (...) {
+  return call_failed(p);
 }
-int vx_joinmod_r(Plotter *p, const char *mode) {
+int vx_joinmod_r(Plotter *p, const char *mode) try {
   if (!enter(p, "vx_joinmod_r")) return -1;
   int m = lookup(p, join_modes, mode, "join style");
   end_path_for_change(p);
   if (p->meta) put_string(p, 'J', mode ? mode : "");
   p->st.join = static_cast<Join>(m);
-  return 0;
+  return call_result(p, 0);
+} catch (...) {
+  return call_failed(p);
 }
-int vx_fmiterlimit_r(Plotter *p, double limit) {
+int vx_fmiterlimit_r(Plotter *p, double limit) try {
   if (!enter(p, "vx_fmiterlimit_r") || !finite_args(p, limit)) return -1;
   if (limit < 1) {
     report(p, "%s: a miter limit below 1 is disregarded\n", report_name());
@@ -293,64 +325,86 @@ int vx_fmiterlimit_r(Plotter *p, double limit) {
   end_path_for_change(p);
   if (p->meta) put_reals(p, 'i', limit);
   p->st.miter_limit = limit;
-  return 0;
+  return call_result(p, 0);
+} catch (...) {
+  return call_failed(p);
 }
 
 // Colours
-int vx_pencolor_r(Plotter *p, int r, int g, int b) {
+int vx_pencolor_r(Plotter *p, int r, int g, int b) try {
   if (!enter(p, "vx_pencolor_r")) return -1;
-  return set_pen(p, color_from_ints(r, g, b));
+  return call_result(p, set_pen(p, color_from_ints(r, g, b)));
+} catch (...) {
+  return call_failed(p);
 }
-int vx_pencolorname_r(Plotter *p, const char *name) {
+int vx_pencolorname_r(Plotter *p, const char *name) try {
   if (!enter(p, "vx_pencolorname_r")) return -1;
-  return set_pen(p, named_color(p, name, black));
+  return call_result(p, set_pen(p, named_color(p, name, black)));
+} catch (...) {
+  return call_failed(p);
 }
-int vx_fillcolor_r(Plotter *p, int r, int g, int b) {
+int vx_fillcolor_r(Plotter *p, int r, int g, int b) try {
   if (!enter(p, "vx_fillcolor_r")) return -1;
-  return set_fill(p, color_from_ints(r, g, b));
+  return call_result(p, set_fill(p, color_from_ints(r, g, b)));
+} catch (...) {
+  return call_failed(p);
 }
-int vx_fillcolorname_r(Plotter *p, const char *name) {
+int vx_fillcolorname_r(Plotter *p, const char *name) try {
   if (!enter(p, "vx_fillcolorname_r")) return -1;
-  return set_fill(p, named_color(p, name, black));
+  return call_result(p, set_fill(p, named_color(p, name, black)));
+} catch (...) {
+  return call_failed(p);
 }
-int vx_color_r(Plotter *p, int r, int g, int b) {
+int vx_color_r(Plotter *p, int r, int g, int b) try {
   if (!enter(p, "vx_color_r")) return -1;
-  return set_both(p, color_from_ints(r, g, b));
+  return call_result(p, set_both(p, color_from_ints(r, g, b)));
+} catch (...) {
+  return call_failed(p);
 }
-int vx_colorname_r(Plotter *p, const char *name) {
+int vx_colorname_r(Plotter *p, const char *name) try {
   if (!enter(p, "vx_colorname_r")) return -1;
-  return set_both(p, named_color(p, name, black));
+  return call_result(p, set_both(p, named_color(p, name, black)));
+} catch (...) {
+  return call_failed(p);
 }
-int vx_filltype_r(Plotter *p, int level) {
+int vx_filltype_r(Plotter *p, int level) try {
   if (!enter(p, "vx_filltype_r")) return -1;
   level &= 0xFFFF;
   end_path_for_change(p);
   if (p->meta) put_ints(p, 'L', level);
   p->st.fill_level = level;
-  return 0;
+  return call_result(p, 0);
+} catch (...) {
+  return call_failed(p);
 }
-int vx_fillmod_r(Plotter *p, const char *mode) {
+int vx_fillmod_r(Plotter *p, const char *mode) try {
   if (!enter(p, "vx_fillmod_r")) return -1;
   int m = lookup(p, fill_modes, mode, "fill rule");
   end_path_for_change(p);
   if (p->meta) put_string(p, 'g', mode ? mode : "");
   p->st.fill_rule = static_cast<FillRule>(m);
-  return 0;
+  return call_result(p, 0);
+} catch (...) {
+  return call_failed(p);
 }
-int vx_pentype_r(Plotter *p, int type) {
+int vx_pentype_r(Plotter *p, int type) try {
   if (!enter(p, "vx_pentype_r")) return -1;
   type &= 0xFFFF;
   end_path_for_change(p);
   if (p->meta) put_ints(p, 'h', type);
   p->st.pen_type = type;
-  return 0;
+  return call_result(p, 0);
+} catch (...) {
+  return call_failed(p);
 }
-int vx_orientation_r(Plotter *p, int direction) {
+int vx_orientation_r(Plotter *p, int direction) try {
   if (!enter(p, "vx_orientation_r")) return -1;
   end_path_for_change(p);
   if (p->meta) put_ints(p, 'b', direction);
   p->st.orientation = direction < 0 ? -1 : 1;
-  return 0;
+  return call_result(p, 0);
+} catch (...) {
+  return call_failed(p);
 }
 
 // The state stack
@@ -358,7 +412,7 @@ int vx_orientation_r(Plotter *p, int direction) {
 // of savestate calls (say, from a hostile metafile) from exhausting memory.
 constexpr std::size_t max_saved_states = 100000;
 
-int vx_savestate_r(Plotter *p) {
+int vx_savestate_r(Plotter *p) try {
   if (!enter(p, "vx_savestate_r")) return -1;
   if (p->saved.size() >= max_saved_states) {
     report(p, "%s: a savestate beyond %zu nested states is disregarded\n", report_name(),
@@ -368,9 +422,11 @@ int vx_savestate_r(Plotter *p) {
   end_path_for_change(p);
   if (p->meta) put_ints(p, 'U');
   p->saved.push_back(p->st);
-  return 0;
+  return call_result(p, 0);
+} catch (...) {
+  return call_failed(p);
 }
-int vx_restorestate_r(Plotter *p) {
+int vx_restorestate_r(Plotter *p) try {
   if (!enter(p, "vx_restorestate_r")) return -1;
   if (p->saved.empty()) {
     report(p, "%s: a restorestate without a matching savestate is disregarded\n",
@@ -381,7 +437,9 @@ int vx_restorestate_r(Plotter *p) {
   if (p->meta) put_ints(p, 'O');
   p->st = std::move(p->saved.back());
   p->saved.pop_back();
-  return 0;
+  return call_result(p, 0);
+} catch (...) {
+  return call_failed(p);
 }
 
 }  // extern "C"

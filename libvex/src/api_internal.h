@@ -15,14 +15,36 @@ namespace vx {
 // A message on the plotter's error stream, beginning with the program name.
 void report(const vx_plotter *p, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
-// True when `p` exists and has an open page; otherwise reports the call by
-// name. Every drawing and attribute call begins with this.
+// True when `p` exists, has an open page and has not failed; otherwise
+// reports the call by name (a failed plotter was reported when it failed).
+// Every drawing and attribute call begins with this.
 bool refuse_call(vx_plotter *p, const char *call);
 inline bool enter(vx_plotter *p, const char *call) {
-  if (p != nullptr && p->page_open) [[likely]]
+  if (p != nullptr && p->page_open && !p->failed) [[likely]]
     return true;
   return refuse_call(p, call);
 }
+
+// True when the plotter's output (the metafile writer or the driver) has
+// failed: a write was lost, or a page could not be made. Marks the plotter
+// failed, so that this call and every later one return a negative value.
+bool output_failed(vx_plotter *p);
+// output_failed, also asking the output stream's error indicator.
+bool stream_failed(vx_plotter *p);
+
+// What an entry point returns: its result, or -1 once the output has failed
+// (the call that meets a failure reports it, as does every call after it).
+template <class T>
+inline T call_result(vx_plotter *p, T result) {
+  if (!output_failed(p)) [[likely]]
+    return result;
+  return T(-1);
+}
+
+// An entry point's answer to an exception from its body: no C++ exception
+// crosses the C interface. Allocation failure is reported on the error
+// stream ("out of memory") and the plotter is marked failed; -1.
+int call_failed(vx_plotter *p) noexcept;
 
 // True when every argument is a finite number; a call with NaN or infinity
 // is reported (once per plotter) and makes no change.

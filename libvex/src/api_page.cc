@@ -1,8 +1,10 @@
 // Entry points for parameters, plotters and pages.
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <strings.h>
 
 #include "api_internal.h"
@@ -58,9 +60,44 @@ static void report_suppressed(vx_plotter *p) {
 }
 
 bool refuse_call(vx_plotter *p, const char *call) {
-  if (p == nullptr) return false;
+  if (p == nullptr || p->failed) return false;
   report(p, "%s: error: %s was called with no page open\n", report_name(), call);
   return false;
+}
+
+bool output_failed(vx_plotter *p) {
+  if (p->failed) return true;
+  if (p->meta) p->failed = p->meta->failed;
+  else if (p->ops->failed != nullptr && p->dev != nullptr) p->failed = p->ops->failed(p->dev);
+  return p->failed;
+}
+
+bool stream_failed(vx_plotter *p) {
+  // The stream's own error indicator catches a write that failed where a
+  // writer did not look (a stream whose writes report success and fail).
+  // Asked where output is pushed out (flush, close, erase, deletion), not
+  // at every call: it takes the stream's lock.
+  if (!p->failed && p->out != nullptr && std::ferror(p->out)) p->failed = true;
+  return output_failed(p);
+}
+
+int call_failed(vx_plotter *p) noexcept {
+  const char *what = "out of memory";
+  try {
+    throw;
+  } catch (const std::bad_alloc &) {
+  } catch (const std::length_error &) {
+  } catch (...) {
+    what = "an internal error";
+  }
+  if (p != nullptr) {
+    if (!p->failed) {
+      report(p, "%s: error: %s: %s\n", report_name(), what,
+             what[0] == 'o' ? std::strerror(ENOMEM) : "the call is abandoned");
+    }
+    p->failed = true;
+  }
+  return -1;
 }
 
 void put_string(vx_plotter *p, char cmd, const char *s) {
@@ -85,10 +122,14 @@ static bool create_device(vx_plotter *p) {
   return p->dev != nullptr;
 }
 
+// Every format but the screen writes bytes to the output stream.
+static bool writes_bytes(const FormatEntry *f) { return f->kind != kind_screen; }
+
+// Throws std::bad_alloc when memory runs out, with nothing left behind.
 vx_plotter *new_plotter(const FormatEntry *f, std::FILE *out, std::FILE *err,
                         const vx_plotter_params *params) {
-  auto *p = new (std::nothrow) vx_plotter;
-  if (p == nullptr) return nullptr;
+  std::unique_ptr<vx_plotter> holder(new vx_plotter);
+  vx_plotter *p = holder.get();
   p->format = f;
   p->out = out;
   p->err = err;
@@ -98,11 +139,7 @@ vx_plotter *new_plotter(const FormatEntry *f, std::FILE *out, std::FILE *err,
   p->max_line_length = std::atoi(param_get(&p->params, "MAX_LINE_LENGTH"));
   parse_text_encoding(param_get(&p->params, "TEXT_ENCODING"), &p->text_encoding);
   if (f->ops == nullptr) {
-    p->meta.reset(new (std::nothrow) MetaWriter);
-    if (!p->meta) {
-      delete p;
-      return nullptr;
-    }
+    p->meta.reset(new MetaWriter);
     p->meta->out = out;
     p->meta->portable = param_yes(&p->params, "META_PORTABLE");
   } else {
@@ -111,13 +148,15 @@ vx_plotter *new_plotter(const FormatEntry *f, std::FILE *out, std::FILE *err,
     // A format that connects to something (a display) does so only when a
     // page is opened, so that a plotter can be asked for its fonts and
     // capabilities without one.
-    if (!f->connects_on_open && !create_device(p)) {
-      delete p;
-      return nullptr;
-    }
+    if (!f->connects_on_open && !create_device(p)) return nullptr;
   }
-  reset_state(p);
-  return p;
+  try {
+    reset_state(p);
+  } catch (...) {
+    if (p->dev != nullptr) p->ops->destroy(p->dev);
+    throw;
+  }
+  return holder.release();
 }
 
 }  // namespace vx
@@ -128,7 +167,7 @@ extern "C" {
 
 PlotterParams *vx_newplparams(void) { return new (std::nothrow) vx_plotter_params; }
 
-int vx_setplparam(PlotterParams *params, const char *name, const char *value) {
+int vx_setplparam(PlotterParams *params, const char *name, const char *value) try {
   if (params == nullptr || name == nullptr) return -1;
   auto &vals = params->values;
   for (auto it = vals.begin(); it != vals.end(); ++it) {
@@ -140,6 +179,8 @@ int vx_setplparam(PlotterParams *params, const char *name, const char *value) {
   }
   if (value != nullptr) vals.emplace_back(name, value);
   return 0;
+} catch (...) {
+  return -1;  // out of memory: the parameter keeps its old value
 }
 
 int vx_deleteplparams(PlotterParams *params) {
@@ -148,32 +189,44 @@ int vx_deleteplparams(PlotterParams *params) {
 }
 
 Plotter *vx_newpl_r(const char *format, FILE *, FILE *out, FILE *err,
-                    const PlotterParams *params) {
-  // A format that cannot be served is refused without a message: each
-  // program reports the failure in its own words.
+                    const PlotterParams *params) try {
+  // A format that cannot be served, or an output stream that is missing, is
+  // refused without a message: each program reports the failure in its own
+  // words.
   const FormatEntry *f = find_format(format);
-  if (f == nullptr) return nullptr;
+  if (f == nullptr || (out == nullptr && writes_bytes(f))) return nullptr;
   return new_plotter(f, out, err, params);
+} catch (...) {
+  if (err != nullptr) std::fprintf(err, "%s: error: out of memory: %s\n", report_name(),
+                                   std::strerror(ENOMEM));
+  return nullptr;
 }
 
+// The plotter is released whatever happens; the result says whether all of
+// its output was written.
 int vx_deletepl_r(Plotter *p) {
   if (p == nullptr) return -1;
   int result = 0;
-  if (p->page_open && vx_closepl_r(p) < 0) result = -1;
-  report_suppressed(p);
-  if (p->meta) {
-    meta_flush(*p->meta, true);
-    if (p->meta->failed) result = -1;
-  } else if (p->ops != nullptr && p->dev != nullptr) {
-    if (p->ops->finish && p->ops->finish(p->dev) < 0) result = -1;
-    p->ops->destroy(p->dev);
+  try {
+    if (p->page_open && vx_closepl_r(p) < 0) result = -1;
+    report_suppressed(p);
+    if (p->meta) {
+      if (!p->failed) meta_flush(*p->meta, true);
+    } else if (p->ops != nullptr && p->dev != nullptr && p->ops->finish != nullptr &&
+               !p->failed && p->ops->finish(p->dev) < 0) {
+      result = -1;
+    }
+    if (stream_failed(p)) result = -1;
+  } catch (...) {
+    result = call_failed(p);
   }
+  if (p->ops != nullptr && p->dev != nullptr) p->ops->destroy(p->dev);
   delete p;
   return result;
 }
 
-int vx_openpl_r(Plotter *p) {
-  if (p == nullptr) return -1;
+int vx_openpl_r(Plotter *p) try {
+  if (p == nullptr || p->failed) return -1;
   if (p->page_open) {
     report(p, "%s: error: vx_openpl_r was called while a page is open\n", report_name());
     return -1;
@@ -188,51 +241,60 @@ int vx_openpl_r(Plotter *p) {
   } else {
     render_begin_page(p);
   }
-  return 0;
+  return call_result(p, 0);
+} catch (...) {
+  return call_failed(p);
 }
 
-int vx_closepl_r(Plotter *p) {
+int vx_closepl_r(Plotter *p) try {
   if (p == nullptr) return -1;
   if (!p->page_open) {
-    report(p, "%s: error: vx_closepl_r was called with no page open\n", report_name());
+    if (!p->failed)
+      report(p, "%s: error: vx_closepl_r was called with no page open\n", report_name());
     return -1;
   }
   p->page_open = false;
+  if (p->failed) return -1;
   if (p->meta) {
     put_ints(p, 'x');
     meta_flush(*p->meta, true);
-    return p->meta->failed ? -1 : 0;
+  } else {
+    render_end_page(p);
   }
-  render_end_page(p);
-  return 0;
+  return stream_failed(p) ? -1 : 0;
+} catch (...) {
+  return call_failed(p);
 }
 
-int vx_erase_r(Plotter *p) {
+int vx_erase_r(Plotter *p) try {
   if (!enter(p, "vx_erase_r")) return -1;
   if (p->meta) put_ints(p, 'e');
   else render_erase(p);
-  return 0;
+  return stream_failed(p) ? -1 : 0;
+} catch (...) {
+  return call_failed(p);
 }
 
-int vx_flushpl_r(Plotter *p) {
+int vx_flushpl_r(Plotter *p) try {
   if (!enter(p, "vx_flushpl_r")) return -1;
-  if (p->meta) {
-    meta_flush(*p->meta, true);
-    return p->meta->failed ? -1 : 0;
-  }
-  render_flush(p);
-  return 0;
+  if (p->meta) meta_flush(*p->meta, true);
+  else render_flush(p);
+  return stream_failed(p) ? -1 : 0;
+} catch (...) {
+  return call_failed(p);
 }
 
-int vx_bgcolor_r(Plotter *p, int red, int green, int blue) {
+int vx_bgcolor_r(Plotter *p, int red, int green, int blue) try {
   if (!enter(p, "vx_bgcolor_r")) return -1;
   Color16 c = color_from_ints(red, green, blue);
   if (p->meta) put_color(p, '~', c);
   p->st.bg = c;
-  return 0;
+  return call_result(p, 0);
+} catch (...) {
+  return call_failed(p);
 }
 
-int vx_bgcolorname_r(Plotter *p, const char *name) {
+int vx_bgcolorname_r(Plotter *p, const char *name) try {
   if (!enter(p, "vx_bgcolorname_r")) return -1;
   Color16 c{0xFFFF, 0xFFFF, 0xFFFF};
   if (!color_parse(name, &c))
@@ -240,7 +302,9 @@ int vx_bgcolorname_r(Plotter *p, const char *name) {
            name ? name : "");
   if (p->meta) put_color(p, '~', c);
   p->st.bg = c;
-  return 0;
+  return call_result(p, 0);
+} catch (...) {
+  return call_failed(p);
 }
 
 int vx_havecap_r(Plotter *p, const char *name) {

@@ -89,42 +89,52 @@ void set_font_size(vx_plotter *p, double size) {
 
 extern "C" {
 
-double vx_fontname_r(Plotter *p, const char *name) {
+double vx_fontname_r(Plotter *p, const char *name) try {
   if (!enter(p, "vx_fontname_r")) return -1;
   if (p->meta) put_string(p, 'F', name ? name : "");
   p->st.font_name = name ? name : "";
-  return font_size_in_effect(p);
+  return call_result(p, font_size_in_effect(p));
+} catch (...) {
+  return call_failed(p);
 }
 
-double vx_ffontsize_r(Plotter *p, double size) {
+double vx_ffontsize_r(Plotter *p, double size) try {
   if (!enter(p, "vx_ffontsize_r") || !finite_args(p, size)) return -1;
   if (p->meta) put_reals(p, '7', size);
   set_font_size(p, size);
-  return font_size_in_effect(p);
+  return call_result(p, font_size_in_effect(p));
+} catch (...) {
+  return call_failed(p);
 }
 
-int vx_fontsize_r(Plotter *p, int size) {
+int vx_fontsize_r(Plotter *p, int size) try {
   if (!enter(p, "vx_fontsize_r")) return -1;
   if (p->meta) put_ints(p, 'S', size);
   set_font_size(p, size);
-  return static_cast<int>(std::lround(font_size_in_effect(p)));
+  return call_result(p, static_cast<int>(std::lround(font_size_in_effect(p))));
+} catch (...) {
+  return call_failed(p);
 }
 
-double vx_ftextangle_r(Plotter *p, double angle) {
+double vx_ftextangle_r(Plotter *p, double angle) try {
   if (!enter(p, "vx_ftextangle_r") || !finite_args(p, angle)) return -1;
   if (p->meta) put_reals(p, '(', angle);
   p->st.text_angle = angle;
-  return font_size_in_effect(p);
+  return call_result(p, font_size_in_effect(p));
+} catch (...) {
+  return call_failed(p);
 }
 
-int vx_textangle_r(Plotter *p, int angle) {
+int vx_textangle_r(Plotter *p, int angle) try {
   if (!enter(p, "vx_textangle_r")) return -1;
   if (p->meta) put_ints(p, 'R', angle);
   p->st.text_angle = angle;
-  return static_cast<int>(std::lround(font_size_in_effect(p)));
+  return call_result(p, static_cast<int>(std::lround(font_size_in_effect(p))));
+} catch (...) {
+  return call_failed(p);
 }
 
-int vx_alabel_r(Plotter *p, int h, int v, const char *text) {
+int vx_alabel_r(Plotter *p, int h, int v, const char *text) try {
   if (!enter(p, "vx_alabel_r") || !drawable_label(p, text)) return -1;
   if (p->meta) {
     MetaWriter &w = *p->meta;
@@ -133,23 +143,31 @@ int vx_alabel_r(Plotter *p, int h, int v, const char *text) {
     meta_byte(w, v);
     meta_string(w, text ? text : "");
   }
-  return draw_label(p, h, v, text);
+  return call_result(p, draw_label(p, h, v, text));
+} catch (...) {
+  return call_failed(p);
 }
 
-int vx_label_r(Plotter *p, const char *text) {
+int vx_label_r(Plotter *p, const char *text) try {
   if (!enter(p, "vx_label_r") || !drawable_label(p, text)) return -1;
   if (p->meta) put_string(p, 't', text ? text : "");
-  return draw_label(p, 'l', 'x', text);
+  return call_result(p, draw_label(p, 'l', 'x', text));
+} catch (...) {
+  return call_failed(p);
 }
 
-double vx_flabelwidth_r(Plotter *p, const char *text) {
+double vx_flabelwidth_r(Plotter *p, const char *text) try {
   if (!enter(p, "vx_flabelwidth_r") || !drawable_label(p, text)) return -1;
-  return label_width(p, text);
+  return call_result(p, label_width(p, text));
+} catch (...) {
+  return call_failed(p);
 }
 
-int vx_labelwidth_r(Plotter *p, const char *text) {
+int vx_labelwidth_r(Plotter *p, const char *text) try {
   if (!enter(p, "vx_labelwidth_r") || !drawable_label(p, text)) return -1;
-  return static_cast<int>(std::lround(label_width(p, text)));
+  return call_result(p, static_cast<int>(std::lround(label_width(p, text))));
+} catch (...) {
+  return call_failed(p);
 }
 
 }  // extern "C"

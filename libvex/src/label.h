@@ -35,6 +35,10 @@ struct LabelJob {
 // Returns the number of characters that no font has (drawn as boxes).
 int draw_label(const LabelJob &job);
 
+// Reports, once per plotter and font, that a native font could not be
+// loaded and is drawn with a stroke font instead.
+void warn_missing_font(vx_plotter *p, const char *font);
+
 }  // namespace vx
 
 #endif

@@ -53,10 +53,12 @@ struct vx_plotter {
   void *dev = nullptr;
 
   bool page_open = false;
+  bool failed = false;  // output was lost or memory ran out: every call returns <0
   int pages = 0;  // pages begun so far
   bool warned_nonfinite = false;  // a call with NaN or infinity was reported
   bool warned_overflow = false;   // a shape off every device scale was reported
   mutable std::vector<vx::MessageKind> messages;  // counted by report()
+  std::vector<std::string> missing_fonts;  // native fonts reported as not loadable
   bool emulate_color = false;
   int max_line_length = 500;
   const char *default_font = "HersheySerif";

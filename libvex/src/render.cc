@@ -327,6 +327,14 @@ void render_point(vx_plotter *p, Point at) {
   paint_shape(p, disc(user_to_device(p).apply(at), min_dot(p) / 2), dot_style(p));
 }
 
+void warn_missing_font(vx_plotter *p, const char *font) {
+  for (const std::string &f : p->missing_fonts)
+    if (f == font) return;
+  p->missing_fonts.emplace_back(font);
+  report(p, "%s: the font `%s' could not be loaded, so a stroke font of similar shape is used\n",
+         report_name(), font);
+}
+
 int render_label(vx_plotter *p, int h, int v, const char *text, double width,
                  TextEncoding encoding) {
   render_end_path(p);

@@ -371,6 +371,10 @@ extern constexpr DriverOps driver_cgm = {
       return d.failed || std::fflush(d.out) != 0 ? -1 : 0;
     },
     .destroy = [](void *dev) { delete static_cast<CgmDoc *>(dev); },
+    .failed = [](const void *dev) {
+      const CgmDoc &d = *static_cast<const CgmDoc *>(dev);
+      return d.failed || d.picture.failed();
+    },
 };
 VX_CHECK_DRIVER(driver_cgm);
 

@@ -120,6 +120,13 @@ struct DriverOps {
   // The page size when the device finds it out for itself (a terminal's
   // window); when present it answers instead of page_size.
   void (*device_page_size)(void *dev, double *width, double *height) = nullptr;
+  // True once the device has lost output (a write failed) or could not make
+  // its page; it stays true. Absent: the device cannot fail.
+  bool (*failed)(const void *dev) = nullptr;
+  // Whether a native font that the features promise can be drawn now (its
+  // outlines were found and loaded); the core strokes the text of one that
+  // cannot. Absent: every such font can.
+  bool (*has_font)(void *dev, const char *font) = nullptr;
 };
 
 // A driver's capabilities must agree with its operations: the core hands

@@ -244,6 +244,7 @@ extern constexpr DriverOps driver_fig = {
     .draw_text = text,
     .finish = finish,
     .destroy = [](void *dev) { delete static_cast<FigDoc *>(dev); },
+    .failed = [](const void *dev) { return static_cast<const FigDoc *>(dev)->body.failed(); },
 };
 VX_CHECK_DRIVER(driver_fig);
 

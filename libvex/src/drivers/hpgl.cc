@@ -30,6 +30,7 @@ extern constexpr DriverOps driver_hpgl = {
     .flush = hpgl_job_flush,
     .finish = [](void *dev) -> int { return hpgl_job_finish(*static_cast<HpglJob *>(dev), ""); },
     .destroy = hpgl_job_destroy,
+    .failed = hpgl_job_failed,
 };
 VX_CHECK_DRIVER(driver_hpgl);
 

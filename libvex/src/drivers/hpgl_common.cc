@@ -406,4 +406,9 @@ void hpgl_text(HpglPage &pg, const TextRun &run) {
   pg.at_known = false;  // the label leaves the pen after its last character
 }
 
+bool hpgl_job_failed(const void *dev) {
+  const HpglJob &job = *static_cast<const HpglJob *>(dev);
+  return job.failed || job.page.body.failed();
+}
+
 }  // namespace vx

@@ -59,6 +59,7 @@ void hpgl_page_size(const vx_plotter_params *params, double *width, double *heig
 void hpgl_job_paint(void *dev, const Path &path, const PaintStyle &style);
 void hpgl_job_text(void *dev, const TextRun &run);
 void hpgl_job_flush(void *dev);
+bool hpgl_job_failed(const void *dev);
 void hpgl_job_destroy(void *dev);
 // Begins a page after `head`; ends it with `tail` and writes what is left.
 void hpgl_job_begin(HpglJob &job, const std::string &head);

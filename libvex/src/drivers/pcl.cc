@@ -86,6 +86,7 @@ extern constexpr DriverOps driver_pcl = {
       return hpgl_job_finish(job, job.pages > 0 ? "\033E" : "");
     },
     .destroy = hpgl_job_destroy,
+    .failed = hpgl_job_failed,
 };
 VX_CHECK_DRIVER(driver_pcl);
 

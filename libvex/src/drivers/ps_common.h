@@ -64,6 +64,7 @@ constexpr DriverOps ps_family_driver(unsigned features) {
       .draw_text = [](void *dev, const TextRun &run) { ps_text(*static_cast<PsDoc *>(dev), run); },
       .finish = [](void *dev) { return ps_finish(*static_cast<PsDoc *>(dev)); },
       .destroy = [](void *dev) { delete static_cast<PsDoc *>(dev); },
+      .failed = [](const void *dev) { return static_cast<const PsDoc *>(dev)->body.failed(); },
   };
 }
 

@@ -6,26 +6,42 @@
 #include "../color.h"
 #include "../params.h"
 #include "../plotter.h"  // report_name
+#include "raster_fonts.h"
 
 namespace vx {
 
-BitmapDev *bitmap_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params,
-                         bool antialias) {
-  auto *d = new (std::nothrow) BitmapDev;
-  if (d == nullptr) return nullptr;
-  d->out = out;
-  d->err = err;
-  d->antialias = antialias;
-  bitmap_size(params, &d->width, &d->height);
+void bitmap_init(BitmapDev &d, std::FILE *out, std::FILE *err, const vx_plotter_params *params,
+                 bool antialias) {
+  d.out = out;
+  d.err = err;
+  d.antialias = antialias;
+  bitmap_size(params, &d.width, &d.height);
   if (const char *t = param_get(params, "TRANSPARENT_COLOR")) {
     Color16 c;
-    if (color_parse(t, &c)) d->transparent = c;
+    if (color_parse(t, &c)) d.transparent = c;
   }
-  d->animate = param_yes(params, "GIF_ANIMATION");
-  d->delay = std::atoi(param_get(params, "GIF_DELAY"));
-  d->iterations = std::atoi(param_get(params, "GIF_ITERATIONS"));
+}
+
+BitmapDev *bitmap_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params,
+                         bool antialias) {
+  auto *d = new BitmapDev;
+  bitmap_init(*d, out, err, params, antialias);
   return d;
 }
+
+void bitmap_keep_page(void *dev) {
+  auto *d = static_cast<BitmapDev *>(dev);
+  if (d->canvas.cr != nullptr) {
+    d->last_page = canvas_rgb(d->canvas);
+    d->have_page = true;
+  }
+  canvas_close(d->canvas);
+  ++d->pages_ended;
+}
+
+bool bitmap_failed(const void *dev) { return static_cast<const BitmapDev *>(dev)->failed; }
+
+bool bitmap_has_font(void *, const char *font) { return ps_font_face(font) != nullptr; }
 
 void bitmap_begin_page(void *dev, const PageSetup &page) {
   auto *d = static_cast<BitmapDev *>(dev);
@@ -45,8 +61,6 @@ void bitmap_begin_page(void *dev, const PageSetup &page) {
 void bitmap_erase(void *dev, Color16 background) {
   auto *d = static_cast<BitmapDev *>(dev);
   if (d->canvas.cr == nullptr) return;
-  // In an animation, what was drawn before an erase is a frame of its own.
-  if (d->animate && d->canvas.drawn) d->frames.push_back({canvas_rgb(d->canvas)});
   d->background = background;
   canvas_clear(d->canvas, background);
 }

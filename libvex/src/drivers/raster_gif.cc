@@ -1,16 +1,33 @@
 // "gif": palette images without antialiasing, so that every pixel has one
 // of the colours that were drawn. Pages and erases become the frames of an
 // animation when "GIF_ANIMATION" is "yes" (the default); with "no" only the
-// last page is written.
+// last page is written. Keeping frames is this format's own policy: the
+// other bitmap formats hold one picture and an erase only clears it.
 #include <gif_lib.h>
 
+#include <cstdlib>
 #include <unordered_map>
 
+#include "../params.h"
+#include "../plotter.h"  // report_name
 #include "raster_bitmap.h"
 
 namespace vx {
 
 namespace {
+
+struct GifDev {
+  BitmapDev bitmap;  // the canvas, drawn as for the other bitmap formats
+  struct Frame {
+    std::vector<std::uint8_t> rgb;
+  };
+  std::vector<Frame> frames;  // the finished pages and erased pictures
+  bool animate = true;
+  int delay = 0, iterations = 0;
+  bool write_failed = false;  // the stream refused bytes (the caller reports it)
+};
+
+GifDev &gif(void *dev) { return *static_cast<GifDev *>(dev); }
 
 struct Palette {
   std::vector<GifColorType> colors;
@@ -53,9 +70,11 @@ Palette make_palette(const std::vector<std::uint8_t> &rgb) {
   return p;
 }
 
-int write_to_file(GifFileType *gif, const GifByteType *data, int length) {
-  auto *out = static_cast<std::FILE *>(gif->UserData);
-  return static_cast<int>(std::fwrite(data, 1, static_cast<std::size_t>(length), out));
+int write_to_file(GifFileType *file, const GifByteType *data, int length) {
+  GifDev &g = *static_cast<GifDev *>(file->UserData);
+  const std::size_t n = std::fwrite(data, 1, static_cast<std::size_t>(length), g.bitmap.out);
+  if (n != static_cast<std::size_t>(length)) g.write_failed = true;
+  return static_cast<int>(n);
 }
 
 int palette_bits(std::size_t count) {
@@ -64,22 +83,25 @@ int palette_bits(std::size_t count) {
   return bits;
 }
 
-bool write_gif(BitmapDev *d) {
+// giflib reports by error codes; those that are not the stream's own
+// failure are reported on the plotter's error stream, once.
+bool write_gif(GifDev &g) {
+  const BitmapDev *d = &g.bitmap;
   int error = 0;
-  GifFileType *gif = EGifOpen(d->out, write_to_file, &error);
+  GifFileType *gif = EGifOpen(&g, write_to_file, &error);
   if (gif == nullptr) return false;
   bool ok = EGifPutScreenDesc(gif, d->width, d->height, 8, 0, nullptr) == GIF_OK;
-  const bool animation = d->frames.size() > 1;
+  const bool animation = g.frames.size() > 1;
   if (ok && animation) {
     // Loop count: 0 repeats for ever.
     static const GifByteType netscape[] = "NETSCAPE2.0";
-    const GifByteType loops[3] = {1, static_cast<GifByteType>(d->iterations & 0xff),
-                                  static_cast<GifByteType>((d->iterations >> 8) & 0xff)};
+    const GifByteType loops[3] = {1, static_cast<GifByteType>(g.iterations & 0xff),
+                                  static_cast<GifByteType>((g.iterations >> 8) & 0xff)};
     ok = EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
          EGifPutExtensionBlock(gif, 11, netscape) == GIF_OK &&
          EGifPutExtensionBlock(gif, 3, loops) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
   }
-  for (const BitmapDev::Frame &frame : d->frames) {
+  for (const GifDev::Frame &frame : g.frames) {
     if (!ok) break;
     Palette pal = make_palette(frame.rgb);
     int transparent_index = -1;
@@ -95,7 +117,7 @@ bool write_gif(BitmapDev *d) {
     if (animation || transparent_index >= 0) {
       GraphicsControlBlock gcb{};
       gcb.DisposalMode = DISPOSE_DO_NOT;
-      gcb.DelayTime = d->delay;
+      gcb.DelayTime = g.delay;
       gcb.TransparentColor = transparent_index >= 0 ? transparent_index : NO_TRANSPARENT_COLOR;
       GifByteType ext[4];
       EGifGCBToExtension(&gcb, ext);
@@ -111,33 +133,78 @@ bool write_gif(BitmapDev *d) {
                        d->width) == GIF_OK;
     GifFreeMapObject(map);
   }
+  if (!ok && error == 0) error = gif->Error;
   if (EGifCloseFile(gif, &error) != GIF_OK) ok = false;
-  return ok && std::fflush(d->out) == 0;
+  ok = ok && std::fflush(d->out) == 0;
+  if (!ok && !g.write_failed && error != 0 && error != E_GIF_ERR_WRITE_FAILED &&
+      d->err != nullptr) {
+    const char *why = GifErrorString(error);
+    std::fprintf(d->err, "%s: error: the gif image could not be written: %s\n", report_name(),
+                 why != nullptr ? why : "unknown error");
+  }
+  return ok;
 }
 
 void *gif_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params) {
-  return bitmap_create(out, err, params, false);
+  auto *g = new GifDev;
+  bitmap_init(g->bitmap, out, err, params, false);
+  g->animate = param_yes(params, "GIF_ANIMATION");
+  g->delay = std::atoi(param_get(params, "GIF_DELAY"));
+  g->iterations = std::atoi(param_get(params, "GIF_ITERATIONS"));
+  return g;
+}
+
+// In an animation, what was drawn before an erase is a frame of its own.
+void gif_erase(void *dev, Color16 background) {
+  GifDev &g = gif(dev);
+  if (g.animate && g.bitmap.canvas.cr != nullptr && g.bitmap.canvas.drawn)
+    g.frames.push_back({canvas_rgb(g.bitmap.canvas)});
+  bitmap_erase(&g.bitmap, background);
 }
 
 void gif_end_page(void *dev) {
-  auto *d = static_cast<BitmapDev *>(dev);
-  if (d->canvas.cr == nullptr) return;
-  if (!d->animate) d->frames.clear();
-  d->frames.push_back({canvas_rgb(d->canvas)});
-  canvas_close(d->canvas);
-  ++d->pages_ended;
+  GifDev &g = gif(dev);
+  BitmapDev &d = g.bitmap;
+  if (d.canvas.cr == nullptr) return;
+  if (!g.animate) g.frames.clear();
+  g.frames.push_back({canvas_rgb(d.canvas)});
+  canvas_close(d.canvas);
+  ++d.pages_ended;
 }
 
 int gif_finish(void *dev) {
-  auto *d = static_cast<BitmapDev *>(dev);
-  if (d->failed) return -1;
-  if (d->frames.empty()) return 0;
-  return write_gif(d) ? 0 : -1;
+  GifDev &g = gif(dev);
+  if (g.bitmap.failed) return -1;
+  if (g.frames.empty()) return 0;
+  if (!write_gif(g)) g.bitmap.failed = true;
+  return g.bitmap.failed ? -1 : 0;
+}
+
+void gif_destroy(void *dev) {
+  GifDev *g = &gif(dev);
+  canvas_close(g->bitmap.canvas);
+  delete g;
 }
 
 }  // namespace
 
-extern constexpr DriverOps driver_gif = bitmap_driver(gif_create, gif_end_page, gif_finish);
+extern constexpr DriverOps driver_gif = {
+    .features = raster_features,
+    .default_line_width = 1.0,
+    .page_size = raster_page_size,
+    .create = gif_create,
+    .begin_page = [](void *dev, const PageSetup &page) { bitmap_begin_page(&gif(dev).bitmap, page); },
+    .end_page = gif_end_page,
+    .erase = gif_erase,
+    .paint_path = [](void *dev, const Path &path, const PaintStyle &style) {
+      bitmap_paint_path(&gif(dev).bitmap, path, style);
+    },
+    .draw_text = [](void *dev, const TextRun &run) { bitmap_draw_text(&gif(dev).bitmap, run); },
+    .finish = gif_finish,
+    .destroy = gif_destroy,
+    .failed = [](const void *dev) { return static_cast<const GifDev *>(dev)->bitmap.failed; },
+    .has_font = bitmap_has_font,
+};
 VX_CHECK_DRIVER(driver_gif);
 
 }  // namespace vx

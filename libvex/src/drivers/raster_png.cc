@@ -2,6 +2,9 @@
 // names a colour to leave transparent.
 #include <png.h>
 
+#include <string>
+
+#include "../plotter.h"  // report_name
 #include "raster_bitmap.h"
 
 namespace vx {
@@ -10,39 +13,53 @@ namespace {
 
 std::uint8_t byte_of(std::uint16_t v) { return static_cast<std::uint8_t>(v >> 8); }
 
+// libpng reports through these instead of its default handlers, which
+// print on the process's standard error: an error is reported on the
+// plotter's error stream, once, in the library's words, and a warning is
+// dropped (nothing is lost by it). The image is encoded into memory, so a
+// failed write is the stream's, seen by the caller of png_encode.
+struct PngEncoding {
+  std::vector<std::uint8_t> *bytes;
+  std::string error;
+};
+
+void on_error(png_structp png, png_const_charp message) {
+  auto *e = static_cast<PngEncoding *>(png_get_error_ptr(png));
+  if (e->error.empty()) e->error = message != nullptr ? message : "";
+  png_longjmp(png, 1);
+}
+
+void on_warning(png_structp, png_const_charp) {}
+
 void append_bytes(png_structp png, png_bytep data, png_size_t length) {
-  auto *bytes = static_cast<std::vector<std::uint8_t> *>(png_get_io_ptr(png));
-  bytes->insert(bytes->end(), data, data + length);
+  auto *e = static_cast<PngEncoding *>(png_get_io_ptr(png));
+  // No C++ exception may unwind through libpng.
+  try {
+    e->bytes->insert(e->bytes->end(), data, data + length);
+  } catch (...) {
+    png_error(png, "out of memory");
+  }
 }
 
 void no_flush(png_structp) {}
 
-bool write_png(BitmapDev *d, const std::vector<std::uint8_t> &rgb) {
-  std::vector<std::uint8_t> bytes;
-  if (!png_encode(*d, rgb, bytes)) return false;
-  return std::fwrite(bytes.data(), 1, bytes.size(), d->out) == bytes.size() &&
-         std::fflush(d->out) == 0;
-}
-
-}  // namespace
-
-bool png_encode(const BitmapDev &d, const std::vector<std::uint8_t> &rgb,
-                std::vector<std::uint8_t> &bytes) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+// The encoding proper; libpng jumps back to its start on an error, so what
+// outlives an error (the record `e`) belongs to the caller.
+bool encode(const BitmapDev &d, const std::vector<std::uint8_t> &rgb, PngEncoding &e) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &e, on_error, on_warning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
+  const bool alpha = d.transparent.has_value();
+  std::vector<std::uint8_t> row(alpha ? static_cast<std::size_t>(d.width) * 4 : 0);
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_set_write_fn(png, &bytes, append_bytes, no_flush);
-  const bool alpha = d.transparent.has_value();
+  png_set_write_fn(png, &e, append_bytes, no_flush);
   png_set_IHDR(png, info, d.width, d.height, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 6);
   png_write_info(png, info);
-  const int channels = alpha ? 4 : 3;
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(d.width) * channels);
   std::uint8_t tr = 0, tg = 0, tb = 0;
   if (alpha) {
     tr = byte_of(d.transparent->r);
@@ -69,30 +86,43 @@ bool png_encode(const BitmapDev &d, const std::vector<std::uint8_t> &rgb,
   return true;
 }
 
+bool write_png(BitmapDev *d, const std::vector<std::uint8_t> &rgb) {
+  std::vector<std::uint8_t> bytes;
+  if (!png_encode(*d, rgb, bytes)) return false;
+  return std::fwrite(bytes.data(), 1, bytes.size(), d->out) == bytes.size() &&
+         std::fflush(d->out) == 0;
+}
+
+}  // namespace
+
+bool png_encode(const BitmapDev &d, const std::vector<std::uint8_t> &rgb,
+                std::vector<std::uint8_t> &bytes) {
+  PngEncoding e{&bytes, {}};
+  if (encode(d, rgb, e)) return true;
+  if (d.err != nullptr)
+    std::fprintf(d.err, "%s: error: the png image could not be made: %s\n", report_name(),
+                 e.error.empty() ? "libpng failed" : e.error.c_str());
+  return false;
+}
+
 namespace {
 
 void *png_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params) {
   return bitmap_create(out, err, params, true);
 }
 
-void png_end_page(void *dev) {
-  auto *d = static_cast<BitmapDev *>(dev);
-  // The file holds one image: that of the last page, written at the end.
-  if (d->canvas.cr != nullptr) d->frames.assign(1, {canvas_rgb(d->canvas)});
-  canvas_close(d->canvas);
-  ++d->pages_ended;
-}
-
 int png_finish(void *dev) {
   auto *d = static_cast<BitmapDev *>(dev);
   if (d->failed) return -1;
-  if (d->frames.empty()) return 0;
-  return write_png(d, d->frames.back().rgb) ? 0 : -1;
+  if (!d->have_page) return 0;
+  // The file holds one image: that of the last page.
+  if (!write_png(d, d->last_page)) d->failed = true;
+  return d->failed ? -1 : 0;
 }
 
 }  // namespace
 
-extern constexpr DriverOps driver_png = bitmap_driver(png_create, png_end_page, png_finish);
+extern constexpr DriverOps driver_png = bitmap_driver(png_create, png_finish);
 VX_CHECK_DRIVER(driver_png);
 
 }  // namespace vx

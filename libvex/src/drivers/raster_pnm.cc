@@ -58,24 +58,18 @@ void *pnm_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params
   return bitmap_create(out, err, params, true);
 }
 
-void pnm_end_page(void *dev) {
-  auto *d = static_cast<BitmapDev *>(dev);
-  // The file holds one image: that of the last page, written at the end.
-  if (d->canvas.cr != nullptr) d->frames.assign(1, {canvas_rgb(d->canvas)});
-  canvas_close(d->canvas);
-  ++d->pages_ended;
-}
-
 int pnm_finish(void *dev) {
   auto *d = static_cast<BitmapDev *>(dev);
   if (d->failed) return -1;
-  if (d->frames.empty()) return 0;
-  return write_pnm(d, d->frames.back().rgb) ? 0 : -1;
+  if (!d->have_page) return 0;
+  // The file holds one image: that of the last page.
+  if (!write_pnm(d, d->last_page)) d->failed = true;
+  return d->failed ? -1 : 0;
 }
 
 }  // namespace
 
-extern constexpr DriverOps driver_pnm = bitmap_driver(pnm_create, pnm_end_page, pnm_finish);
+extern constexpr DriverOps driver_pnm = bitmap_driver(pnm_create, pnm_finish);
 VX_CHECK_DRIVER(driver_pnm);
 
 }  // namespace vx

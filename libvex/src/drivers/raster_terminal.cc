@@ -133,14 +133,8 @@ void sender_loop(TerminalDev *d) {
 TerminalDev *terminal_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params,
                              PictureWriter writer) {
   auto *d = new (std::nothrow) TerminalDev;
-  BitmapDev *b = bitmap_create(out, err, params, true);
-  if (d == nullptr || b == nullptr) {
-    delete d;
-    delete b;
-    return nullptr;
-  }
-  d->bitmap = std::move(*b);
-  delete b;
+  if (d == nullptr) return nullptr;
+  bitmap_init(d->bitmap, out, err, params, true);
   d->write_picture = writer;
   terminal_picture_size(params, out, &d->bitmap.width, &d->bitmap.height, &d->cell_height);
   d->image_id = first_image_id();
@@ -253,6 +247,13 @@ void terminal_destroy(void *dev) {
   }
   canvas_close(d->bitmap.canvas);
   delete d;
+}
+
+// The sender thread records a lost write under the lock.
+bool terminal_failed(const void *dev) {
+  auto *d = const_cast<TerminalDev *>(static_cast<const TerminalDev *>(dev));
+  std::lock_guard<std::mutex> hold(d->lock);
+  return d->bitmap.failed;
 }
 
 }  // namespace vx

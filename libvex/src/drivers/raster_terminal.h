@@ -94,6 +94,7 @@ void terminal_draw_text(void *dev, const TextRun &run);
 void terminal_flush(void *dev);
 int terminal_finish(void *dev);
 void terminal_destroy(void *dev);
+bool terminal_failed(const void *dev);
 
 // The operations of a terminal picture format: the shared canvas and live
 // drawing, with the format's own device.
@@ -111,7 +112,9 @@ constexpr DriverOps terminal_driver(void *(*create)(std::FILE *, std::FILE *,
           .flush = terminal_flush,
           .finish = terminal_finish,
           .destroy = terminal_destroy,
-          .device_page_size = terminal_page_size};
+          .device_page_size = terminal_page_size,
+          .failed = terminal_failed,
+          .has_font = bitmap_has_font};
 }
 
 // The picture encodings, for the formats' files and their tests.

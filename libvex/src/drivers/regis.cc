@@ -185,6 +185,7 @@ extern constexpr DriverOps driver_regis = {
     .flush = [](void *dev) { term_flush(doc(dev).term); },
     .finish = [](void *dev) -> int { return term_finish(doc(dev).term); },
     .destroy = [](void *dev) { delete static_cast<RegisDoc *>(dev); },
+    .failed = [](const void *dev) { return term_failed(static_cast<const RegisDoc *>(dev)->term); },
 };
 VX_CHECK_DRIVER(driver_regis);
 

@@ -371,6 +371,10 @@ extern constexpr DriverOps driver_svg = {
     .draw_text = text,
     .finish = finish,
     .destroy = [](void *dev) { delete static_cast<SvgDoc *>(dev); },
+    .failed = [](const void *dev) {
+      const SvgDoc &d = *static_cast<const SvgDoc *>(dev);
+      return d.write_failed || d.body.failed();
+    },
 };
 VX_CHECK_DRIVER(driver_svg);
 

@@ -230,6 +230,7 @@ extern constexpr DriverOps driver_tek = {
     .flush = [](void *dev) { term_flush(doc(dev).term); },
     .finish = [](void *dev) -> int { return term_finish(doc(dev).term); },
     .destroy = [](void *dev) { delete static_cast<TekDoc *>(dev); },
+    .failed = [](const void *dev) { return term_failed(static_cast<const TekDoc *>(dev)->term); },
 };
 VX_CHECK_DRIVER(driver_tek);
 

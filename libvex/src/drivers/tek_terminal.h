@@ -38,6 +38,9 @@ inline void term_flush(TermStream &t) {
   if (t.out) std::fflush(t.out);
 }
 
+// True once a write has been lost.
+inline bool term_failed(const TermStream &t) { return t.failed || t.buf.failed(); }
+
 // At the end of the file: 0, or -1 when anything could not be written.
 inline int term_finish(TermStream &t) {
   term_write(t);

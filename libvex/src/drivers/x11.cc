@@ -77,15 +77,11 @@ void *x_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params) 
     return nullptr;
   }
   auto *d = new (std::nothrow) XDev;
-  BitmapDev *b = bitmap_create(out, err, params, true);
-  if (d == nullptr || b == nullptr) {
-    delete d;
-    delete b;
+  if (d == nullptr) {
     XCloseDisplay(display);
     return nullptr;
   }
-  d->bitmap = std::move(*b);
-  delete b;
+  bitmap_init(d->bitmap, out, err, params, true);
   d->display = display;
   return d;
 }
@@ -128,7 +124,6 @@ void x_end_page(void *dev) {
 void x_erase(void *dev, Color16 background) {
   auto *d = static_cast<XDev *>(dev);
   bitmap_erase(&d->bitmap, background);
-  d->bitmap.frames.clear();
 }
 
 void x_paint_path(void *dev, const Path &path, const PaintStyle &style) {
@@ -201,6 +196,8 @@ extern constexpr DriverOps driver_x = {
     .flush = x_flush,
     .finish = x_finish,
     .destroy = x_destroy,
+    .failed = [](const void *dev) { return static_cast<const XDev *>(dev)->bitmap.failed; },
+    .has_font = bitmap_has_font,
 };
 VX_CHECK_DRIVER(driver_x);
 

@@ -24,6 +24,15 @@ void show_run(void *ctx, const TextRun &run) {
   if (t.ops && t.ops->draw_text) t.ops->draw_text(t.dev, run);
 }
 
+// A font the device cannot load is reported once per plotter; its text is
+// then stroked, so that no text is lost.
+bool lacks_font(void *ctx, const char *font) {
+  const Target &t = *static_cast<Target *>(ctx);
+  if (t.ops == nullptr || t.ops->has_font == nullptr || t.ops->has_font(t.dev, font)) return false;
+  warn_missing_font(t.plotter, font);
+  return true;
+}
+
 }  // namespace
 
 int draw_label(const LabelJob &job) {
@@ -39,7 +48,7 @@ int draw_label(const LabelJob &job) {
   rq.style.pen = job.color;
   rq.encoding = job.encoding;
   Target target{job.plotter, job.ops, job.dev};
-  LabelSink sink{&target, paint_glyphs, show_run};
+  LabelSink sink{&target, paint_glyphs, show_run, lacks_font};
   int missing = 0;
   draw_label(rq, job.text, sink, &missing);
   return missing;

@@ -345,7 +345,8 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
     // device that can select any glyph of the outlines.
     bool beyond = !face.stroke && g.code > 0xFF;
     if (device_draws(face, rq.features, &nf) &&
-        (!beyond || (rq.features & feature_unicode_text))) {
+        (!beyond || (rq.features & feature_unicode_text)) &&
+        !(sink.lacks && sink.lacks(sink.ctx, nf.name))) {
       flush_path();
       bool same = run_open && run.font == nf.name && g.y == run_y && g.scale == run_scale &&
                   std::fabs(g.x - run_end) < 1e-9;

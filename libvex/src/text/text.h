@@ -64,6 +64,9 @@ struct LabelSink {
   void *ctx = nullptr;
   void (*paint)(void *ctx, const Path &path, const PaintStyle &style) = nullptr;
   void (*text)(void *ctx, const TextRun &run) = nullptr;
+  // True when the device cannot draw a native font after all (its outlines
+  // are missing): the glyphs are stroked in a similar stroke font instead.
+  bool (*lacks)(void *ctx, const char *font) = nullptr;
 };
 
 // *missing (when given) is set to the number of characters that no font

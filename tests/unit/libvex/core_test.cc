@@ -63,13 +63,15 @@ TEST_F(MetaPage, StateStackRestoresAttributesInOrder) {
 }
 
 TEST(Core, StateStackDepthIsBounded) {
-  Plotter *p = vx_newpl_r("meta", nullptr, nullptr, nullptr, nullptr);
+  FILE *sink = std::fopen("/dev/null", "w");
+  Plotter *p = vx_newpl_r("meta", nullptr, sink, nullptr, nullptr);
   vx_openpl_r(p);
   int refused = 0;
   for (int i = 0; i < 100005; i++) refused += vx_savestate_r(p) < 0;
   EXPECT_EQ(refused, 5);
   EXPECT_EQ(vx_restorestate_r(p), 0);
   EXPECT_EQ(vx_deletepl_r(p), 0);
+  std::fclose(sink);
 }
 
 TEST_F(MetaPage, Space2AndSetMatrixDefineTheSameMap) {
@@ -82,7 +84,8 @@ TEST_F(MetaPage, Space2AndSetMatrixDefineTheSameMap) {
 }
 
 TEST(Core, NewPageStartsFromTheDefaults) {
-  Plotter *p = vx_newpl_r("meta", nullptr, nullptr, nullptr, nullptr);
+  FILE *sink = std::fopen("/dev/null", "w");
+  Plotter *p = vx_newpl_r("meta", nullptr, sink, nullptr, nullptr);
   vx_openpl_r(p);
   vx_fspace_r(p, 0, 0, 10, 10);
   vx_ffontsize_r(p, 3);
@@ -91,10 +94,10 @@ TEST(Core, NewPageStartsFromTheDefaults) {
   vx_openpl_r(p);
   EXPECT_DOUBLE_EQ(vx_fontname_r(p, ""), 1 / 50.0);
   EXPECT_LT(vx_restorestate_r(p), 0);
-  // Without an output stream everything is discarded, however much.
   for (int i = 0; i < 100000; i++) vx_fcont_r(p, i, i);
   EXPECT_EQ(vx_flushpl_r(p), 0);
   EXPECT_EQ(vx_deletepl_r(p), 0);
+  std::fclose(sink);
 }
 
 }  // namespace
