@@ -141,9 +141,11 @@ static void failing_streams(size_t room) {
   }
 }
 
-/* A label of millions of characters under an address-space limit: the call
-   returns a negative value with "out of memory" on the error stream, and
-   the process goes on (no exception, no abort). */
+/* A dash array of 50 million entries, with the address space limited to
+   little more than the process already has: the library cannot copy it,
+   so the call returns a negative value with "out of memory" on the error
+   stream, later calls on that plotter fail too, and the process goes on
+   (no exception, no abort). */
 static void out_of_memory(void) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   /* The sanitizers reserve address space of their own: no limit applies. */
@@ -152,18 +154,20 @@ static void out_of_memory(void) {
   fflush(NULL);
   const pid_t child = fork();
   if (child == 0) {
-    const size_t n = 8u << 20;
-    char *label = malloc(n + 1);
-    if (label == NULL) _exit(3);
-    memset(label, 'x', n);
-    label[n] = '\0';
+    const int n = 50 * 1000 * 1000;
+    double *dashes = calloc((size_t)n, sizeof *dashes); /* untouched: costs no memory yet */
     FILE *err = tmpfile();
     FILE *out = fopen("/dev/null", "w");
-    struct rlimit limit = {400u << 20, 400u << 20};
-    if (err == NULL || out == NULL || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
     Plotter *p = vx_newpl_r("svg", NULL, out, err, NULL);
-    if (p == NULL || vx_openpl_r(p) < 0) _exit(4);
-    const int labelled = vx_label_r(p, label);
+    if (dashes == NULL || err == NULL || out == NULL || p == NULL || vx_openpl_r(p) < 0) _exit(3);
+    unsigned long pages = 0;
+    FILE *statm = fopen("/proc/self/statm", "r");
+    if (statm == NULL || fscanf(statm, "%lu", &pages) != 1) _exit(3);
+    fclose(statm);
+    const rlim_t now = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE);
+    struct rlimit limit = {now + (64u << 20), now + (64u << 20)};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    const int labelled = vx_flinedash_r(p, n, dashes, 0);
     const int later = vx_fline_r(p, 0, 0, 1, 1);
     vx_deletepl_r(p);
     char text[200] = "";
