@@ -1,32 +1,22 @@
 // The "pdf" format: a PDF 1.4 document, one PDF page per page, drawn with
 // PDF's own path, colour and text operators.
 //
-// Each page's content stream is compressed as it is drawn. It is held in
-// memory until it grows past a megabyte, then written out as it comes, so a
-// page of millions of points never needs its own size in memory; an erase
-// of a page still held in memory drops what it held, one on a page already
-// written paints the background over it. Fonts are written at the end, each
-// cut down to the glyphs the document shows, with a map from its codes to
-// Unicode so that viewers can search and copy the text.
-#include <zlib.h>
-
+// Each page's content stream is compressed as it is drawn. A little of it
+// is held in memory, then it is written out as it comes, so a page of
+// millions of points never needs its own size in memory; an erase of a page
+// still held in memory drops what it held, one on a page already written
+// paints the background over it. Fonts are written at the end
+// (pdf_fonts.cc), each cut down to the glyphs the document shows, with a
+// map from its codes to Unicode so that viewers can search and copy the
+// text.
 #include <algorithm>
-#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
-#include <deque>
-#include <memory>
-#include <mutex>
-#include <set>
-#include <thread>
-#include <unordered_map>
 
-#include "pdf_font.h"
+#include "pdf_doc.h"
+#include "pdf_type1.h"
 #include "ps_common.h"
-#include "../plotter.h"
 #include "../text/charmaps.h"
-#include "../text/metrics.h"
-#include "../text/ps_font_files.h"
 
 namespace vx {
 
@@ -36,7 +26,6 @@ constexpr std::size_t chunk_size = 1 << 16;      // content compressed at a time
 constexpr std::size_t spill_size = 1 << 16;      // compressed content held per page
 constexpr std::size_t worker_after = 1 << 20;    // page text that calls in the second thread
 constexpr std::size_t worker_queue = 1;          // chunks waiting for it, at most
-constexpr int catalog_object = 1, pages_object = 2;
 
 // Page content is drawn in twentieths of a point, set up by the first
 // operator of each page: coordinates are then whole numbers, which are
@@ -45,141 +34,7 @@ constexpr int catalog_object = 1, pages_object = 2;
 constexpr double steps_per_point = 20;
 constexpr char page_matrix[] = "0.05 0 0 0.05 0 0 cm\n";
 
-// One font dictionary of a font: 256 codes. The first face of a font
-// shows its own 8-bit encoding (the bytes of a run); further faces hold
-// the glyphs of the outlines beyond it, numbered as they come.
-struct PdfFace {
-  int object = 0;
-  bool used[256] = {};
-  std::string glyph[256];       // glyph names; the first face's come at the end
-  char32_t unicode[256] = {};   // what each code shows, for the Unicode map
-  short width[256] = {};        // thousandths of the em (further faces)
-};
-
-struct PdfFont {
-  std::string name;  // the PostScript name
-  std::vector<PdfFace> faces;
-  std::unordered_map<std::string, std::pair<int, int>> beyond;  // glyph -> face, code
-  int next_code = 256;          // the next free code of the last face
-};
-
-// A second thread that compresses a large page while it is drawn. While
-// it runs, only it touches the compressor and writes to the output; the
-// drawing thread hands it chunks and waits for it to be idle before it
-// touches either itself.
-struct Packer {
-  std::thread thread;
-  std::mutex m;
-  std::condition_variable cv;
-  std::deque<std::string> queue;
-  bool busy = false, stop = false;
-};
-
-struct PdfDoc {
-  std::FILE *out = nullptr;
-  std::FILE *err = nullptr;
-  bool failed = false;
-  bool started = false;            // the header is written
-  std::uint64_t offset = 0;        // bytes written so far
-  std::vector<std::uint64_t> xref{0, 0, 0};  // offset of each object; 0 is unused
-  std::vector<int> pages;          // page objects, in order
-  std::vector<PdfFont> fonts;
-  double width = 612, height = 792;
-
-  // The page being drawn.
-  bool page_open = false;
-  OutBuf o;                        // content not yet compressed
-  std::string packed;              // compressed content not yet written
-  z_stream z{};
-  bool z_ready = false;
-  bool spilled = false;            // its stream object is being written
-  std::size_t page_text = 0;       // bytes of content the page has made
-  std::unique_ptr<Packer> packer;  // null until a page grows large
-  int content_object = 0;
-  int length_object = 0;           // its length, known at its end
-  std::uint64_t content_at = 0;    // where its object begins
-  std::uint64_t content_start = 0; // where its data begins
-  std::set<std::pair<std::size_t, std::size_t>> page_faces;  // font, face
-
-  // Graphics state in effect on the page.
-  bool have_style = false;
-  PaintStyle last;
-  bool have_stroke = false, have_fill = false;
-  Color16 stroke, fill;
-
-  ~PdfDoc() {
-    if (packer) {
-      {
-        std::lock_guard<std::mutex> lock(packer->m);
-        packer->stop = true;
-      }
-      packer->cv.notify_all();
-      packer->thread.join();
-    }
-    if (z_ready) deflateEnd(&z);
-  }
-};
-
 PdfDoc &doc(void *dev) { return *static_cast<PdfDoc *>(dev); }
-
-void emit(PdfDoc &d, std::string_view s) {
-  if (d.failed || s.empty()) return;
-  if (d.out == nullptr || std::fwrite(s.data(), 1, s.size(), d.out) != s.size()) {
-    d.failed = true;
-    return;
-  }
-  d.offset += s.size();
-}
-
-void start(PdfDoc &d) {
-  if (d.started) return;
-  d.started = true;
-  // The comment of high bytes tells transfer programs the file is binary.
-  emit(d, "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-}
-
-int new_object(PdfDoc &d) {
-  d.xref.push_back(0);
-  return static_cast<int>(d.xref.size() - 1);
-}
-
-void begin_object(PdfDoc &d, int n) {
-  start(d);
-  d.xref[static_cast<std::size_t>(n)] = d.offset;
-  OutBuf h;
-  h.integer(n);
-  h.put(" 0 obj\n");
-  emit(d, h.str());
-}
-
-void ref(OutBuf &o, int n) {
-  o.integer(n);
-  o.put(" 0 R");
-}
-
-// A stream object whose data is compressed whole.
-void stream_object(PdfDoc &d, int n, std::string_view dict_extra, std::string_view data,
-                   int level) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  std::string packed(size, '\0');
-  if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size,
-                reinterpret_cast<const Bytef *>(data.data()), static_cast<uLong>(data.size()),
-                level) != Z_OK) {
-    d.failed = true;
-    return;
-  }
-  packed.resize(size);
-  begin_object(d, n);
-  OutBuf h;
-  h.put("<< /Length ");
-  h.integer(static_cast<long>(size));
-  h.put(" /Filter /FlateDecode");
-  h.put(dict_extra);
-  h.put(" >>\nstream\n");
-  emit(d, h.str());
-  emit(d, packed);
-  emit(d, "\nendstream\nendobj\n");
-}
 
 // ---- the content stream of a page ----
 
@@ -440,37 +295,6 @@ std::size_t font_index(PdfDoc &d, const std::string &name) {
   return d.fonts.size() - 1;
 }
 
-// The face of a font, numbered when it is first shown.
-PdfFace &face(PdfDoc &d, PdfFont &f, std::size_t k) {
-  while (f.faces.size() <= k) {
-    f.faces.emplace_back();
-    f.faces.back().object = new_object(d);
-  }
-  return f.faces[k];
-}
-
-// The face and code of a glyph beyond the font's 8-bit encoding, or
-// {0, -1} when the outlines lack it.
-std::pair<int, int> beyond_code(PdfDoc &d, PdfFont &f, char32_t u) {
-  const char *name = ps_glyph_name(f.name.c_str(), u);
-  if (name == nullptr) return {0, -1};
-  auto it = f.beyond.find(name);
-  if (it != f.beyond.end()) return it->second;
-  if (f.next_code > 255) {
-    f.next_code = 1;
-    face(d, f, std::max<std::size_t>(f.faces.size(), 1));
-  }
-  int k = static_cast<int>(f.faces.size() - 1), code = f.next_code++;
-  PdfFace &fc = f.faces[static_cast<std::size_t>(k)];
-  NativeFont nf{};
-  const PsGlyph *g = find_native_font(f.name.c_str(), &nf) && nf.metrics ? ps_glyph(nf.metrics, u) : nullptr;
-  fc.glyph[code] = name;
-  fc.unicode[code] = u;
-  fc.width[code] = g ? g->width : 0;
-  f.beyond.emplace(name, std::make_pair(k, code));
-  return {k, code};
-}
-
 // The resource name of a face: /F1 for the first font's first face, /F1.2
 // for its third.
 void put_face_name(OutBuf &o, std::size_t f, std::size_t k) {
@@ -593,192 +417,6 @@ void pdf_end_page(void *dev) {
   }
   o.put(" >> >>\nendobj\n");
   emit(d, o.str());
-}
-
-// ---- fonts ----
-
-// Six capital letters that name a subset: the same glyphs of the same
-// font give the same tag, so that the output is the same every time.
-std::string subset_tag(const std::string &font, const std::vector<std::string> &glyphs) {
-  std::uint64_t h = 14695981039346656037ull;
-  auto mix = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
-  for (char c : font) mix(static_cast<unsigned char>(c));
-  for (const std::string &g : glyphs) {
-    for (char c : g) mix(static_cast<unsigned char>(c));
-    mix(0);
-  }
-  std::string tag;
-  for (int i = 0; i < 6; i++) {
-    tag.push_back(static_cast<char>('A' + h % 26));
-    h /= 26;
-  }
-  return tag;
-}
-
-void put_hex4(OutBuf &o, unsigned v) {
-  static const char hex[] = "0123456789ABCDEF";
-  for (int shift = 12; shift >= 0; shift -= 4) o.ch(hex[(v >> shift) & 15]);
-}
-
-// A CMap from the font's one-byte codes to UTF-16.
-std::string to_unicode_cmap(const std::vector<std::pair<int, std::uint32_t>> &codes) {
-  OutBuf o;
-  o.put("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n");
-  for (std::size_t i = 0; i < codes.size(); i += 100) {
-    std::size_t n = std::min<std::size_t>(100, codes.size() - i);
-    o.integer(static_cast<long>(n));
-    o.put(" beginbfchar\n");
-    for (std::size_t k = i; k < i + n; k++) {
-      static const char hex[] = "0123456789ABCDEF";
-      o.ch('<');
-      o.ch(hex[codes[k].first >> 4]);
-      o.ch(hex[codes[k].first & 15]);
-      o.put("> <");
-      std::uint32_t u = codes[k].second;
-      if (u > 0xFFFF) {
-        u -= 0x10000;
-        put_hex4(o, 0xD800 + (u >> 10));
-        put_hex4(o, 0xDC00 + (u & 0x3FF));
-      } else {
-        put_hex4(o, u);
-      }
-      o.put(">\n");
-    }
-    o.put("endbfchar\n");
-  }
-  o.put("endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
-  return o.str();
-}
-
-// One font dictionary: its codes' widths, glyph names and Unicode map,
-// on the font's shared descriptor.
-void write_face(PdfDoc &d, const std::string &base, const PdfFace &fc, int descriptor) {
-  int first = 256, last = -1;
-  std::vector<std::pair<int, std::uint32_t>> unicode;
-  for (int c = 0; c < 256; c++) {
-    if (fc.glyph[c].empty()) continue;
-    first = std::min(first, c);
-    last = std::max(last, c);
-    if (fc.unicode[c] != 0) unicode.emplace_back(c, fc.unicode[c]);
-  }
-  if (last < 0) first = last = 32;
-  int to_unicode = new_object(d);
-  begin_object(d, fc.object);
-  OutBuf o;
-  o.put("<< /Type /Font /Subtype /Type1 /BaseFont /");
-  o.put(base);
-  o.put(" /FirstChar ");
-  o.integer(first);
-  o.put(" /LastChar ");
-  o.integer(last);
-  o.put(" /Widths [");
-  for (int c = first; c <= last; c++) {
-    if (c != first) o.ch(' ');
-    o.integer(fc.glyph[c].empty() ? 0 : fc.width[c]);
-  }
-  o.put("]\n/Encoding << /Type /Encoding /Differences [");
-  int expect = -2;
-  for (int c = first; c <= last; c++) {
-    if (fc.glyph[c].empty()) continue;
-    if (c != expect) {
-      o.ch(' ');
-      o.integer(c);
-    }
-    o.put(" /");
-    o.put(fc.glyph[c]);
-    expect = c + 1;
-  }
-  o.put(" ] >>\n/FontDescriptor ");
-  ref(o, descriptor);
-  o.put(" /ToUnicode ");
-  ref(o, to_unicode);
-  o.put(" >>\nendobj\n");
-  emit(d, o.str());
-  stream_object(d, to_unicode, "", to_unicode_cmap(unicode), Z_DEFAULT_COMPRESSION);
-}
-
-void write_font(PdfDoc &d, PdfFont &f) {
-  NativeFont nf{};
-  bool known = find_native_font(f.name.c_str(), &nf) && nf.metrics != nullptr;
-  bool latin1 = !known || nf.metrics->latin1;
-  std::string path = ps_outline_path(f.name.c_str());
-  Type1Program program;
-  bool have_program = !path.empty() && type1_read(path, &program);
-  if (!have_program && d.err != nullptr)
-    std::fprintf(d.err, "%s: the outlines of the font `%s' cannot be read, so it is not embedded\n",
-                 report_name(), f.name.c_str());
-
-  // The first face's glyphs are those of the 8-bit encoding: ISO Latin-1,
-  // or the font's own.
-  PdfFace &own = face(d, f, 0);
-  std::vector<std::string> glyphs;
-  for (int c = 0; c < 256; c++) {
-    if (!own.used[c]) continue;
-    if (latin1) {
-      if (const char *n = latin1_glyph(static_cast<unsigned>(c))) own.glyph[c] = n;
-      if (own.unicode[c] == 0) own.unicode[c] = static_cast<char32_t>(c);
-    } else if (have_program) {
-      own.glyph[c] = program.encoding[static_cast<std::size_t>(c)];
-    }
-    own.width[c] = known ? nf.metrics->widths[c] : 0;
-  }
-  for (const PdfFace &fc : f.faces)
-    for (int c = 0; c < 256; c++)
-      if (!fc.glyph[c].empty()) glyphs.push_back(fc.glyph[c]);
-
-  // The program cut down to the glyphs shown; if it is not laid out as
-  // expected, the whole program still draws them.
-  Type1Stream sub;
-  bool subset = have_program && type1_subset(program, glyphs, &sub);
-  if (have_program && !subset) type1_whole(program, &sub);
-  std::string base = (subset ? subset_tag(f.name, glyphs) + "+" : "") + f.name;
-  int descriptor = new_object(d);
-  int file = have_program ? new_object(d) : 0;
-  for (const PdfFace &fc : f.faces) write_face(d, base, fc, descriptor);
-
-  begin_object(d, descriptor);
-  OutBuf o;
-  // Flags: fixed pitch 1, symbolic 4, non-symbolic 32, italic 64.
-  int flags = (program.fixed_pitch ? 1 : 0) | (latin1 ? 32 : 4) | (program.italic_angle != 0 ? 64 : 0);
-  o.put("<< /Type /FontDescriptor /FontName /");
-  o.put(base);
-  o.put(" /Flags ");
-  o.integer(flags);
-  o.put(" /FontBBox [");
-  for (int i = 0; i < 4; i++) {
-    if (i) o.ch(' ');
-    o.num(program.bbox[i], 3);
-  }
-  o.put("] /ItalicAngle ");
-  o.num(program.italic_angle, 3);
-  o.put(" /Ascent ");
-  o.num(program.bbox[3], 3);
-  o.put(" /Descent ");
-  o.num(program.bbox[1], 3);
-  o.put(" /CapHeight ");
-  o.integer(known ? nf.metrics->cap_height : 700);
-  o.put(" /StemV ");
-  o.num(program.stem_v, 3);
-  if (file) {
-    o.put(" /FontFile ");
-    ref(o, file);
-  }
-  o.put(" >>\nendobj\n");
-  emit(d, o.str());
-
-  if (file) {
-    OutBuf extra;
-    extra.put(" /Length1 ");
-    extra.integer(static_cast<long>(sub.length1));
-    extra.put(" /Length2 ");
-    extra.integer(static_cast<long>(sub.length2));
-    extra.put(" /Length3 ");
-    extra.integer(static_cast<long>(sub.length3));
-    stream_object(d, file, extra.str(), sub.data, Z_DEFAULT_COMPRESSION);
-  }
 }
 
 // "D:YYYYMMDDHHmmSSZ" for SOURCE_DATE_EPOCH, or "" when it is not set or

@@ -5,7 +5,7 @@
 // private part each glyph is one entry "/name len RD <len bytes> ND" of the
 // CharStrings dictionary; the subset keeps the entries asked for and the
 // rest of the program as it is (the Subrs are few and shared by all glyphs).
-#include "pdf_font.h"
+#include "pdf_type1.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Fonts for the "pdf" driver: the Type 1 programs of fonts-urw-base35 cut
 // down to the glyphs a document shows, and what a PDF font dictionary
 // says about them (glyph names, Unicode values, descriptor figures).
-#ifndef VEX_DRIVERS_PDF_FONT_H
-#define VEX_DRIVERS_PDF_FONT_H
+#ifndef VEX_DRIVERS_PDF_TYPE1_H
+#define VEX_DRIVERS_PDF_TYPE1_H
 
 #include <cstdint>
 #include <string>
