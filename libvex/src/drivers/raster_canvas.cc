@@ -158,6 +158,10 @@ class Thinner {
   // and in steps that are a good part of it (noise), rather than following
   // a curve with small wiggles about it.
   bool sweeps_span() const {
+    // The sweep steps from pixel to pixel: far enough off the canvas a step
+    // of one no longer changes a double, and the run is drawn by its
+    // extremes instead.
+    if (!(std::fabs(across_lo_) < 0x1p52 && std::fabs(across_hi_) < 0x1p52)) return false;
     const double span = key(hi_) - key(lo_);
     return travel_ >= 8.0 * span && travel_ >= 0.25 * span * (run_ - 1);
   }
