@@ -58,8 +58,11 @@ namespace {
 void flatten_cubic(Path &out, Point p0, Point p1, Point p2, Point p3, double tol) {
   double dd = std::max(std::hypot(p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y),
                        std::hypot(p1.x - 2 * p2.x + p3.x, p1.y - 2 * p2.y + p3.y));
+  // The count is bounded before it becomes an int: a curve far off any
+  // device makes a second difference no int can hold.
   int n = 1;
-  if (dd > 0 && tol > 0) n = static_cast<int>(std::ceil(std::sqrt(0.75 * dd / tol)));
+  if (dd > 0 && tol > 0)
+    n = static_cast<int>(std::fmin(std::ceil(std::sqrt(0.75 * dd / tol)), 1000.0));
   n = std::clamp(n, 1, 1000);
   for (int i = 1; i <= n; i++) {
     double t = double(i) / n, s = 1 - t;

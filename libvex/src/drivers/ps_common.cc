@@ -2,6 +2,7 @@
 // one page) and "ai" (one page, Illustrator's painting operators).
 #include "ps_common.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "../params.h"
@@ -291,8 +292,8 @@ int ps_finish(PsDoc &d) {
     }
   if (all.empty()) all = BBox{0, 0, d.width, d.height};
   // Clipped to the page: a bounding box off the page helps nobody.
-  all.x0 = std::fmax(all.x0, 0); all.y0 = std::fmax(all.y0, 0);
-  all.x1 = std::fmin(all.x1, d.width); all.y1 = std::fmin(all.y1, d.height);
+  all.x0 = std::clamp(all.x0, 0.0, d.width); all.y0 = std::clamp(all.y0, 0.0, d.height);
+  all.x1 = std::clamp(all.x1, 0.0, d.width); all.y1 = std::clamp(all.y1, 0.0, d.height);
   if (all.empty()) all = BBox{0, 0, d.width, d.height};
   bool eps = d.ai || d.pages.size() == 1;
   OutBuf h;

@@ -141,7 +141,7 @@ inline void put_ps_string(OutBuf &o, std::string_view text) {
 // The box that holds everything drawn on a page, device units.
 struct BBox {
   double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-  bool empty() const { return x0 > x1; }
+  bool empty() const { return x0 > x1 || y0 > y1; }
   void add(Point p, double pad = 0) {
     x0 = std::fmin(x0, p.x - pad);
     y0 = std::fmin(y0, p.y - pad);

@@ -156,8 +156,12 @@ void fill_rows(const Path &path, FillRule rule, double spacing, double y_lo, dou
   }
   if (open) add(cur, start);
   if (edges.empty() || !(spacing > 0)) return;
-  long first = static_cast<long>(std::ceil(std::fmax(lo, y_lo) / spacing));
-  long last = static_cast<long>(std::floor(std::fmin(hi, y_hi) / spacing));
+  // A shape wholly above or below the screen has no rows; the others have
+  // rows within it, whose numbers fit a long.
+  const double from = std::fmax(lo, y_lo), to = std::fmin(hi, y_hi);
+  if (!(from <= to)) return;
+  long first = static_cast<long>(std::ceil(from / spacing));
+  long last = static_cast<long>(std::floor(to / spacing));
   std::vector<std::pair<double, int>> crossings;
   for (long r = first; r <= last; r++) {
     double y = static_cast<double>(r) * spacing;
