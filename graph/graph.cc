@@ -551,11 +551,52 @@ int take_double(const char *what, const char *arg, double *target)
   return 0;
 }
 
-// Handles one option. Returns the number of errors it counts.
-int handle_option(int option, int argc, char **argv)
+// The option handlers below take the options that fill one group of
+// settings each. Every one returns the number of errors it counts, or
+// NOT_MINE for an option of another group.
+constexpr int NOT_MINE = -1;
+
+// Page settings by the plotter parameter that they become.
+struct PageParam
 {
-  if (take_front_option(&front, long_options, option, optarg))
-    return 0;
+  const char *param;
+  const char *PageSettings::*field;
+};
+
+const PageParam page_params[] = {
+  {"BG_COLOR", &PageSettings::bg_color},
+  {"BITMAPSIZE", &PageSettings::bitmap_size},
+  {"EMULATE_COLOR", &PageSettings::emulate_color},
+  {"MAX_LINE_LENGTH", &PageSettings::max_line_length},
+  {"META_PORTABLE", &PageSettings::meta_portable},
+  {"PAGESIZE", &PageSettings::page_size},
+  {"ROTATION", &PageSettings::rotation},
+};
+
+// The plotter's page: parameters kept until the plotter is made.
+int take_page_option(int option)
+{
+  if (option == 's')
+    {
+      page.save_screen = true;
+      return 0;
+    }
+  const char *value;
+  const char *param = plotter_param_of(long_options, option, optarg, &value);
+  if (param == nullptr)
+    return NOT_MINE;
+  for (const PageParam &p : page_params)
+    if (std::strcmp(p.param, param) == 0)
+      {
+        page.*p.field = value;
+        return 0;
+      }
+  return NOT_MINE;
+}
+
+// How the following files are read.
+int take_input_option(int option, int argc, char **argv)
+{
   double v;
   int n;
   switch (option)
@@ -573,14 +614,32 @@ int handle_option(int option, int argc, char **argv)
                 input.initial_abscissa = v;
             }
         }
-      break;
-    case 'K':
-      if (convert_int(optarg, &n) && n >= 0 && n <= 2)
-        gs.clip_mode = n;
-      else
-        std::fprintf(stderr, "%s: the bad clip mode `%s' is disregarded (it should be 0, 1, or 2)\n",
-                     progname, optarg);
-      break;
+      return 0;
+    case 'I':
+      n = input_format_code(optarg);
+      if (n < 0)
+        {
+          std::fprintf(stderr, "%s: error: `%s' is an unrecognized data option\n", progname, optarg);
+          return 1;
+        }
+      input.format = n;
+      return 0;
+    case 'B':
+      input.auto_bump = !input.auto_bump;
+      return 0;
+    default:
+      return NOT_MINE;
+    }
+}
+
+// How the following datasets are drawn: symbols, line mode and width,
+// fill and colour.
+int take_dataset_option(int option, int argc, char **argv)
+{
+  double v;
+  int n;
+  switch (option)
+    {
     case 'q':
       if (!convert_double(optarg, &v))
         return not_a_number("the fill fraction", optarg);
@@ -592,47 +651,7 @@ int handle_option(int option, int argc, char **argv)
           attrs.fill_fraction = v;
           attrs.new_fill_fraction = true;
         }
-      break;
-    case 'F':
-      gs.font_name = optarg;
-      break;
-    case 'f':
-      if (!convert_double(optarg, &v))
-        return not_a_number("the font size", optarg);
-      if (v >= 1.0)
-        std::fprintf(stderr, "%s: the too-large font size `%f' is disregarded (it should be less than 1.0)\n",
-                     progname, v);
-      else if (v < 0.0)
-        std::fprintf(stderr, "%s: the negative font size `%f' is disregarded\n", progname, v);
-      else
-        gs.font_size = v;
-      break;
-    case 'g':
-      if (!convert_int(optarg, &n))
-        {
-          std::fprintf(stderr, "%s: error: the grid style should be a (small) integer, but it was `%s'\n",
-                       progname, optarg);
-          return 1;
-        }
-      if (n < 0 || n > 4)
-        {
-          std::fprintf(stderr, "%s: error: the grid style number `%s' is out of bounds\n",
-                       progname, optarg);
-          return 1;
-        }
-      gs.grid_style = n;
-      break;
-    case 'h':
-      return take_double("the plot height", optarg, &gs.plot_height);
-    case 'I':
-      n = input_format_code(optarg);
-      if (n < 0)
-        {
-          std::fprintf(stderr, "%s: error: `%s' is an unrecognized data option\n", progname, optarg);
-          return 1;
-        }
-      input.format = n;
-      break;
+      return 0;
     case 'm':
       if (!convert_int(optarg, &n))
         {
@@ -642,7 +661,7 @@ int handle_option(int option, int argc, char **argv)
         }
       attrs.linemode = n;
       attrs.new_linemode = true;
-      break;
+      return 0;
     case 'W':
       if (!convert_double(optarg, &v))
         return not_a_number("the line thickness for the plot", optarg);
@@ -653,12 +672,7 @@ int handle_option(int option, int argc, char **argv)
           attrs.line_width = v;
           attrs.new_line_width = true;
         }
-      break;
-    case 'r':
-      return take_double("the rightward displacement for the plot", optarg, &gs.right_shift);
-    case 's':
-      page.save_screen = true;
-      break;
+      return 0;
     case 'S':
       attrs.symbol = 1;
       attrs.new_symbol = true;
@@ -683,67 +697,128 @@ int handle_option(int option, int argc, char **argv)
                 }
             }
         }
-      break;
-    case 'k':
-      return take_double("the tick size", optarg, &gs.tick_size);
-    case 'B':
-      input.auto_bump = !input.auto_bump;
-      break;
-    case 'E':
-      toggle_axis_bit(&gs.switch_axis_end, optarg, 2, 1);
-      break;
-    case 'H':
-      gs.frame_on_top = !gs.frame_on_top;
-      break;
-    case 'l':
-      toggle_axis_bit(&gs.log_axis, optarg, 1, 2);
-      break;
-    case 'N':
-      toggle_axis_bit(&gs.omit_ticks, optarg, 1, 2);
-      break;
-    case 'Q':
-      gs.no_rotate_y_label = !gs.no_rotate_y_label;
-      break;
-    case 'R':
-      toggle_axis_bit(&gs.round_to_next_tick, optarg, 1, 2);
-      break;
-    case 't':
-      gs.transpose_axes = !gs.transpose_axes;
-      break;
+      return 0;
     case 'C':
       attrs.use_color = !attrs.use_color;
       attrs.new_use_color = true;
-      break;
+      return 0;
+    case OPT_PEN_COLORS:
+      if (!parse_pen_string(optarg))
+        std::fprintf(stderr, "%s: the unparseable pen string `%s' is disregarded\n", progname, optarg);
+      return 0;
+    case OPT_SYMBOL_FONT_NAME:
+      attrs.symbol_font_name = optarg;
+      attrs.new_symbol_font_name = true;
+      return 0;
+    default:
+      return NOT_MINE;
+    }
+}
+
+// The axes: limits, logarithmic scales, ticks, grid, labels, which end
+// each axis is drawn at, and transposition.
+int take_axis_option(int option, int argc, char **argv)
+{
+  int n;
+  switch (option)
+    {
+    case 'g':
+      if (!convert_int(optarg, &n))
+        {
+          std::fprintf(stderr, "%s: error: the grid style should be a (small) integer, but it was `%s'\n",
+                       progname, optarg);
+          return 1;
+        }
+      if (n < 0 || n > 4)
+        {
+          std::fprintf(stderr, "%s: error: the grid style number `%s' is out of bounds\n",
+                       progname, optarg);
+          return 1;
+        }
+      gs.grid_style = n;
+      return 0;
+    case 'k':
+      return take_double("the tick size", optarg, &gs.tick_size);
+    case 'E':
+      toggle_axis_bit(&gs.switch_axis_end, optarg, 2, 1);
+      return 0;
+    case 'l':
+      toggle_axis_bit(&gs.log_axis, optarg, 1, 2);
+      return 0;
+    case 'N':
+      toggle_axis_bit(&gs.omit_ticks, optarg, 1, 2);
+      return 0;
+    case 'Q':
+      gs.no_rotate_y_label = !gs.no_rotate_y_label;
+      return 0;
+    case 'R':
+      toggle_axis_bit(&gs.round_to_next_tick, optarg, 1, 2);
+      return 0;
+    case 't':
+      gs.transpose_axes = !gs.transpose_axes;
+      return 0;
+    case 'X':
+      gs.x_label = optarg;
+      return 0;
+    case 'x':
+      take_limits(argc, argv, &gs.x);
+      return 0;
+    case 'Y':
+      gs.y_label = optarg;
+      return 0;
+    case 'y':
+      take_limits(argc, argv, &gs.y);
+      return 0;
+    default:
+      return NOT_MINE;
+    }
+}
+
+// The graph's place and size on the page, its frame, title and fonts,
+// clipping and the blankout behind it.
+int take_layout_option(int option, int argc, char **argv)
+{
+  double v;
+  int n;
+  switch (option)
+    {
+    case 'K':
+      if (convert_int(optarg, &n) && n >= 0 && n <= 2)
+        gs.clip_mode = n;
+      else
+        std::fprintf(stderr, "%s: the bad clip mode `%s' is disregarded (it should be 0, 1, or 2)\n",
+                     progname, optarg);
+      return 0;
+    case 'F':
+      gs.font_name = optarg;
+      return 0;
+    case 'f':
+      if (!convert_double(optarg, &v))
+        return not_a_number("the font size", optarg);
+      if (v >= 1.0)
+        std::fprintf(stderr, "%s: the too-large font size `%f' is disregarded (it should be less than 1.0)\n",
+                     progname, v);
+      else if (v < 0.0)
+        std::fprintf(stderr, "%s: the negative font size `%f' is disregarded\n", progname, v);
+      else
+        gs.font_size = v;
+      return 0;
+    case 'h':
+      return take_double("the plot height", optarg, &gs.plot_height);
+    case 'r':
+      return take_double("the rightward displacement for the plot", optarg, &gs.right_shift);
+    case 'H':
+      gs.frame_on_top = !gs.frame_on_top;
+      return 0;
     case 'L':
       gs.title = optarg;
-      break;
+      return 0;
     case 'u':
       return take_double("the upward displacement for the plot", optarg, &gs.up_shift);
     case 'w':
       return take_double("the plot width", optarg, &gs.plot_width);
-    case 'X':
-      gs.x_label = optarg;
-      break;
-    case 'x':
-      take_limits(argc, argv, &gs.x);
-      break;
-    case 'Y':
-      gs.y_label = optarg;
-      break;
-    case 'y':
-      take_limits(argc, argv, &gs.y);
-      break;
-    case OPT_BG_COLOR:
-      page.bg_color = optarg;
-      break;
-    case opt_bitmap_size:
-      page.bitmap_size = optarg;
-      break;
     case OPT_BLANKOUT:
       return take_double("the fractional blankout", optarg, &gs.blankout_fraction);
-    case opt_emulate_color:
-      page.emulate_color = optarg;
-      break;
     case OPT_FRAME_LINE_WIDTH:
       if (!convert_double(optarg, &v))
         return not_a_number("the line thickness for the frame", optarg);
@@ -751,30 +826,16 @@ int handle_option(int option, int argc, char **argv)
         std::fprintf(stderr, "%s: the negative frame line thickness `%f' is disregarded\n", progname, v);
       else
         gs.frame_line_width = v;
-      break;
+      return 0;
     case OPT_FRAME_COLOR:
       gs.frame_color = optarg;
-      break;
-    case opt_max_line_length:
-      page.max_line_length = optarg;
-      break;
-    case OPT_PEN_COLORS:
-      if (!parse_pen_string(optarg))
-        std::fprintf(stderr, "%s: the unparseable pen string `%s' is disregarded\n", progname, optarg);
-      break;
+      return 0;
     case OPT_REPOSITION:
       take_reposition(argc, argv, optarg);
-      break;
-    case opt_rotation:
-      page.rotation = optarg;
-      break;
-    case OPT_SYMBOL_FONT_NAME:
-      attrs.symbol_font_name = optarg;
-      attrs.new_symbol_font_name = true;
-      break;
+      return 0;
     case OPT_TITLE_FONT_NAME:
       gs.title_font_name = optarg;
-      break;
+      return 0;
     case OPT_TITLE_FONT_SIZE:
       if (!convert_double(optarg, &v))
         return not_a_number("the font size for the title", optarg);
@@ -787,17 +848,29 @@ int handle_option(int option, int argc, char **argv)
         std::fprintf(stderr, "%s: the request for a zero title font size is disregarded\n", progname);
       else
         gs.title_font_size = v;
-      break;
-    case opt_page_size:
-      page.page_size = optarg;
-      break;
-    case 'O':
-      page.meta_portable = "yes";
-      break;
-    default:  // the parser's '?', and the letter V, which selects nothing
-      return 1;
+      return 0;
+    default:
+      return NOT_MINE;
     }
-  return 0;
+}
+
+// Handles one option. Returns the number of errors it counts; an option
+// that no group takes (the parser's '?', and the letter V, which selects
+// nothing) counts as one.
+int handle_option(int option, int argc, char **argv)
+{
+  if (take_front_option(&front, long_options, option, optarg))
+    return 0;
+  int errors = take_page_option(option);
+  if (errors == NOT_MINE)
+    errors = take_input_option(option, argc, argv);
+  if (errors == NOT_MINE)
+    errors = take_dataset_option(option, argc, argv);
+  if (errors == NOT_MINE)
+    errors = take_axis_option(option, argc, argv);
+  if (errors == NOT_MINE)
+    errors = take_layout_option(option, argc, argv);
+  return errors == NOT_MINE ? 1 : errors;
 }
 
 void open_and_process(const char *name)

@@ -104,11 +104,10 @@ static double subtick_intervals(double min, double max, double epsilon,
   return floor((max + epsilon) / sub) - ceil((min - epsilon) / sub);
 }
 
-void prepare_axis(Axis *axis, Transform *trans, double min, double max,
-                  double spacing, const char *font_name, double font_size,
-                  const char *label, double subsubtick_spacing,
-                  int user_subsubticks, int round_to_next_tick, int log_axis,
-                  int reverse, int switch_axis_end, int omit_ticks)
+// The limits must be in order, numbers, and far enough apart to be told
+// apart yet near enough for their difference to be a number; otherwise the
+// program ends with a message.
+static void validate_limits(double min, double max)
 {
   if (min > max) {
     fprintf(stderr, "%s: error: min > max for an axis, which is not allowed\n",
@@ -132,44 +131,64 @@ void prepare_axis(Axis *axis, Transform *trans, double min, double max,
     int unused_kind;
     scale1(min, max, &unused_spacing, &unused_kind);
   }
+}
 
-  // Spacing and its kind.
-  int kind;
+// The tick spacing and its kind: the user's where it is usable, else the
+// automatic one; a logarithmic axis has ticks a whole decade apart at
+// least. A user's subsubtick spacing that gives too many ticks is dropped.
+static double choose_spacing(double min, double max, double spacing,
+                             int log_axis, double subsubtick_spacing,
+                             int *user_subsubticks, int *kind)
+{
   if (log_axis) {
-    if (user_subsubticks) {
+    if (*user_subsubticks) {
       double count =
           (pow(10.0, max) - pow(10.0, min)) / subsubtick_spacing;
       if (!(count <= MAX_TICKS)) {
         disregard_spacing(subsubtick_spacing);
-        user_subsubticks = 0;
+        *user_subsubticks = 0;
       }
     }
-    scale1(min, max, &spacing, &kind);
+    scale1(min, max, &spacing, kind);
     if (spacing <= 1.0) {
       spacing = 1.0;
-      kind = SPACING_ONE;
+      *kind = SPACING_ONE;
     }
   } else if (spacing == 0.0) {
-    scale1(min, max, &spacing, &kind);
+    scale1(min, max, &spacing, kind);
   } else {
     if (!std::isfinite(spacing) || !((max - min) / spacing <= MAX_TICKS)) {
       disregard_spacing(spacing);
-      scale1(min, max, &spacing, &kind);
+      scale1(min, max, &spacing, kind);
     } else {
-      kind = spacing_type(spacing);
+      *kind = spacing_type(spacing);
     }
   }
+  return spacing;
+}
 
-  // Tick range; rounding moves the limits out to the ticks.
-  double range = max - min;
-  double epsilon = 1e-6 * range;
-  long long min_tick_index = 1, max_tick_index = 0; // no ticks
+// The limits after rounding and the indices of the first and last tick
+// (first > last: no ticks).
+struct TickRange {
+  double min, max;
+  long long first = 1, last = 0;
+};
+
+// Without rounding the ticks are those inside the limits; rounding moves
+// the limits out to the ticks, or on a logarithmic axis with the user's
+// subsubticks, out to those.
+static TickRange tick_range(double min, double max, double spacing,
+                            int round_to_next_tick, int user_subsubticks,
+                            double subsubtick_spacing, int log_axis)
+{
+  TickRange r{min, max};
+  double epsilon = 1e-6 * (max - min);
   if (!round_to_next_tick) {
     double lo = ceil((min - epsilon) / spacing);
     double hi = floor((max + epsilon) / spacing);
     if (fits_index(lo) && fits_index(hi)) {
-      min_tick_index = static_cast<long long>(lo);
-      max_tick_index = static_cast<long long>(hi);
+      r.first = static_cast<long long>(lo);
+      r.last = static_cast<long long>(hi);
     }
   } else if (!user_subsubticks) {
     double lo = floor((min + epsilon) / spacing);
@@ -183,13 +202,12 @@ void prepare_axis(Axis *axis, Transform *trans, double min, double max,
     if (!round_max)
       hi = floor((max + epsilon) / spacing);
     if (fits_index(lo) && fits_index(hi)) {
-      min_tick_index = static_cast<long long>(lo);
-      max_tick_index = static_cast<long long>(hi);
+      r.first = static_cast<long long>(lo);
+      r.last = static_cast<long long>(hi);
       if (round_min)
-        min = spacing * lo;
+        r.min = spacing * lo;
       if (round_max)
-        max = spacing * hi;
-      range = max - min;
+        r.max = spacing * hi;
     }
   } else {
     double a = pow(10.0, min), b = pow(10.0, max);
@@ -198,15 +216,21 @@ void prepare_axis(Axis *axis, Transform *trans, double min, double max,
     double lo = floor((a + delta) / s);
     double hi = ceil((b - delta) / s);
     if (lo > 0.0 && lo * s >= DBL_MIN)
-      min = log10(lo * s);
+      r.min = log10(lo * s);
     if (std::isfinite(hi * s))
-      max = log10(hi * s);
-    range = max - min;
-    min_tick_index = max_tick_index = 0;
+      r.max = log10(hi * s);
+    r.first = r.last = 0;
   }
-  epsilon = 1e-6 * range;
+  return r;
+}
 
-  // Subtick spacing by kind of spacing.
+// The subticks between the ticks: tenths, fifths or halves of a spacing of
+// one, halves of two, fifths of five and of two and a half, with no more
+// than 29 intervals; drawn only when there are fewer than 30.
+static void choose_subticks(Axis *axis, double min, double max, double spacing,
+                            int kind, int log_axis)
+{
+  double epsilon = 1e-6 * (max - min);
   double sub;
   switch (kind) {
   case SPACING_ONE:
@@ -241,6 +265,27 @@ void prepare_axis(Axis *axis, Transform *trans, double min, double max,
     has_subticks =
         kind != SPACING_OTHER && (max_subtick_index - min_subtick_index) < 30;
   }
+  axis->has_subticks = has_subticks;
+  axis->subtick_spacing = sub;
+  axis->min_subtick_index = min_subtick_index;
+  axis->max_subtick_index = max_subtick_index;
+}
+
+void prepare_axis(Axis *axis, Transform *trans, double min, double max,
+                  double spacing, const char *font_name, double font_size,
+                  const char *label, double subsubtick_spacing,
+                  int user_subsubticks, int round_to_next_tick, int log_axis,
+                  int reverse, int switch_axis_end, int omit_ticks)
+{
+  validate_limits(min, max);
+  int kind;
+  spacing = choose_spacing(min, max, spacing, log_axis, subsubtick_spacing,
+                           &user_subsubticks, &kind);
+  TickRange ticks = tick_range(min, max, spacing, round_to_next_tick,
+                               user_subsubticks, subsubtick_spacing, log_axis);
+  min = ticks.min;
+  max = ticks.max;
+  choose_subticks(axis, min, max, spacing, kind, log_axis);
 
   trans->data_min = min;
   trans->data_max = max;
@@ -252,12 +297,8 @@ void prepare_axis(Axis *axis, Transform *trans, double min, double max,
   axis->label = label;
   axis->scale_kind = log_axis ? AXIS_LOG10 : AXIS_LINEAR;
   axis->tick_spacing = spacing;
-  axis->min_tick_index = min_tick_index;
-  axis->max_tick_index = max_tick_index;
-  axis->has_subticks = has_subticks;
-  axis->subtick_spacing = sub;
-  axis->min_subtick_index = min_subtick_index;
-  axis->max_subtick_index = max_subtick_index;
+  axis->min_tick_index = ticks.first;
+  axis->max_tick_index = ticks.last;
   axis->has_log_subsubticks = log_axis && (max - min <= 5.0 + 1e-6);
   axis->user_subsubticks = user_subsubticks;
   axis->subsubtick_spacing = subsubtick_spacing;
