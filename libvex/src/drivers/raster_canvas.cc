@@ -1,5 +1,7 @@
 #include "raster_canvas.h"
 
+#include "../geometry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -356,12 +358,21 @@ void paint_thin(Canvas &c, const Path &path, Color16 pen) {
 
 void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
   if (path.empty()) return;
-  if (c.antialias && style.stroke && !style.fill && style.dashes.empty() &&
-      style.line_width <= 1.25 && c.thin_lines && lines_only(path) &&
-      cairo_image_surface_get_data(c.surface) != nullptr) {
-    paint_thin(c, path, style.pen);
-    c.drawn = true;
-    return;
+  if (c.antialias && style.stroke && !style.fill && style.line_width <= 1.25 && c.thin_lines &&
+      lines_only(path) && cairo_image_surface_get_data(c.surface) != nullptr) {
+    Path unused;
+    if (style.dashes.empty()) {
+      paint_thin(c, path, style.pen);
+      c.drawn = true;
+      return;
+    }
+    // A thin dashed line is cut into its dashes, which the thin-line
+    // painter draws; a dashed grid line keeps its snapping below.
+    if (!snap_axis_segment(path, c.height, &unused)) {
+      paint_thin(c, dash_path(path, style.dashes, style.dash_offset), style.pen);
+      c.drawn = true;
+      return;
+    }
   }
   cairo_t *cr = c.cr;
   if (style.fill) {
