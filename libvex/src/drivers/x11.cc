@@ -13,7 +13,9 @@
 #include <fcntl.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "../plotter.h"  // report_name
 #include "raster_bitmap.h"
@@ -31,6 +33,80 @@ struct XDev {
   bool shown = false;  // a page has been shown: the viewer keeps it
   bool handed_over = false;  // the viewer owns the connection now
 };
+
+// Xlib reports errors through handlers that are the process's, not a
+// display's: by default it prints them on standard error (and exits). The
+// library installs its own once, keeps which display belongs to which
+// plotter, and reports an error of one of its displays once, on that
+// plotter's error stream; a display that is not the library's goes on to
+// the handler that was there before. Xlib is told to lock its own data,
+// since plotters may live in several threads.
+std::mutex x_displays_lock;
+std::vector<XDev *> x_displays;
+XErrorHandler earlier_error_handler = nullptr;
+XIOErrorHandler earlier_io_error_handler = nullptr;
+
+XDev *dev_of(Display *display) {
+  for (XDev *d : x_displays)
+    if (d->display == display) return d;
+  return nullptr;
+}
+
+void report_x_error(XDev *d, const char *what) {
+  if (d->bitmap.failed) return;
+  d->bitmap.failed = true;
+  if (d->bitmap.err != nullptr)
+    std::fprintf(d->bitmap.err, "%s: error: the X display reported an error: %s\n", report_name(),
+                 what);
+}
+
+int on_x_error(Display *display, XErrorEvent *event) {
+  {
+    std::lock_guard<std::mutex> hold(x_displays_lock);
+    if (XDev *d = dev_of(display)) {
+      char text[256] = "";
+      XGetErrorText(display, event->error_code, text, sizeof text);
+      report_x_error(d, text);
+      return 0;
+    }
+  }
+  return earlier_error_handler != nullptr ? earlier_error_handler(display, event) : 0;
+}
+
+// The connection is lost: Xlib ends the program after this returns.
+int on_x_io_error(Display *display) {
+  {
+    std::lock_guard<std::mutex> hold(x_displays_lock);
+    if (XDev *d = dev_of(display)) {
+      report_x_error(d, "the connection was lost");
+      return 0;
+    }
+  }
+  return earlier_io_error_handler != nullptr ? earlier_io_error_handler(display) : 0;
+}
+
+void install_x_handlers() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    XInitThreads();
+    earlier_error_handler = XSetErrorHandler(on_x_error);
+    earlier_io_error_handler = XSetIOErrorHandler(on_x_io_error);
+  });
+}
+
+void watch_display(XDev *d) {
+  std::lock_guard<std::mutex> hold(x_displays_lock);
+  x_displays.push_back(d);
+}
+
+void unwatch_display(XDev *d) {
+  std::lock_guard<std::mutex> hold(x_displays_lock);
+  for (auto it = x_displays.begin(); it != x_displays.end(); ++it)
+    if (*it == d) {
+      x_displays.erase(it);
+      break;
+    }
+}
 
 void show(XDev *d) {
   if (d->bitmap.canvas.surface == nullptr || d->window_surface == nullptr) return;
@@ -67,6 +143,7 @@ bool handle_events(XDev *d, bool wait) {
 }
 
 void *x_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params) {
+  install_x_handlers();
   Display *display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     if (err != nullptr) {
@@ -83,6 +160,7 @@ void *x_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params) 
   }
   bitmap_init(d->bitmap, out, err, params, true);
   d->display = display;
+  watch_display(d);
   return d;
 }
 
@@ -171,6 +249,7 @@ int x_finish(void *dev) {
 
 void x_destroy(void *dev) {
   auto *d = static_cast<XDev *>(dev);
+  unwatch_display(d);
   canvas_close(d->bitmap.canvas);
   // Once the viewer holds the connection this process must send nothing on
   // it: the window and the connection go with the program's exit.
