@@ -65,14 +65,29 @@ void bitmap_erase(void *dev, Color16 background) {
   canvas_clear(d->canvas, background);
 }
 
+// Cairo keeps an error in the context instead of reporting it: once it has
+// one, nothing more is drawn, so the page is lost and that is reported once.
+void check_cairo(BitmapDev *d) {
+  const cairo_status_t status = cairo_status(d->canvas.cr);
+  if (status == CAIRO_STATUS_SUCCESS || d->failed) return;
+  d->failed = true;
+  if (d->err != nullptr)
+    std::fprintf(d->err, "%s: error: the bitmap could not be drawn: %s\n", report_name(),
+                 cairo_status_to_string(status));
+}
+
 void bitmap_paint_path(void *dev, const Path &path, const PaintStyle &style) {
   auto *d = static_cast<BitmapDev *>(dev);
-  if (d->canvas.cr != nullptr) canvas_paint(d->canvas, path, style);
+  if (d->canvas.cr == nullptr) return;
+  canvas_paint(d->canvas, path, style);
+  check_cairo(d);
 }
 
 void bitmap_draw_text(void *dev, const TextRun &run) {
   auto *d = static_cast<BitmapDev *>(dev);
-  if (d->canvas.cr != nullptr) canvas_text(d->canvas, run);
+  if (d->canvas.cr == nullptr) return;
+  canvas_text(d->canvas, run);
+  check_cairo(d);
 }
 
 void bitmap_destroy(void *dev) {
