@@ -435,6 +435,19 @@ std::string creation_date() {
   return buf;
 }
 
+// A PostScript font is drawn as text only when its outlines can be read
+// and embedded; the core strokes the text of another.
+bool pdf_has_font(void *dev, const char *font) {
+  PdfDoc &d = doc(dev);
+  auto it = d.outlines.find(font);
+  if (it == d.outlines.end()) {
+    std::string path = ps_outline_path(font);
+    Type1Program program;
+    it = d.outlines.emplace(font, !path.empty() && type1_read(path, &program)).first;
+  }
+  return it->second;
+}
+
 int pdf_finish(void *dev) {
   PdfDoc &d = doc(dev);
   if (d.page_open) pdf_end_page(dev);
@@ -524,6 +537,8 @@ extern constexpr DriverOps driver_pdf = {
     .draw_text = pdf_text,
     .finish = pdf_finish,
     .destroy = [](void *dev) { delete static_cast<PdfDoc *>(dev); },
+    .failed = [](const void *dev) { return static_cast<const PdfDoc *>(dev)->failed.load(); },
+    .has_font = pdf_has_font,
 };
 VX_CHECK_DRIVER(driver_pdf);
 

@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -57,7 +58,10 @@ struct Packer {
 struct PdfDoc {
   std::FILE *out = nullptr;
   std::FILE *err = nullptr;
-  bool failed = false;
+  // Set by whichever thread meets a lost write; the core asks for it after
+  // each call, while the second thread may be writing.
+  std::atomic<bool> failed{false};
+  std::unordered_map<std::string, bool> outlines;  // fonts whose outlines can be read
   bool started = false;            // the header is written
   std::uint64_t offset = 0;        // bytes written so far
   std::vector<std::uint64_t> xref{0, 0, 0};  // offset of each object; 0 is unused

@@ -262,8 +262,7 @@ void type1_whole(const Type1Program &font, Type1Stream *out) {
 
 std::string ps_outline_path(const char *ps_name) {
   for (const PsFontFile &f : ps_font_files)
-    if (strcasecmp(f.name, ps_name) == 0)
-      return std::string(VEX_URW_FONT_DIR) + "/" + f.file + ".t1";
+    if (strcasecmp(f.name, ps_name) == 0) return ps_outline_file(f);
   return "";
 }
 

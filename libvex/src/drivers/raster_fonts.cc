@@ -4,8 +4,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <fontconfig/fontconfig.h>
-
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -35,8 +33,6 @@ struct Loaded {
 std::mutex load_mutex;
 FT_Library library = nullptr;
 bool library_tried = false;
-FcConfig *fonts_config = nullptr;
-bool config_tried = false;
 Loaded loaded[font_count];
 
 // The font of a name, Helvetica for an unknown one.
@@ -50,59 +46,13 @@ std::size_t font_index(const char *name) {
   return helvetica;
 }
 
-// How well a file serves: the Type 1 outlines the PostScript formats are
-// measured with first, then any other Type 1 file, then any outline.
-int preference(const char *path, const char *format) {
-  const std::size_t n = std::strlen(path);
-  if (n > 3 && std::strcmp(path + n - 3, ".t1") == 0) return 3;
-  if (format != nullptr && std::strcmp(format, "Type 1") == 0) return 2;
-  return 1;
-}
-
-// The outline file of a font: found through fontconfig by the outline's
-// PostScript name. Only when fontconfig has no configuration at all is the
-// directory the outlines are installed in read directly.
-std::string font_path(const PsFontFile &font) {
-  if (!config_tried) {
-    config_tried = true;
-    fonts_config = FcInitLoadConfigAndFonts();
-  }
-  if (fonts_config == nullptr) return std::string(VEX_URW_FONT_DIR) + "/" + font.file + ".t1";
-  std::string best;
-  FcPattern *pattern = FcPatternCreate();
-  FcObjectSet *wanted = FcObjectSetBuild(FC_FILE, FC_FONTFORMAT, nullptr);
-  FcFontSet *found = nullptr;
-  if (pattern != nullptr && wanted != nullptr &&
-      FcPatternAddString(pattern, FC_POSTSCRIPT_NAME,
-                         reinterpret_cast<const FcChar8 *>(font.file)))
-    found = FcFontList(fonts_config, pattern, wanted);
-  int best_score = 0;
-  for (int k = 0; found != nullptr && k < found->nfont; ++k) {
-    FcChar8 *file = nullptr, *format = nullptr;
-    if (FcPatternGetString(found->fonts[k], FC_FILE, 0, &file) != FcResultMatch) continue;
-    FcPatternGetString(found->fonts[k], FC_FONTFORMAT, 0, &format);
-    const char *path = reinterpret_cast<const char *>(file);
-    const int score = preference(path, reinterpret_cast<const char *>(format));
-    // Equal candidates: the first in name order, whatever order the
-    // configuration lists them in.
-    if (score > best_score || (score == best_score && best.compare(path) > 0)) {
-      best = path;
-      best_score = score;
-    }
-  }
-  if (found != nullptr) FcFontSetDestroy(found);
-  if (wanted != nullptr) FcObjectSetDestroy(wanted);
-  if (pattern != nullptr) FcPatternDestroy(pattern);
-  return best;
-}
-
 void open_face(std::size_t i, Loaded &f) {
   if (!library_tried) {
     library_tried = true;
     if (FT_Init_FreeType(&library) != 0) library = nullptr;
   }
   if (library == nullptr) return;
-  const std::string path = font_path(ps_font_files[i]);
+  const std::string path = ps_outline_file(ps_font_files[i]);
   if (path.empty() || FT_New_Face(library, path.c_str(), 0, &f.face) != 0) {
     f.face = nullptr;
     return;

@@ -7,6 +7,7 @@
 #define VEX_TEXT_PS_FONT_FILES_H
 
 #include <cstddef>
+#include <string>
 
 // Where fonts-urw-base35 puts its Type 1 files.
 #ifndef VEX_URW_FONT_DIR
@@ -98,6 +99,10 @@ constexpr const char *latin1_glyph(unsigned code) {
          : code >= 160 && code < 256 ? latin1_high[code - 160]
                                      : nullptr;
 }
+
+// The outline file of a font, found through fontconfig (the directory
+// above when fontconfig has no configuration); "" when none is found.
+std::string ps_outline_file(const PsFontFile &font);
 
 }  // namespace vx
 
