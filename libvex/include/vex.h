@@ -318,8 +318,10 @@ int vx_restorestate_r(Plotter *p);
    in effect when it has it, otherwise from the first font of its fallback
    chain that has it: for the PostScript fonts the further glyphs of the
    same font's outlines (Latin Extended, Greek, Cyrillic, signs), then
-   Symbol; for the stroke fonts the Greek and signs of their symbol font,
-   HersheyCyrillic and the kana of HersheyEUC. A character that no font has
+   Symbol; for the stroke fonts (whose Latin fonts also build the Latin
+   Extended-A letters, dashes, quotation marks, bullet and ellipsis) the
+   Greek and signs of their symbol font, HersheyCyrillic and the kana of
+   HersheyEUC. A character that no font has
    is drawn as an empty box of the font's cap height, and the label is
    reported once on the error stream. Widths, centring and right alignment
    use the glyphs drawn. */
