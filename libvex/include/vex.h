@@ -96,8 +96,8 @@ const vx_format_info *_vx_get_format_info(void);
    default) reads a label as UTF-8 when it is well-formed UTF-8 holding at
    least one multi-byte sequence, and as ISO Latin-1 bytes otherwise (as
    stored metafiles and older scripts have them); "latin1" always reads
-   bytes, "utf8" always decodes, drawing U+FFFD for each malformed
-   sequence. Labels in the Japanese stroke font HersheyEUC are its own
+   bytes, "utf8" always decodes, drawing U+FFFD (a question mark in a
+   diamond) for each malformed sequence. Labels in the Japanese stroke font HersheyEUC are its own
    two-byte codes unless "utf8" is set. The guess does not depend on the
    locale, so a metafile replays alike everywhere. */
 /* A new, empty parameter set; null when memory is exhausted. */

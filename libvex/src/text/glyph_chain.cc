@@ -6,6 +6,7 @@
 #include "charmaps.h"
 #include "hershey.h"
 #include "metrics.h"
+#include "utf8.h"
 
 namespace vx {
 
@@ -110,6 +111,9 @@ bool find_glyph(const Face &face, char32_t u, Face *out, unsigned *code) {
       *out = face_named(nf.name);
       return true;
     }
+    // The outlines have no replacement character: the stroke fonts' one
+    // shows where a malformed sequence was.
+    if (u == replacement_character) return find_glyph(face_named("HersheySerif"), u, out, code);
     return false;
   }
   return find_glyph(face_named("HersheySerifSymbol"), u, out, code);

@@ -4,7 +4,7 @@
 //   PostScript fonts (and the printer fonts measured with them): the
 //   font's ISO Latin-1 encoding, then the further glyphs of the same
 //   font's outlines (Latin Extended, Greek, Cyrillic, ...), then the
-//   symbol font.
+//   symbol font; for U+FFFD, which the outlines lack, the stroke fonts' one.
 //   Stroke fonts: the font's own encoding (with the punctuation the Latin
 //   fonts build), then for a Latin-1 character a Latin font (the symbol and
 //   Cyrillic fonts lack them), then its symbol font (Greek and mathematical

@@ -607,6 +607,18 @@ StrokeGlyph unicode_punctuation(const char *file, unsigned code) {
       for (double r = 0.5; r <= 2.5; r += 1) add_dot(g, {6 * u, 7 * u}, r * u, 12);
       return g;
     }
+    case 0xFFFD: {  // the replacement character: a question mark in a diamond
+      StrokeGlyph q = from_file(file, '?');
+      double x0, x1, top;
+      bounds(q, &x0, &x1, &top);
+      StrokeGlyph g;
+      g.found = q.found;
+      g.advance = 20 * u;
+      const double cx = 10 * u, cy = 7 * u, r = 9 * u, k = 0.45;
+      g.strokes.push_back({{cx - r, cy}, {cx, cy + r}, {cx + r, cy}, {cx, cy - r}, {cx - r, cy}});
+      add_scaled(g, q, k, cx - k * (x0 + x1) / 2, cy - k * top / 2);
+      return g;
+    }
     case 0x2026: {
       StrokeGlyph dot = from_file(file, '.');
       StrokeGlyph g;

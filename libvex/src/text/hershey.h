@@ -48,7 +48,8 @@ int hershey_font_index(const char *name);
 // strokes and the advance of a blank. `code` is a byte, or for an EUC font
 // a JIS code (row byte * 256 + cell byte) when above 255; above 255 in a
 // Latin-1 font it is a Unicode character (the Latin Extended-A letters,
-// dashes, quotation marks, bullet and ellipsis that the font builds), and
+// dashes, quotation marks, bullet, ellipsis and replacement character U+FFFD
+// that the font builds), and
 // in a symbol font a Greek letter with tonos or dialytika.
 struct StrokeGlyph {
   std::vector<std::vector<Point>> strokes;

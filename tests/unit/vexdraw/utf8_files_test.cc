@@ -56,7 +56,7 @@ const Label labels[] = {
      false},
     {"maths", "∫ ≤ ≥ ∞ √", nullptr, "∫ ≤ ≥ ∞ √", false},
     {"nofont", "a☃b", nullptr, "ab", true},
-    {"malformed", "bad \xff\xc3 end", "utf8", "bad  end", true},
+    {"malformed", "bad \xff\xc3 end", "utf8", "bad  end", false},
     {"escapes", "µm\\sp2\\ep – \\*a≤\\*b", nullptr, "µm2 – α≤β", false},
 };
 
@@ -221,16 +221,16 @@ TEST(Utf8Files, Latin1AndUtf8SpellingsDrawThePixelsAlike) {
 }
 
 TEST(Utf8Files, MalformedBytesAreLatin1UnlessUtf8IsAsked) {
-  // The same malformed label: Latin-1 by default (no box, no message), a
-  // box for each bad sequence under "utf8", bytes under "latin1" even when
-  // they are well-formed UTF-8.
+  // The same malformed label: Latin-1 by default, the replacement
+  // character (drawn, not a missing character) for each bad sequence under
+  // "utf8", bytes under "latin1" even when they are well-formed UTF-8.
   struct Case {
     const char *bytes, *encoding, *text;
     bool boxes;
   } cases[] = {
       {"caf\xe9 \xff", nullptr, "café ÿ", false},
       {"caf\xe9 \xff", "auto", "café ÿ", false},
-      {"caf\xe9", "utf8", "caf", true},
+      {"caf\xe9", "utf8", "caf", false},
       {"\xc2\xb0", "latin1", "Â°", false},
       {"\xc2\xb0", "utf8", "°", false},
   };

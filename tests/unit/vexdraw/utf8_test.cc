@@ -165,7 +165,12 @@ TEST(Utf8, CharactersComeFromTheFallbackChain) {
       {"HersheySerif", 0x180, nullptr, 0},
       {"HersheySerif", 0x3AD, "HersheySerifSymbol", 0x3AD},  // epsilon with tonos
       {"HersheySans", 0x38F, "HersheySansSymbol", 0x38F},
-      {"HersheySerif", 0xFFFD, nullptr, 0},
+      // The replacement character: built by the stroke fonts, which the
+      // PostScript fonts borrow it from.
+      {"HersheySerif", 0xFFFD, "HersheySerif", 0xFFFD},
+      {"HersheyCyrillic", 0xFFFD, "HersheySerif", 0xFFFD},
+      {"Times-Roman", 0xFFFD, "HersheySerif", 0xFFFD},
+      {"ZapfDingbats", 0xFFFD, "HersheySerif", 0xFFFD},
   };
   for (const Case &c : cases) {
     Face from;
@@ -279,6 +284,15 @@ TEST(Utf8, AMissingCharacterIsABoxOfTheCapHeight) {
   // A label whose characters all exist has no box.
   draw_label(rq, "\xce\xb1\xce\xb2", sink, &missing);
   EXPECT_EQ(missing, 0);
+  // A malformed byte under "utf8" is the replacement character, which the
+  // stroke fonts draw: strokes between the runs, and nothing missing.
+  r.paths.clear();
+  r.runs.clear();
+  rq.encoding = TextEncoding::utf8;
+  draw_label(rq, "a\xff" "b", sink, &missing);
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(r.runs.size(), 2u);
+  EXPECT_FALSE(r.paths.empty());
 }
 
 TEST(Utf8, RunsCarryTheCharactersAndMarkGlyphsBeyondTheEncoding) {
