@@ -97,9 +97,10 @@ const vx_format_info *_vx_get_format_info(void);
    least one multi-byte sequence, and as ISO Latin-1 bytes otherwise (as
    stored metafiles and older scripts have them); "latin1" always reads
    bytes, "utf8" always decodes, drawing U+FFFD (a question mark in a
-   diamond) for each malformed sequence. Labels in the Japanese stroke font HersheyEUC are its own
-   two-byte codes unless "utf8" is set. The guess does not depend on the
-   locale, so a metafile replays alike everywhere. */
+   diamond) for each malformed sequence. Labels in the Japanese stroke
+   font HersheyEUC are its own two-byte codes unless "utf8" is set. The
+   guess does not depend on the locale, so a metafile replays alike
+   everywhere. */
 /* A new, empty parameter set; null when memory is exhausted. */
 PlotterParams *vx_newplparams(void);
 /* Sets a parameter to a copy of `value`; a null value restores the default. */
