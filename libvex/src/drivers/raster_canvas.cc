@@ -160,10 +160,12 @@ class Thinner {
   // and in steps that are a good part of it (noise), rather than following
   // a curve with small wiggles about it.
   bool sweeps_span() const {
-    // The sweep steps from pixel to pixel: far enough off the canvas a step
-    // of one no longer changes a double, and the run is drawn by its
-    // extremes instead.
+    // The sweep steps from pixel to pixel across the run, which is a few
+    // pixels wide unless its first point came from far away; and far enough
+    // off the canvas a step of one no longer changes a double. Such runs are
+    // drawn by their extremes instead.
     if (!(std::fabs(across_lo_) < 0x1p52 && std::fabs(across_hi_) < 0x1p52)) return false;
+    if (!(across_hi_ - across_lo_ <= 64.0)) return false;
     const double span = key(hi_) - key(lo_);
     return travel_ >= 8.0 * span && travel_ >= 0.25 * span * (run_ - 1);
   }
