@@ -6,6 +6,7 @@
 #include <gif_lib.h>
 
 #include <cstdlib>
+#include <optional>
 #include <unordered_map>
 
 #include "../params.h"
@@ -21,10 +22,15 @@ struct GifDev {
   struct Frame {
     std::vector<std::uint8_t> rgb;
   };
-  std::vector<Frame> frames;  // the finished pages and erased pictures
+  // Frames go to the file as soon as it is known to be an animation (a
+  // second frame has come), so that memory does not grow with the number
+  // of pages and erases: until then the one frame is held here.
+  std::optional<Frame> held;
+  GifFileType *file = nullptr;  // open once the animation has begun
   bool animate = true;
   int delay = 0, iterations = 0;
   bool write_failed = false;  // the stream refused bytes (the caller reports it)
+  int error = 0;              // giflib's first error code
 };
 
 GifDev &gif(void *dev) { return *static_cast<GifDev *>(dev); }
@@ -83,66 +89,88 @@ int palette_bits(std::size_t count) {
   return bits;
 }
 
-// giflib reports by error codes; those that are not the stream's own
-// failure are reported on the plotter's error stream, once.
-bool write_gif(GifDev &g) {
+bool begin_file(GifDev &g, bool animation) {
   const BitmapDev *d = &g.bitmap;
-  int error = 0;
-  GifFileType *gif = EGifOpen(&g, write_to_file, &error);
-  if (gif == nullptr) return false;
-  bool ok = EGifPutScreenDesc(gif, d->width, d->height, 8, 0, nullptr) == GIF_OK;
-  const bool animation = g.frames.size() > 1;
+  g.file = EGifOpen(&g, write_to_file, &g.error);
+  if (g.file == nullptr) return false;
+  bool ok = EGifPutScreenDesc(g.file, d->width, d->height, 8, 0, nullptr) == GIF_OK;
   if (ok && animation) {
     // Loop count: 0 repeats for ever.
     static const GifByteType netscape[] = "NETSCAPE2.0";
     const GifByteType loops[3] = {1, static_cast<GifByteType>(g.iterations & 0xff),
                                   static_cast<GifByteType>((g.iterations >> 8) & 0xff)};
-    ok = EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-         EGifPutExtensionBlock(gif, 11, netscape) == GIF_OK &&
-         EGifPutExtensionBlock(gif, 3, loops) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
+    ok = EGifPutExtensionLeader(g.file, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+         EGifPutExtensionBlock(g.file, 11, netscape) == GIF_OK &&
+         EGifPutExtensionBlock(g.file, 3, loops) == GIF_OK &&
+         EGifPutExtensionTrailer(g.file) == GIF_OK;
   }
-  for (const GifDev::Frame &frame : g.frames) {
-    if (!ok) break;
-    Palette pal = make_palette(frame.rgb);
-    int transparent_index = -1;
-    if (d->transparent) {
-      const GifColorType t{static_cast<GifByteType>(d->transparent->r >> 8),
-                           static_cast<GifByteType>(d->transparent->g >> 8),
-                           static_cast<GifByteType>(d->transparent->b >> 8)};
-      for (std::size_t i = 0; i < pal.colors.size(); ++i)
-        if (pal.colors[i].Red == t.Red && pal.colors[i].Green == t.Green &&
-            pal.colors[i].Blue == t.Blue)
-          transparent_index = static_cast<int>(i);
-    }
-    if (animation || transparent_index >= 0) {
-      GraphicsControlBlock gcb{};
-      gcb.DisposalMode = DISPOSE_DO_NOT;
-      gcb.DelayTime = g.delay;
-      gcb.TransparentColor = transparent_index >= 0 ? transparent_index : NO_TRANSPARENT_COLOR;
-      GifByteType ext[4];
-      EGifGCBToExtension(&gcb, ext);
-      ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_OK;
-    }
-    const int bits = palette_bits(pal.colors.size());
-    pal.colors.resize(std::size_t{1} << bits, GifColorType{0, 0, 0});
-    ColorMapObject *map = GifMakeMapObject(1 << bits, pal.colors.data());
-    ok = ok && map != nullptr &&
-         EGifPutImageDesc(gif, 0, 0, d->width, d->height, false, map) == GIF_OK;
-    for (int y = 0; ok && y < d->height; ++y)
-      ok = EGifPutLine(gif, pal.indices.data() + static_cast<std::size_t>(y) * d->width,
-                       d->width) == GIF_OK;
-    GifFreeMapObject(map);
+  return ok;
+}
+
+bool put_frame(GifDev &g, const GifDev::Frame &frame, bool animation) {
+  const BitmapDev *d = &g.bitmap;
+  Palette pal = make_palette(frame.rgb);
+  int transparent_index = -1;
+  if (d->transparent) {
+    const GifColorType t{static_cast<GifByteType>(d->transparent->r >> 8),
+                         static_cast<GifByteType>(d->transparent->g >> 8),
+                         static_cast<GifByteType>(d->transparent->b >> 8)};
+    for (std::size_t i = 0; i < pal.colors.size(); ++i)
+      if (pal.colors[i].Red == t.Red && pal.colors[i].Green == t.Green &&
+          pal.colors[i].Blue == t.Blue)
+        transparent_index = static_cast<int>(i);
   }
-  if (!ok && error == 0) error = gif->Error;
-  if (EGifCloseFile(gif, &error) != GIF_OK) ok = false;
-  ok = ok && std::fflush(d->out) == 0;
-  if (!ok && !g.write_failed && error != 0 && error != E_GIF_ERR_WRITE_FAILED &&
-      d->err != nullptr) {
-    const char *why = GifErrorString(error);
+  bool ok = true;
+  if (animation || transparent_index >= 0) {
+    GraphicsControlBlock gcb{};
+    gcb.DisposalMode = DISPOSE_DO_NOT;
+    gcb.DelayTime = g.delay;
+    gcb.TransparentColor = transparent_index >= 0 ? transparent_index : NO_TRANSPARENT_COLOR;
+    GifByteType ext[4];
+    EGifGCBToExtension(&gcb, ext);
+    ok = EGifPutExtension(g.file, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_OK;
+  }
+  const int bits = palette_bits(pal.colors.size());
+  pal.colors.resize(std::size_t{1} << bits, GifColorType{0, 0, 0});
+  ColorMapObject *map = GifMakeMapObject(1 << bits, pal.colors.data());
+  ok = ok && map != nullptr &&
+       EGifPutImageDesc(g.file, 0, 0, d->width, d->height, false, map) == GIF_OK;
+  for (int y = 0; ok && y < d->height; ++y)
+    ok = EGifPutLine(g.file, pal.indices.data() + static_cast<std::size_t>(y) * d->width,
+                     d->width) == GIF_OK;
+  GifFreeMapObject(map);
+  return ok;
+}
+
+// giflib reports by error codes; those that are not the stream's own
+// failure are reported on the plotter's error stream, once.
+void gif_failed(GifDev &g) {
+  const BitmapDev *d = &g.bitmap;
+  if (g.bitmap.failed) return;
+  g.bitmap.failed = true;
+  if (g.error == 0 && g.file != nullptr) g.error = g.file->Error;
+  if (!g.write_failed && g.error != 0 && g.error != E_GIF_ERR_WRITE_FAILED && d->err != nullptr) {
+    const char *why = GifErrorString(g.error);
     std::fprintf(d->err, "%s: error: the gif image could not be written: %s\n", report_name(),
                  why != nullptr ? why : "unknown error");
   }
-  return ok;
+}
+
+// A finished frame: held while it is the only one; with the second, the
+// animation begins in the file and every frame goes there as it comes.
+void add_frame(GifDev &g, GifDev::Frame frame) {
+  if (g.bitmap.failed) return;
+  if (!g.animate || (g.file == nullptr && !g.held)) {
+    g.held = std::move(frame);
+    return;
+  }
+  bool ok = true;
+  if (g.file == nullptr) {
+    ok = begin_file(g, true) && put_frame(g, *g.held, true);
+    g.held.reset();
+  }
+  ok = ok && put_frame(g, frame, true) && std::fflush(g.bitmap.out) == 0;
+  if (!ok) gif_failed(g);
 }
 
 void *gif_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params) {
@@ -158,7 +186,7 @@ void *gif_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params
 void gif_erase(void *dev, Color16 background) {
   GifDev &g = gif(dev);
   if (g.animate && g.bitmap.canvas.cr != nullptr && g.bitmap.canvas.drawn)
-    g.frames.push_back({canvas_rgb(g.bitmap.canvas)});
+    add_frame(g, {canvas_rgb(g.bitmap.canvas)});
   bitmap_erase(&g.bitmap, background);
 }
 
@@ -166,8 +194,7 @@ void gif_end_page(void *dev) {
   GifDev &g = gif(dev);
   BitmapDev &d = g.bitmap;
   if (d.canvas.cr == nullptr) return;
-  if (!g.animate) g.frames.clear();
-  g.frames.push_back({canvas_rgb(d.canvas)});
+  add_frame(g, {canvas_rgb(d.canvas)});
   canvas_close(d.canvas);
   ++d.pages_ended;
 }
@@ -175,13 +202,24 @@ void gif_end_page(void *dev) {
 int gif_finish(void *dev) {
   GifDev &g = gif(dev);
   if (g.bitmap.failed) return -1;
-  if (g.frames.empty()) return 0;
-  if (!write_gif(g)) g.bitmap.failed = true;
+  if (g.file == nullptr) {
+    if (!g.held) return 0;
+    // One frame: a still picture.
+    if (!begin_file(g, false) || !put_frame(g, *g.held, false)) gif_failed(g);
+    g.held.reset();
+    if (g.file == nullptr) return -1;
+  }
+  int error = 0;
+  const bool closed = EGifCloseFile(g.file, &error) == GIF_OK;
+  g.file = nullptr;
+  if (!closed && g.error == 0) g.error = error;
+  if ((!closed || std::fflush(g.bitmap.out) != 0) && !g.bitmap.failed) gif_failed(g);
   return g.bitmap.failed ? -1 : 0;
 }
 
 void gif_destroy(void *dev) {
   GifDev *g = &gif(dev);
+  if (g->file != nullptr) EGifCloseFile(g->file, nullptr);
   canvas_close(g->bitmap.canvas);
   delete g;
 }
