@@ -2,8 +2,9 @@
 # Peak memory of graph.
 # 1. All four limits given (plot as you go): the peak resident set must not
 #    grow with the input, 10^5 against 10^7 points.
-# 2. Points collected (no limits): the peak must stay below 1.5 times the
-#    point array (points x the size of one Point record, 112 bytes).
+# 2. Points collected (no limits): at most 26 bytes a point at the peak
+#    (the store keeps x and y per point, 16 bytes, and the attributes once
+#    per run).
 # Usage: bench/graph_memory.sh [build-dir]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -11,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 graph=$build/bin/graph
-point_size=112
+point_size=26
 
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 
@@ -29,9 +30,9 @@ for n in 1000000 10000000; do
   python3 -c "
 import sys
 n, peak = int(sys.argv[1]), int(sys.argv[2]) * 1024
-array = n * int(sys.argv[3])
-print('collected: %d points, array %.1f MB, peak %.1f MB, ratio %.3f (goal: < 1.5) -> %s'
-      % (n, array / 1e6, peak / 1e6, peak / array, 'PASS' if peak < 1.5 * array else 'FAIL'))
+limit = n * int(sys.argv[3])
+print('collected: %d points, peak %.1f MB, %.1f bytes a point (goal: at most %s) -> %s'
+      % (n, peak / 1e6, peak / n, sys.argv[3], 'PASS' if peak <= limit else 'FAIL'))
 " $n "$peak" $point_size
 done
 
@@ -44,6 +45,6 @@ grep -c 'limits are separated' "$work/same.err" | sed 's/^/identical points: sep
 python3 -c "
 import sys
 n, peak = 10**7, int(sys.argv[1]) * 1024
-print('identical points: peak %.1f MB, ratio %.3f to the array (goal: < 1.5) -> %s'
-      % (peak / 1e6, peak / (n * 112), 'PASS' if peak < 1.5 * n * 112 else 'FAIL'))
+print('identical points: peak %.1f MB, %.1f bytes a point (goal: at most 26) -> %s'
+      % (peak / 1e6, peak / n, 'PASS' if peak <= 26 * n else 'FAIL'))
 " "$peak"
