@@ -28,7 +28,7 @@
 
    Files read at run time: the outlines of the PostScript fonts for the
    bitmap formats ("png", "pnm", "gif", "X") and for the fonts "pdf"
-   embeds, the Type 1 files of
+   embeds (from /usr/share/fonts/type1/urw-base35 first), the Type 1 files of
    fonts-urw-base35, found through fontconfig by PostScript name (so
    FONTCONFIG_FILE and the rest of fontconfig's configuration apply), or in
    /usr/share/fonts/type1/urw-base35 when fontconfig has no configuration.

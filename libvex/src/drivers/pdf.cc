@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <unistd.h>
 
 #include "pdf_doc.h"
 #include "pdf_type1.h"
@@ -442,8 +443,7 @@ bool pdf_has_font(void *dev, const char *font) {
   auto it = d.outlines.find(font);
   if (it == d.outlines.end()) {
     std::string path = ps_outline_path(font);
-    Type1Program program;
-    it = d.outlines.emplace(font, !path.empty() && type1_read(path, &program)).first;
+    it = d.outlines.emplace(font, !path.empty() && access(path.c_str(), R_OK) == 0).first;
   }
   return it->second;
 }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <unistd.h>
 #include <unordered_set>
 
 #include "../text/ps_font_files.h"
@@ -167,9 +168,12 @@ void assemble(const Type1Program &font, const std::string &plain, Type1Stream *o
 bool type1_read(const std::string &path, Type1Program *out) {
   std::string file;
   if (!read_file(path, &file) || file.size() < 16) return false;
+  const bool segmented = static_cast<unsigned char>(file[0]) == 0x80;
   std::string cipher;
-  if (static_cast<unsigned char>(file[0]) == 0x80) {
+  std::string_view encrypted;
+  if (segmented) {
     if (!split_segments(file, &out->clear, &cipher, &out->trailer)) return false;
+    encrypted = cipher;
   } else {
     std::size_t at = file.find("eexec");
     if (at == std::string::npos) return false;
@@ -190,11 +194,16 @@ bool type1_read(const std::string &path, Type1Program *out) {
         if (hi < 0) hi = v;
         else { cipher.push_back(static_cast<char>(hi * 16 + v)); hi = -1; }
       }
+      encrypted = cipher;
     } else {
-      cipher = file.substr(at, mark - at);
+      encrypted = std::string_view(file).substr(at, mark - at);
     }
   }
-  std::string plain = decrypt(cipher, eexec_key);
+  std::string plain = decrypt(encrypted, eexec_key);
+  // The file is no longer needed: only one copy of the program is held.
+  encrypted = {};
+  std::string().swap(cipher);
+  std::string().swap(file);
   if (plain.size() < 4) return false;
   // The private part ends where the program closes its file; what follows
   // in the binary form is the trailer of zeros.
@@ -202,8 +211,10 @@ bool type1_read(const std::string &path, Type1Program *out) {
   if (close == std::string::npos) return false;
   close += 9;
   if (close < plain.size() && is_space(plain[close])) close++;
-  out->priv = plain.substr(4, close - 4);
-  if (static_cast<unsigned char>(file[0]) != 0x80) {
+  plain.erase(close);
+  plain.erase(0, 4);
+  out->priv = std::move(plain);
+  if (!segmented) {
     // The trailer in its usual form: 512 zeros and "cleartomark".
     out->trailer.clear();
     for (int line = 0; line < 8; line++) out->trailer += std::string(64, '0') + "\n";
@@ -261,8 +272,14 @@ void type1_whole(const Type1Program &font, Type1Stream *out) {
 }
 
 std::string ps_outline_path(const char *ps_name) {
-  for (const PsFontFile &f : ps_font_files)
-    if (strcasecmp(f.name, ps_name) == 0) return ps_outline_file(f);
+  for (const PsFontFile &f : ps_font_files) {
+    if (strcasecmp(f.name, ps_name) != 0) continue;
+    // The files the widths were measured from, where they are installed;
+    // else whatever fontconfig finds for the font.
+    std::string installed = std::string(VEX_URW_FONT_DIR) + "/" + f.file + ".t1";
+    if (access(installed.c_str(), R_OK) == 0) return installed;
+    return ps_outline_file(f);
+  }
   return "";
 }
 
