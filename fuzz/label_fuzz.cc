@@ -2,7 +2,7 @@
 // layer: parsed, laid out and drawn into a recording sink. The first byte
 // picks the font, the justification and the reading of the bytes (Latin-1,
 // UTF-8, or the guess). The corpus is replayed by
-// tests/unit/vexdraw.
+// tests/unit/libvex.
 #include <cstdint>
 #include <string>
 

@@ -143,10 +143,10 @@ bool read_back(const std::string &format, const std::string &file, std::string *
   if (format == "gif") cmd += " && giftext " + file + " > /dev/null";
   if (format == "hpgl") cmd = "hp2xx -m png -f " + file + ".png " + file + " 2>&1 | grep -q 'ignored: 0'";
   if (format == "pcl")
-    cmd = "cd " + temp_dir() + " && python3 " + tests_dir + "/unit/plotters/pclsplit.py " + file +
+    cmd = "cd " + temp_dir() + " && python3 " + tests_dir + "/unit/libvex/pclsplit.py " + file +
           " && hp2xx -m png -f x.png page1.hpgl 2>&1 | grep -q 'ignored: 0'";
-  if (format == "cgm") cmd = "python3 " + tests_dir + "/unit/plotters/cgmcheck.py < " + file;
-  if (format == "regis") cmd = "python3 " + tests_dir + "/unit/plotters/regischeck.py < " + file;
+  if (format == "cgm") cmd = "python3 " + tests_dir + "/unit/libvex/cgmcheck.py < " + file;
+  if (format == "regis") cmd = "python3 " + tests_dir + "/unit/libvex/regischeck.py < " + file;
   // (termtrace keeps its option strings to the end, as the programs do.)
   if (format == "tek") cmd = "ASAN_OPTIONS=detect_leaks=0 " + bin_dir + "/termtrace -T svg " + file + " > " + file + ".svg";
   if (cmd.empty()) return true;
