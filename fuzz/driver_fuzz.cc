@@ -35,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   static std::FILE *sink = std::fopen("/dev/null", "wb");
   static std::FILE *quiet = std::fopen("/dev/null", "wb");
   if (size < 3) return 0;
+  // Each input starts with a clean output stream: the library takes the
+  // stream's error indicator for a failed write.
+  std::clearerr(sink);
   const char *format = formats()[data[0] % formats().size()];
   const unsigned mode = data[1];
   std::FILE *in = fmemopen(const_cast<std::uint8_t *>(data + 2), size - 2, "rb");

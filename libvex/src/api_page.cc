@@ -23,39 +23,36 @@ const char *report_name() {
   return "libvex";
 }
 
-// Messages of one kind printed before the rest are only counted.
+// Identical messages printed before the rest are only counted.
 constexpr long long repeat_limit = 10;
 
 void report(const vx_plotter *p, const char *fmt, ...) {
   if (p == nullptr || p->err == nullptr) return;
+  char buf[1024];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(buf, sizeof buf, fmt, ap);
+  va_end(ap);
   auto &kinds = p->messages;
   MessageKind *kind = nullptr;
   for (MessageKind &k : kinds)
-    if (k.format == fmt) kind = &k;
-  if (kind == nullptr) kind = &kinds.emplace_back(MessageKind{fmt, 0, {}});
-  va_list ap;
-  va_start(ap, fmt);
-  if (++kind->count <= repeat_limit) {
-    std::vfprintf(p->err, fmt, ap);
-  } else if (kind->text.empty()) {
-    // Kept without the program name and the line end, to be quoted.
-    char buf[512];
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
-    std::string text(buf);
-    if (std::size_t colon = text.find(": "); colon != std::string::npos) text.erase(0, colon + 2);
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    kind->text = text;
-  }
-  va_end(ap);
+    if (k.format == fmt && k.text == buf) kind = &k;
+  if (kind == nullptr) kind = &kinds.emplace_back(MessageKind{fmt, 0, buf});
+  if (++kind->count <= repeat_limit) std::fputs(buf, p->err);
 }
 
 // One line for each kind of message that was left out.
 static void report_suppressed(vx_plotter *p) {
   if (p->err == nullptr) return;
-  for (const MessageKind &k : p->messages)
-    if (k.count > repeat_limit)
-      std::fprintf(p->err, "%s: %lld more messages like `%s' were suppressed\n", report_name(),
-                   k.count - repeat_limit, k.text.c_str());
+  for (const MessageKind &k : p->messages) {
+    if (k.count <= repeat_limit) continue;
+    // Quoted without the program name and the line end.
+    std::string text = k.text;
+    if (std::size_t colon = text.find(": "); colon != std::string::npos) text.erase(0, colon + 2);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    std::fprintf(p->err, "%s: %lld more messages like `%s' were suppressed\n", report_name(),
+                 k.count - repeat_limit, text.c_str());
+  }
   p->messages.clear();
 }
 

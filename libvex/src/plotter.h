@@ -21,13 +21,13 @@ namespace vx {
 
 struct FormatEntry;
 
-// Messages of one kind (one format) that a plotter has given: after the
-// first few the rest are only counted, so that a stream of refused calls
-// cannot bury everything else on the error stream.
+// A message that a plotter has given, and how often: after the first few
+// identical ones the rest are only counted, so that a stream of refused
+// calls cannot bury everything else on the error stream.
 struct MessageKind {
   const char *format;
   long long count;
-  std::string text;  // the first message left out, for the closing line
+  std::string text;  // the message as printed
 };
 
 // The name that begins the library's messages: the program's own name when
