@@ -13,6 +13,10 @@ namespace vx {
 
 namespace {
 
+// How far a flattened curve may stray from the true one, in pixels, whether
+// Cairo flattens it or the canvas does for the thin-line painter.
+constexpr double curve_tolerance = 0.25;
+
 double channel(std::uint16_t v) { return v / 65535.0; }
 
 void set_color(cairo_t *cr, Color16 c) {
@@ -264,7 +268,7 @@ bool canvas_attach(Canvas &c, cairo_surface_t *surface, int width, int height) {
   c.width = width;
   c.height = height;
   cairo_set_antialias(c.cr, c.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-  cairo_set_tolerance(c.cr, 0.25);
+  cairo_set_tolerance(c.cr, curve_tolerance);
   return cairo_status(c.cr) == CAIRO_STATUS_SUCCESS;
 }
 
@@ -360,8 +364,18 @@ void paint_thin(Canvas &c, const Path &path, Color16 pen) {
 
 void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
   if (path.empty()) return;
-  if (c.antialias && style.stroke && !style.fill && style.line_width <= 1.25 && c.thin_lines &&
-      lines_only(path) && cairo_image_surface_get_data(c.surface) != nullptr) {
+  const bool thin_stroke = c.antialias && style.stroke && !style.fill &&
+                           style.line_width <= 1.25 && c.thin_lines &&
+                           cairo_image_surface_get_data(c.surface) != nullptr;
+  // A thin marker outline with curves (a circle), drawn a million times in
+  // a scatter plot, is flattened as finely as Cairo would and drawn by the
+  // thin-line painter too.
+  if (thin_stroke && style.repeated_shape && style.dashes.empty() && !lines_only(path)) {
+    paint_thin(c, flatten(path, curve_tolerance), style.pen);
+    c.drawn = true;
+    return;
+  }
+  if (thin_stroke && lines_only(path)) {
     Path unused;
     if (style.dashes.empty()) {
       paint_thin(c, path, style.pen);
