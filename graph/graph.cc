@@ -21,8 +21,7 @@
 
 const char *progname = "graph";
 
-const char *optstring =
-    "-BCHOQVstE:F:f:g:h:k:K:I:l:L:m:N:q:R:r:T:u:w:W:X:Y:a::x::y::S::";
+const char *optstring = "-BCHOQVstE:F:f:g:h:k:K:I:l:L:m:N:q:R:r:T:u:w:W:X:Y:a::x::y::S::";
 
 // Options that exist only in long form have a letter shifted by 8 bits.
 enum {
@@ -94,8 +93,7 @@ const struct option long_options[] = {
 
 const int hidden_options[] = {opt_display_type, 0};
 
-const char *usage_appendage =
-    " [FILE]...\nWith no FILE, or when FILE is -, read standard input.\n";
+const char *usage_appendage = " [FILE]...\nWith no FILE, or when FILE is -, read standard input.\n";
 
 const char *written = "Written by the vexkit developers.";
 
@@ -159,9 +157,8 @@ struct DatasetAttributes {
   double line_width = -0.001;
   double fill_fraction = -1.0;
   bool use_color = false;
-  bool new_symbol = false, new_symbol_size = false,
-       new_symbol_font_name = false, new_linemode = false,
-       new_line_width = false, new_fill_fraction = false,
+  bool new_symbol = false, new_symbol_size = false, new_symbol_font_name = false,
+       new_linemode = false, new_line_width = false, new_fill_fraction = false,
        new_use_color = false;
 };
 
@@ -183,7 +180,7 @@ InputSettings input;
 
 // What is fixed for a graph at its first file.
 struct GraphState {
-  Limits x, y;                // in logarithmic units on a logarithmic axis
+  Limits x, y;  // in logarithmic units on a logarithmic axis
   bool transpose_axes;
   int log_axis;
   int round_to_next_tick;
@@ -201,140 +198,109 @@ struct RunState {
 
 RunState run;
 
-[[noreturn]] void fatal_device_open()
-{
+[[noreturn]] void fatal_device_open() {
   std::fprintf(stderr, "%s: error: the graphing device could not be opened\n", progname);
   std::exit(EXIT_FAILURE);
 }
 
-void clear_changed_flags()
-{
+void clear_changed_flags() {
   attrs.new_symbol = attrs.new_symbol_size = attrs.new_symbol_font_name = false;
   attrs.new_linemode = attrs.new_line_width = attrs.new_fill_fraction = false;
   attrs.new_use_color = false;
 }
 
 // Converts a given limit of a logarithmic axis to logarithmic units.
-void log_limit(double *limit, bool given)
-{
-  if (!given)
-    return;
-  if (!(*limit > 0.0))
-    {
-      std::fprintf(stderr, "%s: error: the limit %g on a logarithmic axis is nonpositive\n",
-                   progname, *limit);
-      std::exit(EXIT_FAILURE);
-    }
+void log_limit(double *limit, bool given) {
+  if (!given) return;
+  if (!(*limit > 0.0)) {
+    std::fprintf(stderr, "%s: error: the limit %g on a logarithmic axis is nonpositive\n", progname,
+                 *limit);
+    std::exit(EXIT_FAILURE);
+  }
   *limit = std::log10(*limit);
 }
 
-void start_graph_state()
-{
+void start_graph_state() {
   GraphState &g = run.graph;
   g.x = gs.x;
   g.y = gs.y;
   // The user's limits stay in data units in the settings, so that they keep
   // their meaning for every later graph of the page.
-  if (gs.log_axis & 1)
-    {
-      log_limit(&g.x.min, g.x.spec_min);
-      log_limit(&g.x.max, g.x.spec_max);
-    }
-  if (gs.log_axis & 2)
-    {
-      log_limit(&g.y.min, g.y.spec_min);
-      log_limit(&g.y.max, g.y.spec_max);
-    }
+  if (gs.log_axis & 1) {
+    log_limit(&g.x.min, g.x.spec_min);
+    log_limit(&g.x.max, g.x.spec_max);
+  }
+  if (gs.log_axis & 2) {
+    log_limit(&g.y.min, g.y.spec_min);
+    log_limit(&g.y.max, g.y.spec_max);
+  }
   g.transpose_axes = gs.transpose_axes;
   g.log_axis = gs.log_axis;
   g.round_to_next_tick = gs.round_to_next_tick;
   // An axis scaled from the data always ends on a tick.
-  if (!g.x.spec_min && !g.x.spec_max)
-    g.round_to_next_tick |= 1;
-  if (!g.y.spec_min && !g.y.spec_max)
-    g.round_to_next_tick |= 2;
+  if (!g.x.spec_min && !g.x.spec_max) g.round_to_next_tick |= 1;
+  if (!g.y.spec_min && !g.y.spec_max) g.round_to_next_tick |= 2;
 }
 
 // Creates the Multigrapher if need be, and sets the graph up for drawing.
-void set_up_graph(double x_min, double x_max, double y_min, double y_max)
-{
-  if (run.multigrapher == nullptr)
-    {
-      run.multigrapher = new_multigrapher(
-          front.output_format, page.bg_color, page.bitmap_size,
-          page.emulate_color, page.max_line_length, page.meta_portable,
-          page.page_size, page.rotation, page.save_screen);
-      if (run.multigrapher == nullptr)
-        fatal_device_open();
-    }
+void set_up_graph(double x_min, double x_max, double y_min, double y_max) {
+  if (run.multigrapher == nullptr) {
+    run.multigrapher = new_multigrapher(
+        front.output_format, page.bg_color, page.bitmap_size, page.emulate_color,
+        page.max_line_length, page.meta_portable, page.page_size, page.rotation, page.save_screen);
+    if (run.multigrapher == nullptr) fatal_device_open();
+  }
   Multigrapher *mg = run.multigrapher;
   const GraphState &g = run.graph;
   begin_graph(mg, gs.reposition_scale, gs.reposition_trans_x, gs.reposition_trans_y);
-  if (gs.title_font_name == nullptr)
-    gs.title_font_name = gs.font_name;
-  set_graph_parameters(
-      mg, gs.frame_line_width, gs.frame_color, gs.title, gs.title_font_name,
-      gs.title_font_size, gs.tick_size, gs.grid_style, x_min, x_max,
-      g.x.spacing, y_min, y_max, g.y.spacing, g.x.spec_spacing,
-      g.y.spec_spacing, gs.plot_width, gs.plot_height, gs.up_shift,
-      gs.right_shift, gs.font_name, gs.font_size, gs.x_label, gs.font_name,
-      gs.font_size, gs.y_label, gs.no_rotate_y_label, g.log_axis,
-      g.round_to_next_tick, gs.switch_axis_end, gs.omit_ticks, gs.clip_mode,
-      gs.blankout_fraction, g.transpose_axes);
+  if (gs.title_font_name == nullptr) gs.title_font_name = gs.font_name;
+  set_graph_parameters(mg, gs.frame_line_width, gs.frame_color, gs.title, gs.title_font_name,
+                       gs.title_font_size, gs.tick_size, gs.grid_style, x_min, x_max, g.x.spacing,
+                       y_min, y_max, g.y.spacing, g.x.spec_spacing, g.y.spec_spacing, gs.plot_width,
+                       gs.plot_height, gs.up_shift, gs.right_shift, gs.font_name, gs.font_size,
+                       gs.x_label, gs.font_name, gs.font_size, gs.y_label, gs.no_rotate_y_label,
+                       g.log_axis, g.round_to_next_tick, gs.switch_axis_end, gs.omit_ticks,
+                       gs.clip_mode, gs.blankout_fraction, g.transpose_axes);
   draw_frame_of_graph(mg, !run.first_graph_of_page);
 }
 
-void make_reader(std::FILE *stream)
-{
-  if (run.reader)
-    delete_reader(run.reader);
-  run.reader = new_reader(
-      stream, input.format, input.auto_abscissa, input.delta_x,
-      input.initial_abscissa, run.graph.transpose_axes, run.graph.log_axis,
-      input.auto_bump, attrs.symbol, attrs.symbol_size,
-      attrs.symbol_font_name, attrs.linemode, attrs.line_width,
-      attrs.fill_fraction, attrs.use_color);
+void make_reader(std::FILE *stream) {
+  if (run.reader) delete_reader(run.reader);
+  run.reader = new_reader(stream, input.format, input.auto_abscissa, input.delta_x,
+                          input.initial_abscissa, run.graph.transpose_axes, run.graph.log_axis,
+                          input.auto_bump, attrs.symbol, attrs.symbol_size, attrs.symbol_font_name,
+                          attrs.linemode, attrs.line_width, attrs.fill_fraction, attrs.use_color);
   clear_changed_flags();
 }
 
-void read_into_graph()
-{
+void read_into_graph() {
   if (run.plot_as_you_go)
     read_and_plot_file(run.reader, run.multigrapher);
   else
     read_file(run.reader, &run.points);
 }
 
-void process_file(std::FILE *stream, const char *name)
-{
-  if (run.first_file_of_graph)
-    {
-      start_graph_state();
-      const GraphState &g = run.graph;
-      run.plot_as_you_go = g.x.spec_min && g.x.spec_max && g.y.spec_min && g.y.spec_max;
-      if (run.plot_as_you_go)
-        {
-          set_up_graph(g.x.min, g.x.max, g.y.min, g.y.max);
-          make_reader(stream);
-        }
-      else
-        {
-          run.points.clear();
-          make_reader(stream);
-        }
+void process_file(std::FILE *stream, const char *name) {
+  if (run.first_file_of_graph) {
+    start_graph_state();
+    const GraphState &g = run.graph;
+    run.plot_as_you_go = g.x.spec_min && g.x.spec_max && g.y.spec_min && g.y.spec_max;
+    if (run.plot_as_you_go) {
+      set_up_graph(g.x.min, g.x.max, g.y.min, g.y.max);
+      make_reader(stream);
+    } else {
+      run.points.clear();
+      make_reader(stream);
     }
-  else
-    {
-      alter_reader_parameters(
-          run.reader, stream, input.format, input.auto_abscissa,
-          input.delta_x, input.initial_abscissa, attrs.symbol,
-          attrs.symbol_size, attrs.symbol_font_name, attrs.linemode,
-          attrs.line_width, attrs.fill_fraction, attrs.use_color,
-          attrs.new_symbol, attrs.new_symbol_size, attrs.new_symbol_font_name,
-          attrs.new_linemode, attrs.new_line_width, attrs.new_fill_fraction,
-          attrs.new_use_color);
-      clear_changed_flags();
-    }
+  } else {
+    alter_reader_parameters(run.reader, stream, input.format, input.auto_abscissa, input.delta_x,
+                            input.initial_abscissa, attrs.symbol, attrs.symbol_size,
+                            attrs.symbol_font_name, attrs.linemode, attrs.line_width,
+                            attrs.fill_fraction, attrs.use_color, attrs.new_symbol,
+                            attrs.new_symbol_size, attrs.new_symbol_font_name, attrs.new_linemode,
+                            attrs.new_line_width, attrs.new_fill_fraction, attrs.new_use_color);
+    clear_changed_flags();
+  }
   run.reader->input_name = name;
   read_into_graph();
   if (stream != stdin && std::fclose(stream) != 0)
@@ -343,43 +309,35 @@ void process_file(std::FILE *stream, const char *name)
 }
 
 // Ends the graph in progress, if a file has been read for it.
-void end_current_graph()
-{
-  if (run.first_file_of_graph)
-    return;
+void end_current_graph() {
+  if (run.first_file_of_graph) return;
   // The graph's input has been read: the messages it left out are counted.
   report_suppressed_point_messages();
-  if (!run.plot_as_you_go)
-    {
-      GraphState &g = run.graph;
-      double x_min = g.x.min, x_max = g.x.max, y_min = g.y.min, y_max = g.y.max;
-      array_bounds(run.points, g.transpose_axes, gs.clip_mode,
-                   &x_min, &y_min, &x_max, &y_max, g.x.spec_min, g.y.spec_min,
-                   g.x.spec_max, g.y.spec_max);
-      set_up_graph(x_min, x_max, y_min, y_max);
-      plot_point_array(run.multigrapher, run.points);
-      run.points.clear();
-    }
-  if (gs.frame_on_top)
-    {
-      end_polyline_and_flush(run.multigrapher);
-      draw_frame_of_graph(run.multigrapher, 0);
-    }
+  if (!run.plot_as_you_go) {
+    GraphState &g = run.graph;
+    double x_min = g.x.min, x_max = g.x.max, y_min = g.y.min, y_max = g.y.max;
+    array_bounds(run.points, g.transpose_axes, gs.clip_mode, &x_min, &y_min, &x_max, &y_max,
+                 g.x.spec_min, g.y.spec_min, g.x.spec_max, g.y.spec_max);
+    set_up_graph(x_min, x_max, y_min, y_max);
+    plot_point_array(run.multigrapher, run.points);
+    run.points.clear();
+  }
+  if (gs.frame_on_top) {
+    end_polyline_and_flush(run.multigrapher);
+    draw_frame_of_graph(run.multigrapher, 0);
+  }
   end_graph(run.multigrapher);
   run.first_graph_of_page = false;
   run.first_file_of_graph = true;
 }
 
-[[noreturn]] void finish_run()
-{
+[[noreturn]] void finish_run() {
   end_current_graph();
-  if (run.reader)
-    delete_reader(run.reader);
-  if (run.multigrapher && delete_multigrapher(run.multigrapher) < 0)
-    {
-      std::fprintf(stderr, "%s: error: the graphing device could not be closed\n", progname);
-      std::exit(EXIT_FAILURE);
-    }
+  if (run.reader) delete_reader(run.reader);
+  if (run.multigrapher && delete_multigrapher(run.multigrapher) < 0) {
+    std::fprintf(stderr, "%s: error: the graphing device could not be closed\n", progname);
+    std::exit(EXIT_FAILURE);
+  }
   std::exit(EXIT_SUCCESS);
 }
 
@@ -387,127 +345,107 @@ void end_current_graph()
 
 // A word is a number when its beginning converts, as "%lf" reads it. A
 // non-finite value is no use as a size, a limit or a position.
-bool convert_double(const char *word, double *value)
-{
+bool convert_double(const char *word, double *value) {
   double v;
-  if (std::sscanf(word, "%lf", &v) != 1 || !std::isfinite(v))
-    return false;
+  if (std::sscanf(word, "%lf", &v) != 1 || !std::isfinite(v)) return false;
   *value = v;
   return true;
 }
 
-bool convert_int(const char *word, int *value)
-{
-  return std::sscanf(word, "%d", value) == 1;
-}
+bool convert_int(const char *word, int *value) { return std::sscanf(word, "%d", value) == 1; }
 
 // Takes the next command-line word when it converts as a number.
-bool next_word_double(int argc, char **argv, double *value)
-{
-  if (optind < argc && convert_double(argv[optind], value))
-    {
-      optind++;
-      return true;
-    }
+bool next_word_double(int argc, char **argv, double *value) {
+  if (optind < argc && convert_double(argv[optind], value)) {
+    optind++;
+    return true;
+  }
   return false;
 }
 
 // -x and -y: minimum, maximum and spacing from the following words. "-"
 // leaves a limit not given; the first word that is neither ends the list.
-void take_limits(int argc, char **argv, Limits *limits)
-{
+void take_limits(int argc, char **argv, Limits *limits) {
   double *values[3] = {&limits->min, &limits->max, &limits->spacing};
   bool *given[3] = {&limits->spec_min, &limits->spec_max, &limits->spec_spacing};
   int i = 0;
-  for (; i < 3 && optind < argc; i++)
-    {
-      const char *word = argv[optind];
-      if (std::strcmp(word, "-") == 0)
-        *given[i] = false;
-      else if (convert_double(word, values[i]))
-        *given[i] = true;
-      else
-        break;
-      optind++;
-    }
-  for (; i < 3; i++)
-    *given[i] = false;
+  for (; i < 3 && optind < argc; i++) {
+    const char *word = argv[optind];
+    if (std::strcmp(word, "-") == 0)
+      *given[i] = false;
+    else if (convert_double(word, values[i]))
+      *given[i] = true;
+    else
+      break;
+    optind++;
+  }
+  for (; i < 3; i++) *given[i] = false;
 }
 
 // Toggles bit 1 for an argument beginning with x or X, bit 2 for y or Y.
-void toggle_axis_bit(int *set, const char *arg, int x_bit, int y_bit)
-{
+void toggle_axis_bit(int *set, const char *arg, int x_bit, int y_bit) {
   if (arg[0] == 'x' || arg[0] == 'X')
     *set ^= x_bit;
   else if (arg[0] == 'y' || arg[0] == 'Y')
     *set ^= y_bit;
   else
-    std::fprintf(stderr, "%s: the unrecognized axis specification `%s' is disregarded\n",
-                 progname, arg);
+    std::fprintf(stderr, "%s: the unrecognized axis specification `%s' is disregarded\n", progname,
+                 arg);
 }
 
 // A pen string: entries n=colour separated by colons, n from 1 to 5. The
 // string is applied only when all of it parses, so that a string reported
 // as disregarded changes nothing.
-bool parse_pen_string(const char *s)
-{
+bool parse_pen_string(const char *s) {
   constexpr std::size_t MAX_COLOR_NAME = 31;
   const char *colors[NO_OF_COLORSTYLES] = {};
   std::size_t lengths[NO_OF_COLORSTYLES] = {};
-  for (;;)
-    {
-      while (*s == ':')
-        s++;
-      if (*s == '\0')
-        break;
-      if (*s < '0' || *s > '9')
-        return false;
-      int n = 0;
-      while (*s >= '0' && *s <= '9')
-        {
-          if (n < 100)
-            n = n * 10 + (*s - '0');
-          s++;
-        }
-      if (n < 1 || n > NO_OF_COLORSTYLES || *s != '=')
-        return false;
+  for (;;) {
+    while (*s == ':') s++;
+    if (*s == '\0') break;
+    if (*s < '0' || *s > '9') return false;
+    int n = 0;
+    while (*s >= '0' && *s <= '9') {
+      if (n < 100) n = n * 10 + (*s - '0');
       s++;
-      std::size_t len = std::strcspn(s, ":");
-      if (len > MAX_COLOR_NAME)
-        return false;
-      colors[n - 1] = s;
-      lengths[n - 1] = len;
-      s += len;
     }
+    if (n < 1 || n > NO_OF_COLORSTYLES || *s != '=') return false;
+    s++;
+    std::size_t len = std::strcspn(s, ":");
+    if (len > MAX_COLOR_NAME) return false;
+    colors[n - 1] = s;
+    lengths[n - 1] = len;
+    s += len;
+  }
   for (int i = 0; i < NO_OF_COLORSTYLES; i++)
-    if (colors[i])
-      {
-        char *copy = static_cast<char *>(xmalloc(lengths[i] + 1));
-        std::memcpy(copy, colors[i], lengths[i]);
-        copy[lengths[i]] = '\0';
-        colorstyle[i] = copy;
-      }
+    if (colors[i]) {
+      char *copy = static_cast<char *>(xmalloc(lengths[i] + 1));
+      std::memcpy(copy, colors[i], lengths[i]);
+      copy[lengths[i]] = '\0';
+      colorstyle[i] = copy;
+    }
   return true;
 }
 
-[[noreturn]] void reposition_error(const char *format, const char *word)
-{
+[[noreturn]] void reposition_error(const char *format, const char *word) {
   std::fprintf(stderr, format, progname, word);
   std::exit(EXIT_FAILURE);
 }
 
 // --reposition X Y SCALE: ends the graph in progress with the values in
 // force before it; the new ones apply to the next graph.
-void take_reposition(int argc, char **argv, const char *x_word)
-{
+void take_reposition(int argc, char **argv, const char *x_word) {
   double x, y, scale;
   if (!convert_double(x_word, &x))
-    reposition_error("%s: error: the x repositioning should be a number, but it was `%s'\n", x_word);
+    reposition_error("%s: error: the x repositioning should be a number, but it was `%s'\n",
+                     x_word);
   if (optind + 1 >= argc)
-    reposition_error("%s: error: one or more arguments to the --reposition option were missing\n", "");
+    reposition_error("%s: error: one or more arguments to the --reposition option were missing\n",
+                     "");
   const char *y_word = argv[optind], *scale_word = argv[optind + 1];
   if (!convert_double(y_word, &y))
-    reposition_error("%s: error: the y repositioning should be a number, but it was `%s'\n", y_word);
+    reposition_error("%s: error: the y repositioning should be a number, but it was `%s'\n",
+                     y_word);
   if (!convert_double(scale_word, &scale))
     reposition_error("%s: error: the reposition scale factor should be a number, but it was `%s'\n",
                      scale_word);
@@ -520,33 +458,34 @@ void take_reposition(int argc, char **argv, const char *x_word)
   gs.reposition_scale = scale;
 }
 
-int input_format_code(const char *arg)
-{
-  switch (arg[0])
-    {
-    case 'a': case 'A': return FORMAT_TEXT;
-    case 'f': case 'F': return FORMAT_FLOAT;
-    case 'd': case 'D': return FORMAT_DOUBLE;
-    case 'i': case 'I': return FORMAT_INT;
-    case 'g': case 'G': return FORMAT_GNUPLOT;
-    case 'e': case 'E': return FORMAT_ERRORBAR;
+int input_format_code(const char *arg) {
+  switch (arg[0]) {
+    case 'a':
+    case 'A': return FORMAT_TEXT;
+    case 'f':
+    case 'F': return FORMAT_FLOAT;
+    case 'd':
+    case 'D': return FORMAT_DOUBLE;
+    case 'i':
+    case 'I': return FORMAT_INT;
+    case 'g':
+    case 'G': return FORMAT_GNUPLOT;
+    case 'e':
+    case 'E': return FORMAT_ERRORBAR;
     default: return -1;
-    }
+  }
 }
 
 // Reports a numeric argument that does not convert; it counts as an error.
-int not_a_number(const char *what, const char *arg)
-{
+int not_a_number(const char *what, const char *arg) {
   std::fprintf(stderr, "%s: error: %s should be a number, but it was `%s'\n", progname, what, arg);
   return 1;
 }
 
 // Reads a required "%lf" argument into *target; returns the error count.
-int take_double(const char *what, const char *arg, double *target)
-{
+int take_double(const char *what, const char *arg, double *target) {
   double v;
-  if (!convert_double(arg, &v))
-    return not_a_number(what, arg);
+  if (!convert_double(arg, &v)) return not_a_number(what, arg);
   *target = v;
   return 0;
 }
@@ -557,108 +496,92 @@ int take_double(const char *what, const char *arg, double *target)
 constexpr int NOT_MINE = -1;
 
 // Page settings by the plotter parameter that they become.
-struct PageParam
-{
+struct PageParam {
   const char *param;
   const char *PageSettings::*field;
 };
 
 const PageParam page_params[] = {
-  {"BG_COLOR", &PageSettings::bg_color},
-  {"BITMAPSIZE", &PageSettings::bitmap_size},
-  {"EMULATE_COLOR", &PageSettings::emulate_color},
-  {"MAX_LINE_LENGTH", &PageSettings::max_line_length},
-  {"META_PORTABLE", &PageSettings::meta_portable},
-  {"PAGESIZE", &PageSettings::page_size},
-  {"ROTATION", &PageSettings::rotation},
+    {"BG_COLOR", &PageSettings::bg_color},
+    {"BITMAPSIZE", &PageSettings::bitmap_size},
+    {"EMULATE_COLOR", &PageSettings::emulate_color},
+    {"MAX_LINE_LENGTH", &PageSettings::max_line_length},
+    {"META_PORTABLE", &PageSettings::meta_portable},
+    {"PAGESIZE", &PageSettings::page_size},
+    {"ROTATION", &PageSettings::rotation},
 };
 
 // The plotter's page: parameters kept until the plotter is made.
-int take_page_option(int option)
-{
-  if (option == 's')
-    {
-      page.save_screen = true;
-      return 0;
-    }
+int take_page_option(int option) {
+  if (option == 's') {
+    page.save_screen = true;
+    return 0;
+  }
   const char *value;
   const char *param = plotter_param_of(long_options, option, optarg, &value);
-  if (param == nullptr)
-    return NOT_MINE;
+  if (param == nullptr) return NOT_MINE;
   for (const PageParam &p : page_params)
-    if (std::strcmp(p.param, param) == 0)
-      {
-        page.*p.field = value;
-        return 0;
-      }
+    if (std::strcmp(p.param, param) == 0) {
+      page.*p.field = value;
+      return 0;
+    }
   return NOT_MINE;
 }
 
 // How the following files are read.
-int take_input_option(int option, int argc, char **argv)
-{
+int take_input_option(int option, int argc, char **argv) {
   double v;
   int n;
-  switch (option)
-    {
+  switch (option) {
     case 'a':
       input.auto_abscissa = true;
-      if (next_word_double(argc, argv, &v))
-        {
-          if (v == 0.0)
-            input.auto_abscissa = false;
-          else
-            {
-              input.delta_x = v;
-              if (next_word_double(argc, argv, &v))
-                input.initial_abscissa = v;
-            }
+      if (next_word_double(argc, argv, &v)) {
+        if (v == 0.0)
+          input.auto_abscissa = false;
+        else {
+          input.delta_x = v;
+          if (next_word_double(argc, argv, &v)) input.initial_abscissa = v;
         }
+      }
       return 0;
     case 'I':
       n = input_format_code(optarg);
-      if (n < 0)
-        {
-          std::fprintf(stderr, "%s: error: `%s' is an unrecognized data option\n", progname, optarg);
-          return 1;
-        }
+      if (n < 0) {
+        std::fprintf(stderr, "%s: error: `%s' is an unrecognized data option\n", progname, optarg);
+        return 1;
+      }
       input.format = n;
       return 0;
-    case 'B':
-      input.auto_bump = !input.auto_bump;
-      return 0;
-    default:
-      return NOT_MINE;
-    }
+    case 'B': input.auto_bump = !input.auto_bump; return 0;
+    default: return NOT_MINE;
+  }
 }
 
 // How the following datasets are drawn: symbols, line mode and width,
 // fill and colour.
-int take_dataset_option(int option, int argc, char **argv)
-{
+int take_dataset_option(int option, int argc, char **argv) {
   double v;
   int n;
-  switch (option)
-    {
+  switch (option) {
     case 'q':
-      if (!convert_double(optarg, &v))
-        return not_a_number("the fill fraction", optarg);
+      if (!convert_double(optarg, &v)) return not_a_number("the fill fraction", optarg);
       if (v > 1.0)
-        std::fprintf(stderr, "%s: the region fill fraction `%f' was disregarded (it should be less than or equal to 1.0)\n",
-                     progname, v);
-      else
-        {
-          attrs.fill_fraction = v;
-          attrs.new_fill_fraction = true;
-        }
+        std::fprintf(
+            stderr,
+            "%s: the region fill fraction `%f' was disregarded (it should be less than or equal to 1.0)\n",
+            progname, v);
+      else {
+        attrs.fill_fraction = v;
+        attrs.new_fill_fraction = true;
+      }
       return 0;
     case 'm':
-      if (!convert_int(optarg, &n))
-        {
-          std::fprintf(stderr, "%s: error: the linemode should be a (small) integer, but it was `%s'\n",
-                       progname, optarg);
-          return 1;
-        }
+      if (!convert_int(optarg, &n)) {
+        std::fprintf(stderr,
+                     "%s: error: the linemode should be a (small) integer, but it was `%s'\n",
+                     progname, optarg);
+        return 1;
+      }
       attrs.linemode = n;
       attrs.new_linemode = true;
       return 0;
@@ -666,37 +589,37 @@ int take_dataset_option(int option, int argc, char **argv)
       if (!convert_double(optarg, &v))
         return not_a_number("the line thickness for the plot", optarg);
       if (v < 0.0)
-        std::fprintf(stderr, "%s: the negative plot line thickness `%f' is disregarded\n", progname, v);
-      else
-        {
-          attrs.line_width = v;
-          attrs.new_line_width = true;
-        }
+        std::fprintf(stderr, "%s: the negative plot line thickness `%f' is disregarded\n", progname,
+                     v);
+      else {
+        attrs.line_width = v;
+        attrs.new_line_width = true;
+      }
       return 0;
     case 'S':
       attrs.symbol = 1;
       attrs.new_symbol = true;
-      if (optind < argc && convert_int(argv[optind], &n))
-        {
-          optind++;
-          if (n >= 0 && n <= 255)
-            attrs.symbol = n;
-          else
-            std::fprintf(stderr, "%s: the symbol type `%d' is disregarded (it should be in the range 0..255)\n",
-                         progname, n);
-          if (next_word_double(argc, argv, &v))
-            {
-              if (v < 0.0)
-                std::fprintf(stderr, "%s: the negative symbol size `%f' is disregarded\n", progname, v);
-              else if (v == 0.0)
-                std::fprintf(stderr, "%s: the request for a zero symbol size is disregarded\n", progname);
-              else
-                {
-                  attrs.symbol_size = v;
-                  attrs.new_symbol_size = true;
-                }
-            }
+      if (optind < argc && convert_int(argv[optind], &n)) {
+        optind++;
+        if (n >= 0 && n <= 255)
+          attrs.symbol = n;
+        else
+          std::fprintf(
+              stderr,
+              "%s: the symbol type `%d' is disregarded (it should be in the range 0..255)\n",
+              progname, n);
+        if (next_word_double(argc, argv, &v)) {
+          if (v < 0.0)
+            std::fprintf(stderr, "%s: the negative symbol size `%f' is disregarded\n", progname, v);
+          else if (v == 0.0)
+            std::fprintf(stderr, "%s: the request for a zero symbol size is disregarded\n",
+                         progname);
+          else {
+            attrs.symbol_size = v;
+            attrs.new_symbol_size = true;
+          }
         }
+      }
       return 0;
     case 'C':
       attrs.use_color = !attrs.use_color;
@@ -704,230 +627,172 @@ int take_dataset_option(int option, int argc, char **argv)
       return 0;
     case OPT_PEN_COLORS:
       if (!parse_pen_string(optarg))
-        std::fprintf(stderr, "%s: the unparseable pen string `%s' is disregarded\n", progname, optarg);
+        std::fprintf(stderr, "%s: the unparseable pen string `%s' is disregarded\n", progname,
+                     optarg);
       return 0;
     case OPT_SYMBOL_FONT_NAME:
       attrs.symbol_font_name = optarg;
       attrs.new_symbol_font_name = true;
       return 0;
-    default:
-      return NOT_MINE;
-    }
+    default: return NOT_MINE;
+  }
 }
 
 // The axes: limits, logarithmic scales, ticks, grid, labels, which end
 // each axis is drawn at, and transposition.
-int take_axis_option(int option, int argc, char **argv)
-{
+int take_axis_option(int option, int argc, char **argv) {
   int n;
-  switch (option)
-    {
+  switch (option) {
     case 'g':
-      if (!convert_int(optarg, &n))
-        {
-          std::fprintf(stderr, "%s: error: the grid style should be a (small) integer, but it was `%s'\n",
-                       progname, optarg);
-          return 1;
-        }
-      if (n < 0 || n > 4)
-        {
-          std::fprintf(stderr, "%s: error: the grid style number `%s' is out of bounds\n",
-                       progname, optarg);
-          return 1;
-        }
+      if (!convert_int(optarg, &n)) {
+        std::fprintf(stderr,
+                     "%s: error: the grid style should be a (small) integer, but it was `%s'\n",
+                     progname, optarg);
+        return 1;
+      }
+      if (n < 0 || n > 4) {
+        std::fprintf(stderr, "%s: error: the grid style number `%s' is out of bounds\n", progname,
+                     optarg);
+        return 1;
+      }
       gs.grid_style = n;
       return 0;
-    case 'k':
-      return take_double("the tick size", optarg, &gs.tick_size);
-    case 'E':
-      toggle_axis_bit(&gs.switch_axis_end, optarg, 2, 1);
-      return 0;
-    case 'l':
-      toggle_axis_bit(&gs.log_axis, optarg, 1, 2);
-      return 0;
-    case 'N':
-      toggle_axis_bit(&gs.omit_ticks, optarg, 1, 2);
-      return 0;
-    case 'Q':
-      gs.no_rotate_y_label = !gs.no_rotate_y_label;
-      return 0;
-    case 'R':
-      toggle_axis_bit(&gs.round_to_next_tick, optarg, 1, 2);
-      return 0;
-    case 't':
-      gs.transpose_axes = !gs.transpose_axes;
-      return 0;
-    case 'X':
-      gs.x_label = optarg;
-      return 0;
-    case 'x':
-      take_limits(argc, argv, &gs.x);
-      return 0;
-    case 'Y':
-      gs.y_label = optarg;
-      return 0;
-    case 'y':
-      take_limits(argc, argv, &gs.y);
-      return 0;
-    default:
-      return NOT_MINE;
-    }
+    case 'k': return take_double("the tick size", optarg, &gs.tick_size);
+    case 'E': toggle_axis_bit(&gs.switch_axis_end, optarg, 2, 1); return 0;
+    case 'l': toggle_axis_bit(&gs.log_axis, optarg, 1, 2); return 0;
+    case 'N': toggle_axis_bit(&gs.omit_ticks, optarg, 1, 2); return 0;
+    case 'Q': gs.no_rotate_y_label = !gs.no_rotate_y_label; return 0;
+    case 'R': toggle_axis_bit(&gs.round_to_next_tick, optarg, 1, 2); return 0;
+    case 't': gs.transpose_axes = !gs.transpose_axes; return 0;
+    case 'X': gs.x_label = optarg; return 0;
+    case 'x': take_limits(argc, argv, &gs.x); return 0;
+    case 'Y': gs.y_label = optarg; return 0;
+    case 'y': take_limits(argc, argv, &gs.y); return 0;
+    default: return NOT_MINE;
+  }
 }
 
 // The graph's place and size on the page, its frame, title and fonts,
 // clipping and the blankout behind it.
-int take_layout_option(int option, int argc, char **argv)
-{
+int take_layout_option(int option, int argc, char **argv) {
   double v;
   int n;
-  switch (option)
-    {
+  switch (option) {
     case 'K':
       if (convert_int(optarg, &n) && n >= 0 && n <= 2)
         gs.clip_mode = n;
       else
-        std::fprintf(stderr, "%s: the bad clip mode `%s' is disregarded (it should be 0, 1, or 2)\n",
+        std::fprintf(stderr,
+                     "%s: the bad clip mode `%s' is disregarded (it should be 0, 1, or 2)\n",
                      progname, optarg);
       return 0;
-    case 'F':
-      gs.font_name = optarg;
-      return 0;
+    case 'F': gs.font_name = optarg; return 0;
     case 'f':
-      if (!convert_double(optarg, &v))
-        return not_a_number("the font size", optarg);
+      if (!convert_double(optarg, &v)) return not_a_number("the font size", optarg);
       if (v >= 1.0)
-        std::fprintf(stderr, "%s: the too-large font size `%f' is disregarded (it should be less than 1.0)\n",
-                     progname, v);
+        std::fprintf(
+            stderr,
+            "%s: the too-large font size `%f' is disregarded (it should be less than 1.0)\n",
+            progname, v);
       else if (v < 0.0)
         std::fprintf(stderr, "%s: the negative font size `%f' is disregarded\n", progname, v);
       else
         gs.font_size = v;
       return 0;
-    case 'h':
-      return take_double("the plot height", optarg, &gs.plot_height);
+    case 'h': return take_double("the plot height", optarg, &gs.plot_height);
     case 'r':
       return take_double("the rightward displacement for the plot", optarg, &gs.right_shift);
-    case 'H':
-      gs.frame_on_top = !gs.frame_on_top;
-      return 0;
-    case 'L':
-      gs.title = optarg;
-      return 0;
-    case 'u':
-      return take_double("the upward displacement for the plot", optarg, &gs.up_shift);
-    case 'w':
-      return take_double("the plot width", optarg, &gs.plot_width);
-    case OPT_BLANKOUT:
-      return take_double("the fractional blankout", optarg, &gs.blankout_fraction);
+    case 'H': gs.frame_on_top = !gs.frame_on_top; return 0;
+    case 'L': gs.title = optarg; return 0;
+    case 'u': return take_double("the upward displacement for the plot", optarg, &gs.up_shift);
+    case 'w': return take_double("the plot width", optarg, &gs.plot_width);
+    case OPT_BLANKOUT: return take_double("the fractional blankout", optarg, &gs.blankout_fraction);
     case OPT_FRAME_LINE_WIDTH:
       if (!convert_double(optarg, &v))
         return not_a_number("the line thickness for the frame", optarg);
       if (v < 0.0)
-        std::fprintf(stderr, "%s: the negative frame line thickness `%f' is disregarded\n", progname, v);
+        std::fprintf(stderr, "%s: the negative frame line thickness `%f' is disregarded\n",
+                     progname, v);
       else
         gs.frame_line_width = v;
       return 0;
-    case OPT_FRAME_COLOR:
-      gs.frame_color = optarg;
-      return 0;
-    case OPT_REPOSITION:
-      take_reposition(argc, argv, optarg);
-      return 0;
-    case OPT_TITLE_FONT_NAME:
-      gs.title_font_name = optarg;
-      return 0;
+    case OPT_FRAME_COLOR: gs.frame_color = optarg; return 0;
+    case OPT_REPOSITION: take_reposition(argc, argv, optarg); return 0;
+    case OPT_TITLE_FONT_NAME: gs.title_font_name = optarg; return 0;
     case OPT_TITLE_FONT_SIZE:
-      if (!convert_double(optarg, &v))
-        return not_a_number("the font size for the title", optarg);
+      if (!convert_double(optarg, &v)) return not_a_number("the font size for the title", optarg);
       if (v >= 1.0)
-        std::fprintf(stderr, "%s: the too-large title font size `%f' is disregarded (it should be less than 1.0)\n",
-                     progname, v);
+        std::fprintf(
+            stderr,
+            "%s: the too-large title font size `%f' is disregarded (it should be less than 1.0)\n",
+            progname, v);
       else if (v < 0.0)
         std::fprintf(stderr, "%s: the negative title font size `%f' is disregarded\n", progname, v);
       else if (v == 0.0)
-        std::fprintf(stderr, "%s: the request for a zero title font size is disregarded\n", progname);
+        std::fprintf(stderr, "%s: the request for a zero title font size is disregarded\n",
+                     progname);
       else
         gs.title_font_size = v;
       return 0;
-    default:
-      return NOT_MINE;
-    }
+    default: return NOT_MINE;
+  }
 }
 
 // Handles one option. Returns the number of errors it counts; an option
 // that no group takes (the parser's '?', and the letter V, which selects
 // nothing) counts as one.
-int handle_option(int option, int argc, char **argv)
-{
-  if (take_front_option(&front, long_options, option, optarg))
-    return 0;
+int handle_option(int option, int argc, char **argv) {
+  if (take_front_option(&front, long_options, option, optarg)) return 0;
   int errors = take_page_option(option);
-  if (errors == NOT_MINE)
-    errors = take_input_option(option, argc, argv);
-  if (errors == NOT_MINE)
-    errors = take_dataset_option(option, argc, argv);
-  if (errors == NOT_MINE)
-    errors = take_axis_option(option, argc, argv);
-  if (errors == NOT_MINE)
-    errors = take_layout_option(option, argc, argv);
+  if (errors == NOT_MINE) errors = take_input_option(option, argc, argv);
+  if (errors == NOT_MINE) errors = take_dataset_option(option, argc, argv);
+  if (errors == NOT_MINE) errors = take_axis_option(option, argc, argv);
+  if (errors == NOT_MINE) errors = take_layout_option(option, argc, argv);
   return errors == NOT_MINE ? 1 : errors;
 }
 
-void open_and_process(const char *name)
-{
-  if (std::strcmp(name, "-") == 0)
-    {
-      process_file(stdin, name);
-      return;
-    }
+void open_and_process(const char *name) {
+  if (std::strcmp(name, "-") == 0) {
+    process_file(stdin, name);
+    return;
+  }
   std::FILE *stream = open_input(name, "r");
-  if (stream == nullptr)
-    {
-      std::fprintf(stderr, "%s: %s: %s\n", progname, name, std::strerror(errno));
-      std::exit(EXIT_FAILURE);
-    }
+  if (stream == nullptr) {
+    std::fprintf(stderr, "%s: %s: %s\n", progname, name, std::strerror(errno));
+    std::exit(EXIT_FAILURE);
+  }
   process_file(stream, name);
 }
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
   make_allocation_failure_fatal();
   bool options_done = false;
   // An answering option ends the loop at once: later words are not looked at.
-  while (front.errors == 0 && !answer_requested(front))
-    {
-      int option = -1;
-      if (!options_done)
-        {
-          option = getopt_long(argc, argv, optstring, long_options, nullptr);
-          if (option == -1)
-            options_done = true;
-        }
-      if (options_done)
-        {
-          // After the options (or "--"), every word is a file name.
-          if (optind < argc)
-            {
-              optarg = argv[optind++];
-              option = 1;
-            }
-          else
-            {
-              if (run.first_graph_of_page && run.first_file_of_graph)
-                process_file(stdin, "-");
-              break;
-            }
-        }
-      if (option == 1)
-        open_and_process(optarg);
-      else
-        front.errors += handle_option(option, argc, argv);
+  while (front.errors == 0 && !answer_requested(front)) {
+    int option = -1;
+    if (!options_done) {
+      option = getopt_long(argc, argv, optstring, long_options, nullptr);
+      if (option == -1) options_done = true;
     }
+    if (options_done) {
+      // After the options (or "--"), every word is a file name.
+      if (optind < argc) {
+        optarg = argv[optind++];
+        option = 1;
+      } else {
+        if (run.first_graph_of_page && run.first_file_of_graph) process_file(stdin, "-");
+        break;
+      }
+    }
+    if (option == 1)
+      open_and_process(optarg);
+    else
+      front.errors += handle_option(option, argc, argv);
+  }
   int answered = run_front_steps(
       front, texts, {step_try, step_version, step_list_fonts, step_help_fonts, step_help});
-  if (answered >= 0)
-    return answered;
+  if (answered >= 0) return answered;
   finish_run();
 }

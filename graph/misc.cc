@@ -16,23 +16,18 @@ namespace {
 // it, and a segment drawn as clip mode 2 (or a filled polyline) draws it.
 enum { MODE_POINT = 0, MODE_CLIP_ONE = 1, MODE_CLIP_TWO = 2 };
 
-int compute_relevant_points(double x, double y, double prev_x, double prev_y,
-                            int mode, const ClipBox &box, double xs[2], double ys[2])
-{
-  if (mode == MODE_POINT)
-    {
-      if (clip_outcode(box, x, y) != 0)
-        return 0;
-      xs[0] = x, ys[0] = y;
-      return 1;
-    }
+int compute_relevant_points(double x, double y, double prev_x, double prev_y, int mode,
+                            const ClipBox &box, double xs[2], double ys[2]) {
+  if (mode == MODE_POINT) {
+    if (clip_outcode(box, x, y) != 0) return 0;
+    xs[0] = x, ys[0] = y;
+    return 1;
+  }
   double x0 = prev_x, y0 = prev_y, x1 = x, y1 = y;
   int result = clip_segment(box, &x0, &y0, &x1, &y1);
-  if (result == 0)
-    return 0;
-  if (mode == MODE_CLIP_ONE
-      && (result & (CLIPPED_FIRST | CLIPPED_SECOND))
-             == (CLIPPED_FIRST | CLIPPED_SECOND))
+  if (result == 0) return 0;
+  if (mode == MODE_CLIP_ONE &&
+      (result & (CLIPPED_FIRST | CLIPPED_SECOND)) == (CLIPPED_FIRST | CLIPPED_SECOND))
     return 0;
   xs[0] = x0, ys[0] = y0;
   xs[1] = x1, ys[1] = y1;
@@ -41,36 +36,25 @@ int compute_relevant_points(double x, double y, double prev_x, double prev_y,
 
 // The bounds of `length` points, each returned in turn by next().
 template <typename Next>
-void bounds_of(Next next, int length, bool transpose_axes,
-               int clip_mode, double *min_x, double *min_y, double *max_x,
-               double *max_y, bool spec_min_x, bool spec_min_y,
-               bool spec_max_x, bool spec_max_y)
-{
-  if (length <= 0)
-    {
-      if (!spec_min_x)
-        *min_x = 0.0;
-      if (!spec_min_y)
-        *min_y = 0.0;
-      if (!spec_max_x)
-        *max_x = *min_x;
-      if (!spec_max_y)
-        *max_y = *min_y;
-      return;
-    }
+void bounds_of(Next next, int length, bool transpose_axes, int clip_mode, double *min_x,
+               double *min_y, double *max_x, double *max_y, bool spec_min_x, bool spec_min_y,
+               bool spec_max_x, bool spec_max_y) {
+  if (length <= 0) {
+    if (!spec_min_x) *min_x = 0.0;
+    if (!spec_min_y) *min_y = 0.0;
+    if (!spec_max_x) *max_x = *min_x;
+    if (!spec_max_y) *max_y = *min_y;
+    return;
+  }
 
-  ClipBox box = {*min_x, *min_y, *max_x, *max_y,
-                 spec_min_x, spec_min_y, spec_max_x, spec_max_y, 0.0, 0.0};
-  if (spec_min_x && spec_max_x && box.x_min > box.x_max)
-    std::swap(box.x_min, box.x_max);
-  if (spec_min_y && spec_max_y && box.y_min > box.y_max)
-    std::swap(box.y_min, box.y_max);
+  ClipBox box = {*min_x,     *min_y,     *max_x,     *max_y, spec_min_x,
+                 spec_min_y, spec_max_x, spec_max_y, 0.0,    0.0};
+  if (spec_min_x && spec_max_x && box.x_min > box.x_max) std::swap(box.x_min, box.x_max);
+  if (spec_min_y && spec_max_y && box.y_min > box.y_max) std::swap(box.y_min, box.y_max);
   // The point plotter counts a point up to 10^-6 of the range beyond a
   // limit as inside; so do the bounds, where both limits give a range.
-  if (spec_min_x && spec_max_x)
-    box.x_slack = 1e-6 * (box.x_max - box.x_min);
-  if (spec_min_y && spec_max_y)
-    box.y_slack = 1e-6 * (box.y_max - box.y_min);
+  if (spec_min_x && spec_max_x) box.x_slack = 1e-6 * (box.x_max - box.x_min);
+  if (spec_min_y && spec_max_y) box.y_slack = 1e-6 * (box.y_max - box.y_min);
 
   double lo_x = spec_min_x ? *min_x : DBL_MAX;
   double lo_y = spec_min_y ? *min_y : DBL_MAX;
@@ -79,94 +63,71 @@ void bounds_of(Next next, int length, bool transpose_axes,
   bool any_relevant = false;
   double prev_x = 0.0, prev_y = 0.0;
 
-  for (int i = 0; i < length; i++)
-    {
-      const Point &q = next();
-      double x = transpose_axes ? q.y : q.x;
-      double y = transpose_axes ? q.x : q.y;
-      int mode;
-      if (i == 0 || !q.pendown)
-        mode = MODE_POINT;
-      else if (q.fill_fraction >= 0.0)
-        mode = MODE_CLIP_TWO;
-      else if (q.linemode <= 0)
-        mode = MODE_POINT;
-      else
-        mode = clip_mode;
+  for (int i = 0; i < length; i++) {
+    const Point &q = next();
+    double x = transpose_axes ? q.y : q.x;
+    double y = transpose_axes ? q.x : q.y;
+    int mode;
+    if (i == 0 || !q.pendown)
+      mode = MODE_POINT;
+    else if (q.fill_fraction >= 0.0)
+      mode = MODE_CLIP_TWO;
+    else if (q.linemode <= 0)
+      mode = MODE_POINT;
+    else
+      mode = clip_mode;
 
-      double xs[2], ys[2];
-      int n = compute_relevant_points(x, y, prev_x, prev_y, mode, box, xs, ys);
-      for (int j = 0; j < n; j++)
-        {
-          any_relevant = true;
-          if (!spec_min_x && xs[j] < lo_x)
-            lo_x = xs[j];
-          if (!spec_max_x && xs[j] > hi_x)
-            hi_x = xs[j];
-          if (!spec_min_y && ys[j] < lo_y)
-            lo_y = ys[j];
-          if (!spec_max_y && ys[j] > hi_y)
-            hi_y = ys[j];
-        }
-      // An error bar is drawn in full for a point inside the limits, so
-      // its ends must be on the graph too.
-      const bool bar_y = transpose_axes ? q.have_x_errorbar : q.have_y_errorbar;
-      const bool bar_x = transpose_axes ? q.have_y_errorbar : q.have_x_errorbar;
-      if ((bar_x || bar_y) && clip_outcode(box, x, y) == 0)
-        {
-          any_relevant = true;
-          double lo = transpose_axes ? q.xmin : q.ymin;
-          double hi = transpose_axes ? q.xmax : q.ymax;
-          if (bar_y)
-            {
-              if (!spec_min_y)
-                lo_y = std::min({lo_y, lo, hi});
-              if (!spec_max_y)
-                hi_y = std::max({hi_y, lo, hi});
-            }
-          lo = transpose_axes ? q.ymin : q.xmin;
-          hi = transpose_axes ? q.ymax : q.xmax;
-          if (bar_x)
-            {
-              if (!spec_min_x)
-                lo_x = std::min({lo_x, lo, hi});
-              if (!spec_max_x)
-                hi_x = std::max({hi_x, lo, hi});
-            }
-        }
-      prev_x = x, prev_y = y;
+    double xs[2], ys[2];
+    int n = compute_relevant_points(x, y, prev_x, prev_y, mode, box, xs, ys);
+    for (int j = 0; j < n; j++) {
+      any_relevant = true;
+      if (!spec_min_x && xs[j] < lo_x) lo_x = xs[j];
+      if (!spec_max_x && xs[j] > hi_x) hi_x = xs[j];
+      if (!spec_min_y && ys[j] < lo_y) lo_y = ys[j];
+      if (!spec_max_y && ys[j] > hi_y) hi_y = ys[j];
     }
+    // An error bar is drawn in full for a point inside the limits, so
+    // its ends must be on the graph too.
+    const bool bar_y = transpose_axes ? q.have_x_errorbar : q.have_y_errorbar;
+    const bool bar_x = transpose_axes ? q.have_y_errorbar : q.have_x_errorbar;
+    if ((bar_x || bar_y) && clip_outcode(box, x, y) == 0) {
+      any_relevant = true;
+      double lo = transpose_axes ? q.xmin : q.ymin;
+      double hi = transpose_axes ? q.xmax : q.ymax;
+      if (bar_y) {
+        if (!spec_min_y) lo_y = std::min({lo_y, lo, hi});
+        if (!spec_max_y) hi_y = std::max({hi_y, lo, hi});
+      }
+      lo = transpose_axes ? q.ymin : q.xmin;
+      hi = transpose_axes ? q.ymax : q.xmax;
+      if (bar_x) {
+        if (!spec_min_x) lo_x = std::min({lo_x, lo, hi});
+        if (!spec_max_x) hi_x = std::max({hi_x, lo, hi});
+      }
+    }
+    prev_x = x, prev_y = y;
+  }
 
-  if (!any_relevant)
-    lo_x = lo_y = hi_x = hi_y = 0.0;
-  if (!spec_min_x)
-    *min_x = lo_x;
-  if (!spec_min_y)
-    *min_y = lo_y;
-  if (!spec_max_x)
-    *max_x = hi_x;
-  if (!spec_max_y)
-    *max_y = hi_y;
+  if (!any_relevant) lo_x = lo_y = hi_x = hi_y = 0.0;
+  if (!spec_min_x) *min_x = lo_x;
+  if (!spec_min_y) *min_y = lo_y;
+  if (!spec_max_x) *max_x = hi_x;
+  if (!spec_max_y) *max_y = hi_y;
 }
 
 }  // namespace
 
-void array_bounds(const Point *p, int length, bool transpose_axes,
-                  int clip_mode, double *min_x, double *min_y, double *max_x,
-                  double *max_y, bool spec_min_x, bool spec_min_y,
-                  bool spec_max_x, bool spec_max_y)
-{
-  bounds_of([&p]() -> const Point & { return *p++; }, length, transpose_axes, clip_mode,
-            min_x, min_y, max_x, max_y, spec_min_x, spec_min_y, spec_max_x, spec_max_y);
+void array_bounds(const Point *p, int length, bool transpose_axes, int clip_mode, double *min_x,
+                  double *min_y, double *max_x, double *max_y, bool spec_min_x, bool spec_min_y,
+                  bool spec_max_x, bool spec_max_y) {
+  bounds_of([&p]() -> const Point & { return *p++; }, length, transpose_axes, clip_mode, min_x,
+            min_y, max_x, max_y, spec_min_x, spec_min_y, spec_max_x, spec_max_y);
 }
 
-void array_bounds(const PointStore &points, bool transpose_axes,
-                  int clip_mode, double *min_x, double *min_y, double *max_x,
-                  double *max_y, bool spec_min_x, bool spec_min_y,
-                  bool spec_max_x, bool spec_max_y)
-{
+void array_bounds(const PointStore &points, bool transpose_axes, int clip_mode, double *min_x,
+                  double *min_y, double *max_x, double *max_y, bool spec_min_x, bool spec_min_y,
+                  bool spec_max_x, bool spec_max_y) {
   PointStore::Cursor cursor(points);
-  bounds_of([&cursor]() -> const Point & { return cursor.next(); }, points.size(),
-            transpose_axes, clip_mode, min_x, min_y, max_x, max_y, spec_min_x, spec_min_y,
-            spec_max_x, spec_max_y);
+  bounds_of([&cursor]() -> const Point & { return cursor.next(); }, points.size(), transpose_axes,
+            clip_mode, min_x, min_y, max_x, max_y, spec_min_x, spec_min_y, spec_max_x, spec_max_y);
 }

@@ -35,36 +35,36 @@ constexpr int TICK_LABEL_SIZE = 64;
 
 // Maps user coordinates of one axis to device coordinates.
 struct Transform {
-  double data_min;   // lower limit (base-10 logarithm on a log axis)
-  double data_max;   // upper limit, same units
-  double data_range; // data_max - data_min, > 0 once set up
-  int reversed;      // drawn from data_max to data_min
-  double frac_min;   // start of the plot area, fraction of the display
-  double frac_max;   // frac_min + frac_range
-  double frac_range; // extent of the plot area, fraction of the display
-  double device_min; // 0
-  double device_max; // 4096
-  double device_range; // 4096
+  double data_min;      // lower limit (base-10 logarithm on a log axis)
+  double data_max;      // upper limit, same units
+  double data_range;    // data_max - data_min, > 0 once set up
+  int reversed;         // drawn from data_max to data_min
+  double frac_min;      // start of the plot area, fraction of the display
+  double frac_max;      // frac_min + frac_range
+  double frac_range;    // extent of the plot area, fraction of the display
+  double device_min;    // 0
+  double device_max;    // 4096
+  double device_range;  // 4096
 };
 
 // Layout of one axis. Tick k lies at user coordinate k * tick_spacing.
 // Indices are 64-bit: a large offset with a small range (time stamps,
 // Julian dates) puts the ticks far beyond the int range.
 struct Axis {
-  const char *font_name; // borrowed; null: the plotter's default
-  double font_size;      // fraction of the plot size
-  const char *label;     // borrowed; null: none
-  int scale_kind;        // AXIS_LINEAR or AXIS_LOG10
+  const char *font_name;  // borrowed; null: the plotter's default
+  double font_size;       // fraction of the plot size
+  const char *label;      // borrowed; null: none
+  int scale_kind;         // AXIS_LINEAR or AXIS_LOG10
   double tick_spacing;
   long long min_tick_index, max_tick_index;
   int has_subticks;
   double subtick_spacing;
   long long min_subtick_index, max_subtick_index;
-  int has_log_subsubticks; // marks at 2..9 times each power of ten
-  int user_subsubticks;    // log axis with a user-given spacing
-  double subsubtick_spacing; // that spacing, in data units
-  double other_axis_at;      // where along this axis the other one stands
-  double other_axis_at_far;  // its alternative position
+  int has_log_subsubticks;    // marks at 2..9 times each power of ten
+  int user_subsubticks;       // log axis with a user-given spacing
+  double subsubtick_spacing;  // that spacing, in data units
+  double other_axis_at;       // where along this axis the other one stands
+  double other_axis_at_far;   // its alternative position
   int use_far_position;
   int omit_ticks;
   double max_label_width;   // widest y tick label drawn (device units)
@@ -72,12 +72,12 @@ struct Axis {
 };
 
 struct Multigrapher {
-  Plotter *plotter; // owned
-  const char *bg_color; // borrowed, or null
+  Plotter *plotter;      // owned
+  const char *bg_color;  // borrowed, or null
   Transform x_trans, y_trans;
   Axis x_axis, y_axis;
-  int grid_style;           // 0 to 4
-  double blankout_fraction; // of the plot area
+  int grid_style;            // 0 to 4
+  double blankout_fraction;  // of the plot area
   int no_rotate_y_label;
   double tick_size;         // fraction of the plot size; sign = direction
   double subtick_size;      // 0.4 * tick_size
@@ -87,7 +87,7 @@ struct Multigrapher {
   char *title;              // owned copy, or null
   char *title_font_name;    // owned copy, or null
   double title_font_size;
-  int clip_mode;            // 0, 1 or 2
+  int clip_mode;  // 0, 1 or 2
   int new_polyline;
   double last_x, last_y;
   // The reposition of the graph in progress (begin_graph): graph units
@@ -98,37 +98,31 @@ struct Multigrapher {
 // ---- set-up and axis scaling (plotter_axis.cc, plotter_setup.cc) ----
 
 Multigrapher *new_multigrapher(const char *output_format, const char *bg_color,
-                               const char *bitmap_size,
-                               const char *emulate_color,
-                               const char *max_line_length,
-                               const char *meta_portable,
-                               const char *page_size,
-                               const char *rotation_angle, int save_screen);
+                               const char *bitmap_size, const char *emulate_color,
+                               const char *max_line_length, const char *meta_portable,
+                               const char *page_size, const char *rotation_angle, int save_screen);
 int delete_multigrapher(Multigrapher *multigrapher);
-void begin_graph(Multigrapher *multigrapher, double scale, double trans_x,
-                 double trans_y);
+void begin_graph(Multigrapher *multigrapher, double scale, double trans_x, double trans_y);
 void end_graph(Multigrapher *multigrapher);
 
 // log_axis, round_to_next_tick, switch_axis_end and omit_ticks are masks:
 // bit value 1 = x axis, 2 = y axis (before transposition).
-void set_graph_parameters(
-    Multigrapher *multigrapher, double frame_line_width,
-    const char *frame_color, const char *title, const char *title_font_name,
-    double title_font_size, double tick_size, int grid_style, double x_min,
-    double x_max, double x_spacing, double y_min, double y_max,
-    double y_spacing, int spec_x_spacing, int spec_y_spacing,
-    double plot_width, double plot_height, double up_shift,
-    double right_shift, const char *x_font_name, double x_font_size,
-    const char *x_label, const char *y_font_name, double y_font_size,
-    const char *y_label, int no_rotate_y_label, int log_axis,
-    int round_to_next_tick, int switch_axis_end, int omit_ticks,
-    int clip_mode, double blankout_fraction, int transpose_axes);
+void set_graph_parameters(Multigrapher *multigrapher, double frame_line_width,
+                          const char *frame_color, const char *title, const char *title_font_name,
+                          double title_font_size, double tick_size, int grid_style, double x_min,
+                          double x_max, double x_spacing, double y_min, double y_max,
+                          double y_spacing, int spec_x_spacing, int spec_y_spacing,
+                          double plot_width, double plot_height, double up_shift,
+                          double right_shift, const char *x_font_name, double x_font_size,
+                          const char *x_label, const char *y_font_name, double y_font_size,
+                          const char *y_label, int no_rotate_y_label, int log_axis,
+                          int round_to_next_tick, int switch_axis_end, int omit_ticks,
+                          int clip_mode, double blankout_fraction, int transpose_axes);
 
-void prepare_axis(Axis *axis, Transform *trans, double min, double max,
-                  double spacing, const char *font_name, double font_size,
-                  const char *label, double subsubtick_spacing,
-                  int user_subsubticks, int round_to_next_tick, int log_axis,
-                  int reverse, int switch_axis_end, int omit_ticks);
+void prepare_axis(Axis *axis, Transform *trans, double min, double max, double spacing,
+                  const char *font_name, double font_size, const char *label,
+                  double subsubtick_spacing, int user_subsubticks, int round_to_next_tick,
+                  int log_axis, int reverse, int switch_axis_end, int omit_ticks);
 void scale1(double min, double max, double *spacing, int *kind);
 int spacing_type(double spacing);
 void transpose_portmanteau(int *val);
@@ -153,8 +147,7 @@ void plot_ordinate_log_subsubtick(Multigrapher *multigrapher, double yval);
 
 // Writes the label of a tick at `value` (data units: 10^v on a log axis)
 // into labelbuf, which holds at least TICK_LABEL_SIZE bytes.
-void print_tick_label(char *labelbuf, const Axis *axis,
-                      const Transform *transform, double value);
+void print_tick_label(char *labelbuf, const Axis *axis, const Transform *transform, double value);
 
 // ---- points, line styles, clipping, error bars (plotter_points.cc) ----
 
@@ -164,9 +157,7 @@ void plot_point(Multigrapher *multigrapher, const Point *point);
 void end_polyline_and_flush(Multigrapher *multigrapher);
 void set_line_style(Multigrapher *multigrapher, int style, int use_color);
 void plot_errorbar(Multigrapher *multigrapher, const Point *p);
-int clip_line(Multigrapher *multigrapher, double *x0_p, double *y0_p,
-              double *x1_p, double *y1_p);
-int compute_outcode(Multigrapher *multigrapher, double x, double y,
-                    int tolerant);
+int clip_line(Multigrapher *multigrapher, double *x0_p, double *y0_p, double *x1_p, double *y1_p);
+int compute_outcode(Multigrapher *multigrapher, double x, double y, int tolerant);
 
 #endif

@@ -16,45 +16,34 @@ static constexpr double MAX_TICKS = 10000.0;
 
 // Tick indices are 64-bit; a quotient beyond this cannot be a tick index
 // (and k * spacing could not tell neighbouring ticks apart anyway).
-static constexpr double MAX_INDEX = 4611686018427387904.0; // 2^62
+static constexpr double MAX_INDEX = 4611686018427387904.0;  // 2^62
 
-static bool fits_index(double v)
-{
-  return v >= -MAX_INDEX && v <= MAX_INDEX;
-}
+static bool fits_index(double v) { return v >= -MAX_INDEX && v <= MAX_INDEX; }
 
 // Whether a limit rounded out to a tick still stands for a number: near
 // the largest double the next tick of a linear axis is infinite, and the
 // decade beyond the largest (or below the smallest normal) double is not a
 // number either on a logarithmic axis.
-static bool drawable_limit(double v, int log_axis)
-{
-  if (!std::isfinite(v))
-    return false;
-  if (!log_axis)
-    return true;
+static bool drawable_limit(double v, int log_axis) {
+  if (!std::isfinite(v)) return false;
+  if (!log_axis) return true;
   double data = pow(10.0, v);
   return std::isfinite(data) && data >= DBL_MIN;
 }
 
-static void disregard_spacing(double spacing)
-{
-  fprintf(stderr, "%s: the unusable tick spacing `%g' is disregarded\n",
-          progname, spacing);
+static void disregard_spacing(double spacing) {
+  fprintf(stderr, "%s: the unusable tick spacing `%g' is disregarded\n", progname, spacing);
 }
 
-void scale1(double min, double max, double *spacing, int *kind)
-{
+void scale1(double min, double max, double *spacing, int *kind) {
   static const double factors[] = {1.0, 2.0, 5.0, 10.0};
   // Geometric means of neighbours in the series 1, 2, 5, 10.
   static const double bounds[] = {1.4142135623730951, 3.16228, 7.07107};
 
   double trial = (max - min) / 5.0;
-  if (!(max > min))
-    trial = -trial;
+  if (!(max > min)) trial = -trial;
   if (!(trial > 0.0) || !std::isfinite(trial)) {
-    fprintf(stderr, "%s: error: the trial inter-tick spacing '%g' is bad\n",
-            progname, trial);
+    fprintf(stderr, "%s: error: the trial inter-tick spacing '%g' is bad\n", progname, trial);
     exit(EXIT_FAILURE);
   }
   int p = static_cast<int>(floor(log10(trial)));
@@ -62,56 +51,43 @@ void scale1(double min, double max, double *spacing, int *kind)
   double mantissa = p >= 0 ? trial / power : trial * power;
 
   int i = 0;
-  while (i < 3 && !(mantissa < bounds[i]))
-    i++;
+  while (i < 3 && !(mantissa < bounds[i])) i++;
   // Dividing by a positive power of ten keeps 0.2, 0.05, ... exact.
   double s = p >= 0 ? factors[i] * power : factors[i] / power;
   *spacing = max > min ? s : -s;
   *kind = i == 3 ? SPACING_ONE : i;
 }
 
-int spacing_type(double spacing)
-{
+int spacing_type(double spacing) {
   int p = static_cast<int>(floor(log10(spacing)));
   double c = 1.0;
-  for (int i = 0; i < abs(p); i++)
-    c *= 10.0;
-  if (p < 0)
-    c = 1.0 / c;
+  for (int i = 0; i < abs(p); i++) c *= 10.0;
+  if (p < 0) c = 1.0 / c;
   double tolerance = fabs(c) * 1e-6;
-  if (fabs(spacing - c) < tolerance)
-    return SPACING_ONE;
-  if (fabs(spacing - 2.0 * c) < tolerance)
-    return SPACING_TWO;
-  if (fabs(spacing - 2.5 * c) < tolerance)
-    return SPACING_TWO_AND_A_HALF;
-  if (fabs(spacing - 5.0 * c) < tolerance)
-    return SPACING_FIVE;
+  if (fabs(spacing - c) < tolerance) return SPACING_ONE;
+  if (fabs(spacing - 2.0 * c) < tolerance) return SPACING_TWO;
+  if (fabs(spacing - 2.5 * c) < tolerance) return SPACING_TWO_AND_A_HALF;
+  if (fabs(spacing - 5.0 * c) < tolerance) return SPACING_FIVE;
   return SPACING_OTHER;
 }
 
-void transpose_portmanteau(int *val)
-{
+void transpose_portmanteau(int *val) {
   int xbit = (*val & 1) ? 1 : 0;
   int ybit = (*val & 2) ? 2 : 0;
   *val = (xbit ? 2 : 0) | (ybit ? 1 : 0);
 }
 
 // Number of subtick intervals between the limits at a given spacing.
-static double subtick_intervals(double min, double max, double epsilon,
-                                double sub)
-{
+static double subtick_intervals(double min, double max, double epsilon, double sub) {
   return floor((max + epsilon) / sub) - ceil((min - epsilon) / sub);
 }
 
 // The limits must be in order, numbers, and far enough apart to be told
 // apart yet near enough for their difference to be a number; otherwise the
 // program ends with a message.
-static void validate_limits(double min, double max)
-{
+static void validate_limits(double min, double max) {
   if (min > max) {
-    fprintf(stderr, "%s: error: min > max for an axis, which is not allowed\n",
-            progname);
+    fprintf(stderr, "%s: error: min > max for an axis, which is not allowed\n", progname);
     exit(EXIT_FAILURE);
   }
   // Limits that are not numbers cannot be mapped.
@@ -136,14 +112,11 @@ static void validate_limits(double min, double max)
 // The tick spacing and its kind: the user's where it is usable, else the
 // automatic one; a logarithmic axis has ticks a whole decade apart at
 // least. A user's subsubtick spacing that gives too many ticks is dropped.
-static double choose_spacing(double min, double max, double spacing,
-                             int log_axis, double subsubtick_spacing,
-                             int *user_subsubticks, int *kind)
-{
+static double choose_spacing(double min, double max, double spacing, int log_axis,
+                             double subsubtick_spacing, int *user_subsubticks, int *kind) {
   if (log_axis) {
     if (*user_subsubticks) {
-      double count =
-          (pow(10.0, max) - pow(10.0, min)) / subsubtick_spacing;
+      double count = (pow(10.0, max) - pow(10.0, min)) / subsubtick_spacing;
       if (!(count <= MAX_TICKS)) {
         disregard_spacing(subsubtick_spacing);
         *user_subsubticks = 0;
@@ -177,10 +150,8 @@ struct TickRange {
 // Without rounding the ticks are those inside the limits; rounding moves
 // the limits out to the ticks, or on a logarithmic axis with the user's
 // subsubticks, out to those.
-static TickRange tick_range(double min, double max, double spacing,
-                            int round_to_next_tick, int user_subsubticks,
-                            double subsubtick_spacing, int log_axis)
-{
+static TickRange tick_range(double min, double max, double spacing, int round_to_next_tick,
+                            int user_subsubticks, double subsubtick_spacing, int log_axis) {
   TickRange r{min, max};
   double epsilon = 1e-6 * (max - min);
   if (!round_to_next_tick) {
@@ -197,17 +168,13 @@ static TickRange tick_range(double min, double max, double spacing,
     // ticks end at the last one inside it.
     bool round_min = drawable_limit(spacing * lo, log_axis);
     bool round_max = drawable_limit(spacing * hi, log_axis);
-    if (!round_min)
-      lo = ceil((min - epsilon) / spacing);
-    if (!round_max)
-      hi = floor((max + epsilon) / spacing);
+    if (!round_min) lo = ceil((min - epsilon) / spacing);
+    if (!round_max) hi = floor((max + epsilon) / spacing);
     if (fits_index(lo) && fits_index(hi)) {
       r.first = static_cast<long long>(lo);
       r.last = static_cast<long long>(hi);
-      if (round_min)
-        r.min = spacing * lo;
-      if (round_max)
-        r.max = spacing * hi;
+      if (round_min) r.min = spacing * lo;
+      if (round_max) r.max = spacing * hi;
     }
   } else {
     double a = pow(10.0, min), b = pow(10.0, max);
@@ -215,10 +182,8 @@ static TickRange tick_range(double min, double max, double spacing,
     double s = subsubtick_spacing;
     double lo = floor((a + delta) / s);
     double hi = ceil((b - delta) / s);
-    if (lo > 0.0 && lo * s >= DBL_MIN)
-      r.min = log10(lo * s);
-    if (std::isfinite(hi * s))
-      r.max = log10(hi * s);
+    if (lo > 0.0 && lo * s >= DBL_MIN) r.min = log10(lo * s);
+    if (std::isfinite(hi * s)) r.max = log10(hi * s);
     r.first = r.last = 0;
   }
   return r;
@@ -227,33 +192,24 @@ static TickRange tick_range(double min, double max, double spacing,
 // The subticks between the ticks: tenths, fifths or halves of a spacing of
 // one, halves of two, fifths of five and of two and a half, with no more
 // than 29 intervals; drawn only when there are fewer than 30.
-static void choose_subticks(Axis *axis, double min, double max, double spacing,
-                            int kind, int log_axis)
-{
+static void choose_subticks(Axis *axis, double min, double max, double spacing, int kind,
+                            int log_axis) {
   double epsilon = 1e-6 * (max - min);
   double sub;
   switch (kind) {
-  case SPACING_ONE:
-    sub = spacing / 10.0;
-    if (subtick_intervals(min, max, epsilon, sub) > 29) {
-      sub = spacing / 5.0;
-      if (subtick_intervals(min, max, epsilon, sub) > 29)
-        sub = spacing / 2.0;
-    }
-    break;
-  case SPACING_TWO:
-    sub = spacing / 2.0;
-    break;
-  case SPACING_FIVE:
-  case SPACING_TWO_AND_A_HALF:
-    sub = spacing / 5.0;
-    break;
-  default:
-    sub = spacing;
-    break;
+    case SPACING_ONE:
+      sub = spacing / 10.0;
+      if (subtick_intervals(min, max, epsilon, sub) > 29) {
+        sub = spacing / 5.0;
+        if (subtick_intervals(min, max, epsilon, sub) > 29) sub = spacing / 2.0;
+      }
+      break;
+    case SPACING_TWO: sub = spacing / 2.0; break;
+    case SPACING_FIVE:
+    case SPACING_TWO_AND_A_HALF: sub = spacing / 5.0; break;
+    default: sub = spacing; break;
   }
-  if (log_axis && sub <= 1.0)
-    sub = 1.0;
+  if (log_axis && sub <= 1.0) sub = 1.0;
 
   double sub_lo = ceil((min - epsilon) / sub);
   double sub_hi = floor((max + epsilon) / sub);
@@ -262,8 +218,7 @@ static void choose_subticks(Axis *axis, double min, double max, double spacing,
   if (fits_index(sub_lo) && fits_index(sub_hi)) {
     min_subtick_index = static_cast<long long>(sub_lo);
     max_subtick_index = static_cast<long long>(sub_hi);
-    has_subticks =
-        kind != SPACING_OTHER && (max_subtick_index - min_subtick_index) < 30;
+    has_subticks = kind != SPACING_OTHER && (max_subtick_index - min_subtick_index) < 30;
   }
   axis->has_subticks = has_subticks;
   axis->subtick_spacing = sub;
@@ -271,18 +226,16 @@ static void choose_subticks(Axis *axis, double min, double max, double spacing,
   axis->max_subtick_index = max_subtick_index;
 }
 
-void prepare_axis(Axis *axis, Transform *trans, double min, double max,
-                  double spacing, const char *font_name, double font_size,
-                  const char *label, double subsubtick_spacing,
-                  int user_subsubticks, int round_to_next_tick, int log_axis,
-                  int reverse, int switch_axis_end, int omit_ticks)
-{
+void prepare_axis(Axis *axis, Transform *trans, double min, double max, double spacing,
+                  const char *font_name, double font_size, const char *label,
+                  double subsubtick_spacing, int user_subsubticks, int round_to_next_tick,
+                  int log_axis, int reverse, int switch_axis_end, int omit_ticks) {
   validate_limits(min, max);
   int kind;
-  spacing = choose_spacing(min, max, spacing, log_axis, subsubtick_spacing,
-                           &user_subsubticks, &kind);
-  TickRange ticks = tick_range(min, max, spacing, round_to_next_tick,
-                               user_subsubticks, subsubtick_spacing, log_axis);
+  spacing =
+      choose_spacing(min, max, spacing, log_axis, subsubtick_spacing, &user_subsubticks, &kind);
+  TickRange ticks = tick_range(min, max, spacing, round_to_next_tick, user_subsubticks,
+                               subsubtick_spacing, log_axis);
   min = ticks.min;
   max = ticks.max;
   choose_subticks(axis, min, max, spacing, kind, log_axis);

@@ -4,8 +4,7 @@
 
 #include <cmath>
 
-int clip_outcode(const ClipBox &box, double x, double y)
-{
+int clip_outcode(const ClipBox &box, double x, double y) {
   int code = 0;
   if (box.has_x_max && x > box.x_max + box.x_slack)
     code = RIGHT;
@@ -21,18 +20,13 @@ int clip_outcode(const ClipBox &box, double x, double y)
 // The coordinate u at which the segment from (u0, v0) to (u1, v1) meets
 // the line v = limit. Ends far beyond the limits can overflow the product;
 // then the fraction of the segment is taken first.
-static double crossing(double u0, double u1, double v0, double v1,
-                       double limit)
-{
+static double crossing(double u0, double u1, double v0, double v1, double limit) {
   double u = u0 + (u1 - u0) * (limit - v0) / (v1 - v0);
-  if (!std::isfinite(u))
-    u = u0 + (u1 - u0) * ((limit - v0) / (v1 - v0));
+  if (!std::isfinite(u)) u = u0 + (u1 - u0) * ((limit - v0) / (v1 - v0));
   return u;
 }
 
-int clip_segment(const ClipBox &box, double *x0_p, double *y0_p, double *x1_p,
-                 double *y1_p)
-{
+int clip_segment(const ClipBox &box, double *x0_p, double *y0_p, double *x1_p, double *y1_p) {
   double x0 = *x0_p, y0 = *y0_p, x1 = *x1_p, y1 = *y1_p;
   int c0 = clip_outcode(box, x0, y0);
   int c1 = clip_outcode(box, x1, y1);
@@ -40,10 +34,8 @@ int clip_segment(const ClipBox &box, double *x0_p, double *y0_p, double *x1_p,
   // settle any segment of finite coordinates; more means arithmetic gave
   // up (overflow to infinity or nan), and nothing is drawn.
   for (int pass = 0;; pass++) {
-    if ((c0 | c1) == 0)
-      break;
-    if ((c0 & c1) != 0 || pass >= 8)
-      return 0;
+    if ((c0 | c1) == 0) break;
+    if ((c0 & c1) != 0 || pass >= 8) return 0;
     bool first = c0 != 0;
     int c = first ? c0 : c1;
     double x, y;
@@ -54,8 +46,7 @@ int clip_segment(const ClipBox &box, double *x0_p, double *y0_p, double *x1_p,
       y = (c & TOP) ? box.y_max : box.y_min;
       x = crossing(x0, x1, y0, y1, y);
     }
-    if (!std::isfinite(x) || !std::isfinite(y))
-      return 0;
+    if (!std::isfinite(x) || !std::isfinite(y)) return 0;
     if (first) {
       x0 = x;
       y0 = y;
@@ -67,10 +58,8 @@ int clip_segment(const ClipBox &box, double *x0_p, double *y0_p, double *x1_p,
     }
   }
   int result = ACCEPTED;
-  if (x0 != *x0_p || y0 != *y0_p)
-    result |= CLIPPED_FIRST;
-  if (x1 != *x1_p || y1 != *y1_p)
-    result |= CLIPPED_SECOND;
+  if (x0 != *x0_p || y0 != *y0_p) result |= CLIPPED_FIRST;
+  if (x1 != *x1_p || y1 != *y1_p) result |= CLIPPED_SECOND;
   *x0_p = x0;
   *y0_p = y0;
   *x1_p = x1;

@@ -12,7 +12,7 @@ enum { TOP = 1, BOTTOM = 2, RIGHT = 4, LEFT = 8 };
 
 struct ClipBox {
   double x_min, y_min, x_max, y_max;
-  bool has_x_min, has_y_min, has_x_max, has_y_max; // an open side is no bound
+  bool has_x_min, has_y_min, has_x_max, has_y_max;  // an open side is no bound
   // How far beyond a side a point still counts as inside (negative: how
   // far within it a point already counts as outside).
   double x_slack, y_slack;
@@ -26,7 +26,6 @@ int clip_outcode(const ClipBox &box, double x, double y);
 // inside, else ACCEPTED plus the bits of the ends that were moved. Ends
 // far beyond the box never overflow into infinities: such a segment is
 // rejected rather than drawn wrong.
-int clip_segment(const ClipBox &box, double *x0, double *y0, double *x1,
-                 double *y1);
+int clip_segment(const ClipBox &box, double *x0, double *y0, double *x1, double *y1);
 
 #endif

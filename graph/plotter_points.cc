@@ -8,20 +8,16 @@
 #include "point.h"
 #include "output.h"
 
-void set_line_style(Multigrapher *mg, int style, int use_color)
-{
+void set_line_style(Multigrapher *mg, int style, int use_color) {
   Plotter *pl = mg->plotter;
   if (!use_color) {
-    if (style > 0)
-      vx_linemod_r(pl, linemodes[(style - 1) % NO_OF_LINEMODES]);
-    if (mg->frame_color != nullptr)
-      vx_colorname_r(pl, mg->frame_color);
+    if (style > 0) vx_linemod_r(pl, linemodes[(style - 1) % NO_OF_LINEMODES]);
+    if (mg->frame_color != nullptr) vx_colorname_r(pl, mg->frame_color);
     return;
   }
   int index;
   if (style > 0) {
-    vx_linemod_r(pl, linemodes[((style - 1) / NO_OF_COLORSTYLES) %
-                               NO_OF_LINEMODES]);
+    vx_linemod_r(pl, linemodes[((style - 1) / NO_OF_COLORSTYLES) % NO_OF_LINEMODES]);
     index = (style - 1) % NO_OF_COLORSTYLES;
   } else if (style == 0) {
     index = 0;
@@ -35,30 +31,31 @@ void set_line_style(Multigrapher *mg, int style, int use_color)
 // The box of the axis limits, where a point up to 10^-6 of the range
 // beyond a limit still counts as inside (tolerant = 1) or already counts
 // as outside (any other value).
-static ClipBox limits_box(const Multigrapher *mg, int tolerant)
-{
+static ClipBox limits_box(const Multigrapher *mg, int tolerant) {
   const Transform *xt = &mg->x_trans, *yt = &mg->y_trans;
   double s = tolerant == 1 ? 1.0 : -1.0;
-  return ClipBox{xt->data_min, yt->data_min, xt->data_max, yt->data_max,
-                 true, true, true, true,
-                 s * 1e-6 * xt->data_range, s * 1e-6 * yt->data_range};
+  return ClipBox{xt->data_min,
+                 yt->data_min,
+                 xt->data_max,
+                 yt->data_max,
+                 true,
+                 true,
+                 true,
+                 true,
+                 s * 1e-6 * xt->data_range,
+                 s * 1e-6 * yt->data_range};
 }
 
-int compute_outcode(Multigrapher *mg, double x, double y, int tolerant)
-{
+int compute_outcode(Multigrapher *mg, double x, double y, int tolerant) {
   return clip_outcode(limits_box(mg, tolerant), x, y);
 }
 
-int clip_line(Multigrapher *mg, double *x0_p, double *y0_p, double *x1_p,
-              double *y1_p)
-{
+int clip_line(Multigrapher *mg, double *x0_p, double *y0_p, double *x1_p, double *y1_p) {
   return clip_segment(limits_box(mg, 1), x0_p, y0_p, x1_p, y1_p);
 }
 
-void plot_errorbar(Multigrapher *mg, const Point *p)
-{
-  if (!p->have_x_errorbar && !p->have_y_errorbar)
-    return;
+void plot_errorbar(Multigrapher *mg, const Point *p) {
+  if (!p->have_x_errorbar && !p->have_y_errorbar) return;
   Plotter *pl = mg->plotter;
   const Transform *xt = &mg->x_trans, *yt = &mg->y_trans;
   vx_savestate_r(pl);
@@ -87,17 +84,14 @@ void plot_errorbar(Multigrapher *mg, const Point *p)
 }
 
 // Fill level of a region: 1 is the full colour, 65535 white.
-static int fill_level(double fill_fraction)
-{
-  if (fill_fraction < 0.0)
-    return 0;
+static int fill_level(double fill_fraction) {
+  if (fill_fraction < 0.0) return 0;
   double v = (1.0 - fill_fraction) * 65534.0;
   v = v > 0.0 ? v + 0.5 : v - 0.5;
   return 1 + static_cast<int>(v);
 }
 
-static void draw_marker(Multigrapher *mg, const Point *p)
-{
+static void draw_marker(Multigrapher *mg, const Point *p) {
   Plotter *pl = mg->plotter;
   double x = map_data(&mg->x_trans, p->x);
   double y = map_data(&mg->y_trans, p->y);
@@ -128,14 +122,12 @@ static void draw_marker(Multigrapher *mg, const Point *p)
 // The pen is moved to points far outside the limits but never draws from
 // them, so their device position may be bounded; that keeps it finite
 // (and within what integer device formats hold) for any finite input.
-static double pen_position(double v)
-{
+static double pen_position(double v) {
   const double bound = 1e9;
   return v > bound ? bound : v < -bound ? -bound : v;
 }
 
-void plot_point(Multigrapher *mg, const Point *point)
-{
+void plot_point(Multigrapher *mg, const Point *point) {
   Plotter *pl = mg->plotter;
   const Transform *xt = &mg->x_trans, *yt = &mg->y_trans;
 
@@ -172,60 +164,52 @@ void plot_point(Multigrapher *mg, const Point *point)
   bool second_clipped = clipval & CLIPPED_SECOND;
   if (point->pendown && point->linemode > 0) {
     switch (mg->clip_mode) {
-    case 0:
-      if (!first_clipped && !second_clipped && continuing)
-        vx_fcont_r(pl, px, py);
-      else
-        vx_fmove_r(pl, px, py);
-      break;
-    case 2:
-      if (first_clipped || !continuing) {
-        vx_fmove_r(pl, map_data(xt, x0), map_data(yt, y0));
-        vx_fcont_r(pl, map_data(xt, x1), map_data(yt, y1));
-      } else {
-        vx_fcont_r(pl, map_data(xt, x1), map_data(yt, y1));
-      }
-      if (second_clipped)
-        vx_fmove_r(pl, px, py);
-      break;
-    default:
-      if (!first_clipped && continuing) {
-        vx_fcont_r(pl, map_data(xt, x1), map_data(yt, y1));
-      } else if (first_clipped && !second_clipped && continuing) {
-        vx_fmove_r(pl, map_data(xt, x0), map_data(yt, y0));
-        vx_fcont_r(pl, px, py);
-      } else {
-        vx_fmove_r(pl, px, py);
-      }
-      break;
+      case 0:
+        if (!first_clipped && !second_clipped && continuing)
+          vx_fcont_r(pl, px, py);
+        else
+          vx_fmove_r(pl, px, py);
+        break;
+      case 2:
+        if (first_clipped || !continuing) {
+          vx_fmove_r(pl, map_data(xt, x0), map_data(yt, y0));
+          vx_fcont_r(pl, map_data(xt, x1), map_data(yt, y1));
+        } else {
+          vx_fcont_r(pl, map_data(xt, x1), map_data(yt, y1));
+        }
+        if (second_clipped) vx_fmove_r(pl, px, py);
+        break;
+      default:
+        if (!first_clipped && continuing) {
+          vx_fcont_r(pl, map_data(xt, x1), map_data(yt, y1));
+        } else if (first_clipped && !second_clipped && continuing) {
+          vx_fmove_r(pl, map_data(xt, x0), map_data(yt, y0));
+          vx_fcont_r(pl, px, py);
+        } else {
+          vx_fmove_r(pl, px, py);
+        }
+        break;
     }
   } else {
     vx_fmove_r(pl, px, py);
   }
   mg->new_polyline = 0;
 
-  if (second_clipped)
-    return;
+  if (second_clipped) return;
   draw_marker(mg, point);
 }
 
-void plot_point_array(Multigrapher *mg, const Point *p, int length)
-{
-  for (int i = 0; i < length; i++)
-    plot_point(mg, &p[i]);
+void plot_point_array(Multigrapher *mg, const Point *p, int length) {
+  for (int i = 0; i < length; i++) plot_point(mg, &p[i]);
 }
 
-void plot_point_array(Multigrapher *mg, const PointStore &points)
-{
+void plot_point_array(Multigrapher *mg, const PointStore &points) {
   PointStore::Cursor cursor(points);
-  for (int i = 0; i < points.size(); i++)
-    plot_point(mg, &cursor.next());
+  for (int i = 0; i < points.size(); i++) plot_point(mg, &cursor.next());
 }
 
-void end_polyline_and_flush(Multigrapher *mg)
-{
+void end_polyline_and_flush(Multigrapher *mg) {
   vx_endpath_r(mg->plotter);
-  if (vx_flushpl_r(mg->plotter) < 0 && stdout_failed())
-    exit_output_error();
+  if (vx_flushpl_r(mg->plotter) < 0 && stdout_failed()) exit_output_error();
   mg->new_polyline = 1;
 }

@@ -11,15 +11,10 @@
 #include "xmalloc.h"
 
 Multigrapher *new_multigrapher(const char *output_format, const char *bg_color,
-                               const char *bitmap_size,
-                               const char *emulate_color,
-                               const char *max_line_length,
-                               const char *meta_portable,
-                               const char *page_size,
-                               const char *rotation_angle, int save_screen)
-{
-  Multigrapher *multigrapher =
-      static_cast<Multigrapher *>(xcalloc(1, sizeof(Multigrapher)));
+                               const char *bitmap_size, const char *emulate_color,
+                               const char *max_line_length, const char *meta_portable,
+                               const char *page_size, const char *rotation_angle, int save_screen) {
+  Multigrapher *multigrapher = static_cast<Multigrapher *>(xcalloc(1, sizeof(Multigrapher)));
 
   PlotterParams *params = vx_newplparams();
   vx_setplparam(params, "BG_COLOR", bg_color);
@@ -47,65 +42,48 @@ Multigrapher *new_multigrapher(const char *output_format, const char *bg_color,
   multigrapher->page_scale = 1.0;
   // Keep the screen only when asked to and no background colour would
   // have to be painted anyway.
-  if (!save_screen || bg_color != nullptr)
-    vx_erase_r(plotter);
+  if (!save_screen || bg_color != nullptr) vx_erase_r(plotter);
   vx_fspace_r(plotter, 0.0, 0.0, PLOT_SIZE, PLOT_SIZE);
   return multigrapher;
 }
 
-int delete_multigrapher(Multigrapher *multigrapher)
-{
+int delete_multigrapher(Multigrapher *multigrapher) {
   int status = vx_closepl_r(multigrapher->plotter);
-  if (status >= 0)
-    status = vx_deletepl_r(multigrapher->plotter);
+  if (status >= 0) status = vx_deletepl_r(multigrapher->plotter);
   free(multigrapher->title);
   free(multigrapher->title_font_name);
   free(multigrapher);
   return status;
 }
 
-void begin_graph(Multigrapher *multigrapher, double scale, double trans_x,
-                 double trans_y)
-{
+void begin_graph(Multigrapher *multigrapher, double scale, double trans_x, double trans_y) {
   vx_savestate_r(multigrapher->plotter);
-  vx_fconcat_r(multigrapher->plotter, scale, 0.0, 0.0, scale,
-               trans_x * PLOT_SIZE, trans_y * PLOT_SIZE);
+  vx_fconcat_r(multigrapher->plotter, scale, 0.0, 0.0, scale, trans_x * PLOT_SIZE,
+               trans_y * PLOT_SIZE);
   multigrapher->page_scale = scale;
   multigrapher->page_shift_x = trans_x;
   multigrapher->page_shift_y = trans_y;
 }
 
-void end_graph(Multigrapher *multigrapher)
-{
-  vx_restorestate_r(multigrapher->plotter);
-}
+void end_graph(Multigrapher *multigrapher) { vx_restorestate_r(multigrapher->plotter); }
 
-double map_data(const Transform *trans, double v)
-{
+double map_data(const Transform *trans, double v) {
   double t = (v - trans->data_min) / trans->data_range;
-  if (trans->reversed)
-    t = 1.0 - t;
-  return trans->device_min +
-         trans->device_range * (trans->frac_min + trans->frac_range * t);
+  if (trans->reversed) t = 1.0 - t;
+  return trans->device_min + trans->device_range * (trans->frac_min + trans->frac_range * t);
 }
 
-double map_area(const Transform *trans, double f)
-{
-  return trans->device_min +
-         trans->device_range * (trans->frac_min + trans->frac_range * f);
+double map_area(const Transform *trans, double f) {
+  return trans->device_min + trans->device_range * (trans->frac_min + trans->frac_range * f);
 }
 
-double map_edge(const Transform *trans, double v)
-{
+double map_edge(const Transform *trans, double v) {
   return map_area(trans, (v - trans->data_min) / trans->data_range);
 }
 
-double plot_size(const Multigrapher *multigrapher)
-{
-  double width = multigrapher->x_trans.device_range *
-                 multigrapher->x_trans.frac_range;
-  double height = multigrapher->y_trans.device_range *
-                  multigrapher->y_trans.frac_range;
+double plot_size(const Multigrapher *multigrapher) {
+  double width = multigrapher->x_trans.device_range * multigrapher->x_trans.frac_range;
+  double height = multigrapher->y_trans.device_range * multigrapher->y_trans.frac_range;
   return width < height ? width : height;
 }
 
@@ -113,8 +91,7 @@ double plot_size(const Multigrapher *multigrapher)
 // the limit nearer to zero. The far position is taken when the crossing
 // lies nearer the right or top edge, which on a reversed axis is the
 // lower limit.
-static void place_axis_through_origin(Axis *axis, const Transform *trans)
-{
+static void place_axis_through_origin(Axis *axis, const Transform *trans) {
   double position;
   if (trans->data_min * trans->data_max <= 0.0)
     position = 0.0;
@@ -130,34 +107,27 @@ static void place_axis_through_origin(Axis *axis, const Transform *trans)
 }
 
 // A spacing the user gave: its size counts, zero is refused.
-static double nonzero_spacing(double spacing)
-{
+static double nonzero_spacing(double spacing) {
   if (spacing == 0.0) {
-    fprintf(stderr, "%s: error: the spacing between ticks on an axis is zero\n",
-            progname);
+    fprintf(stderr, "%s: error: the spacing between ticks on an axis is zero\n", progname);
     exit(EXIT_FAILURE);
   }
   return fabs(spacing);
 }
 
-static char *copy_or_null(const char *s)
-{
-  return s != nullptr ? xstrdup(s) : nullptr;
-}
+static char *copy_or_null(const char *s) { return s != nullptr ? xstrdup(s) : nullptr; }
 
-void set_graph_parameters(
-    Multigrapher *multigrapher, double frame_line_width,
-    const char *frame_color, const char *title, const char *title_font_name,
-    double title_font_size, double tick_size, int grid_style, double x_min,
-    double x_max, double x_spacing, double y_min, double y_max,
-    double y_spacing, int spec_x_spacing, int spec_y_spacing,
-    double plot_width, double plot_height, double up_shift,
-    double right_shift, const char *x_font_name, double x_font_size,
-    const char *x_label, const char *y_font_name, double y_font_size,
-    const char *y_label, int no_rotate_y_label, int log_axis,
-    int round_to_next_tick, int switch_axis_end, int omit_ticks,
-    int clip_mode, double blankout_fraction, int transpose_axes)
-{
+void set_graph_parameters(Multigrapher *multigrapher, double frame_line_width,
+                          const char *frame_color, const char *title, const char *title_font_name,
+                          double title_font_size, double tick_size, int grid_style, double x_min,
+                          double x_max, double x_spacing, double y_min, double y_max,
+                          double y_spacing, int spec_x_spacing, int spec_y_spacing,
+                          double plot_width, double plot_height, double up_shift,
+                          double right_shift, const char *x_font_name, double x_font_size,
+                          const char *x_label, const char *y_font_name, double y_font_size,
+                          const char *y_label, int no_rotate_y_label, int log_axis,
+                          int round_to_next_tick, int switch_axis_end, int omit_ticks,
+                          int clip_mode, double blankout_fraction, int transpose_axes) {
   // 1. On a log axis a given spacing places evenly spaced ticks in data
   // units; the decade layout itself stays automatic.
   int user_subsubticks = 0;
@@ -186,28 +156,22 @@ void set_graph_parameters(
 
   // 3. Equal limits.
   if (x_min == x_max) {
-    fprintf(stderr, "%s: identical upper and lower x limits are separated\n",
-            progname);
+    fprintf(stderr, "%s: identical upper and lower x limits are separated\n", progname);
     x_min -= 1.0;
     x_max += 1.0;
   }
   if (y_min == y_max) {
-    fprintf(stderr, "%s: identical upper and lower y limits are separated\n",
-            progname);
+    fprintf(stderr, "%s: identical upper and lower y limits are separated\n", progname);
     y_min -= 1.0;
     y_max += 1.0;
   }
 
   // 4. Given spacings. On a log axis a zero spacing would put infinitely
   // many marks on the axis, so it is refused there too.
-  if (spec_x_spacing)
-    x_spacing = nonzero_spacing(x_spacing);
-  if (spec_y_spacing)
-    y_spacing = nonzero_spacing(y_spacing);
-  if (user_subsubticks & 1)
-    x_subsubtick_spacing = nonzero_spacing(x_subsubtick_spacing);
-  if (user_subsubticks & 2)
-    y_subsubtick_spacing = nonzero_spacing(y_subsubtick_spacing);
+  if (spec_x_spacing) x_spacing = nonzero_spacing(x_spacing);
+  if (spec_y_spacing) y_spacing = nonzero_spacing(y_spacing);
+  if (user_subsubticks & 1) x_subsubtick_spacing = nonzero_spacing(x_subsubtick_spacing);
+  if (user_subsubticks & 2) y_subsubtick_spacing = nonzero_spacing(y_subsubtick_spacing);
 
   // 5. Transposition: the masks and values follow their data onto the
   // other axis; fonts stay with the axis.
@@ -241,17 +205,14 @@ void set_graph_parameters(
   multigrapher->clip_mode = clip_mode;
 
   // 7, 8. The two axes.
-  prepare_axis(&multigrapher->x_axis, &multigrapher->x_trans, x_min, x_max,
-               x_spacing, x_font_name, x_font_size, x_label,
-               x_subsubtick_spacing, user_subsubticks & 1,
-               round_to_next_tick & 1, log_axis & 1, reversed & 1,
-               switch_axis_end & 1, omit_ticks & 1);
-  prepare_axis(&multigrapher->y_axis, &multigrapher->y_trans, y_min, y_max,
-               y_spacing, y_font_name, y_font_size, y_label,
-               y_subsubtick_spacing, (user_subsubticks & 2) != 0,
-               (round_to_next_tick & 2) != 0, (log_axis & 2) != 0,
-               (reversed & 2) != 0, (switch_axis_end & 2) != 0,
-               (omit_ticks & 2) != 0);
+  prepare_axis(&multigrapher->x_axis, &multigrapher->x_trans, x_min, x_max, x_spacing, x_font_name,
+               x_font_size, x_label, x_subsubtick_spacing, user_subsubticks & 1,
+               round_to_next_tick & 1, log_axis & 1, reversed & 1, switch_axis_end & 1,
+               omit_ticks & 1);
+  prepare_axis(&multigrapher->y_axis, &multigrapher->y_trans, y_min, y_max, y_spacing, y_font_name,
+               y_font_size, y_label, y_subsubtick_spacing, (user_subsubticks & 2) != 0,
+               (round_to_next_tick & 2) != 0, (log_axis & 2) != 0, (reversed & 2) != 0,
+               (switch_axis_end & 2) != 0, (omit_ticks & 2) != 0);
 
   // 9. Plot area.
   Transform *xt = &multigrapher->x_trans, *yt = &multigrapher->y_trans;
@@ -279,8 +240,7 @@ void set_graph_parameters(
   }
 
   // 11. Frame lines are centred on the frame; ticks start at its inner edge.
-  if (frame_line_width >= 0.0 &&
-      vx_havecap_r(multigrapher->plotter, "WIDE_LINES") != 0)
+  if (frame_line_width >= 0.0 && vx_havecap_r(multigrapher->plotter, "WIDE_LINES") != 0)
     multigrapher->half_line_width = 0.5 * frame_line_width * PLOT_SIZE;
   else
     multigrapher->half_line_width = 0.0;

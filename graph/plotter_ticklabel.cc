@@ -10,17 +10,14 @@
 
 // Position of the last nonzero digit after the decimal point of q written
 // with "%.*f" at the given precision; 0 when there is none.
-static int decimals(int precision, double q)
-{
+static int decimals(int precision, double q) {
   char buf[TICK_LABEL_SIZE * 8];
   snprintf(buf, sizeof buf, "%.*f", precision, q);
   const char *point = strchr(buf, '.');
-  if (point == nullptr)
-    return 0;
+  if (point == nullptr) return 0;
   int count = 0;
   for (int i = 1; point[i] >= '0' && point[i] <= '9'; i++)
-    if (point[i] != '0')
-      count = i;
+    if (point[i] != '0') count = i;
   return count;
 }
 
@@ -33,36 +30,29 @@ static constexpr int MAX_DECIMALS = 40;
 // (time stamps, Julian dates) would give labels that all read the same.
 // Then the count is taken at nine significant digits of q, so that every
 // label states its value to within a small fraction of the spacing.
-static int decimals_for_spacing(int precision, double q)
-{
+static int decimals_for_spacing(int precision, double q) {
   int d = decimals(precision, q);
-  if (!(q > 0.0) || !std::isfinite(q))
-    return d;
+  if (!(q > 0.0) || !std::isfinite(q)) return d;
   // Enough when the labels' last digit is fine beside the spacing, or
   // when the spacing itself has no more digits (its multiples are exact).
-  if (pow(10.0, -d) <= 1e-3 * q)
-    return d;
+  if (pow(10.0, -d) <= 1e-3 * q) return d;
   char buf[TICK_LABEL_SIZE * 8];
   snprintf(buf, sizeof buf, "%.*f", d, q);
-  if (fabs(strtod(buf, nullptr) - q) <= 1e-6 * q)
-    return d;
+  if (fabs(strtod(buf, nullptr) - q) <= 1e-6 * q) return d;
   int wider = 8 - static_cast<int>(floor(log10(q)));
-  if (wider > MAX_DECIMALS)
-    wider = MAX_DECIMALS;
+  if (wider > MAX_DECIMALS) wider = MAX_DECIMALS;
   return wider > precision ? decimals(wider, q) : d;
 }
 
-void print_tick_label(char *labelbuf, const Axis *axis,
-                      const Transform *transform, double value)
-{
+void print_tick_label(char *labelbuf, const Axis *axis, const Transform *transform, double value) {
   double lo = transform->data_min, hi = transform->data_max;
   bool log_axis = axis->scale_kind == AXIS_LOG10;
   if (log_axis) {
     lo = pow(10.0, lo);
     hi = pow(10.0, hi);
   }
-  bool powers_of_ten = (lo != 0.0 && fabs(log10(fabs(lo))) >= 4.0) ||
-                       (hi != 0.0 && fabs(log10(fabs(hi))) >= 4.0);
+  bool powers_of_ten =
+      (lo != 0.0 && fabs(log10(fabs(lo))) >= 4.0) || (hi != 0.0 && fabs(log10(fabs(hi))) >= 4.0);
   double r = log_axis ? axis->subsubtick_spacing : axis->tick_spacing;
   bool decade_labels = log_axis && !axis->user_subsubticks;
 
@@ -70,8 +60,7 @@ void print_tick_label(char *labelbuf, const Axis *axis,
     if (decade_labels)
       snprintf(labelbuf, TICK_LABEL_SIZE, "%.9g", value);
     else
-      snprintf(labelbuf, TICK_LABEL_SIZE, "%.*f", decimals_for_spacing(9, r),
-               value);
+      snprintf(labelbuf, TICK_LABEL_SIZE, "%.*f", decimals_for_spacing(9, r), value);
     return;
   }
 
@@ -81,7 +70,7 @@ void print_tick_label(char *labelbuf, const Axis *axis,
   int n = 0;
   if (e != nullptr) {
     n = atoi(e + 1);
-    *e = '\0'; // leaves the mantissa
+    *e = '\0';  // leaves the mantissa
   }
   if (decade_labels) {
     snprintf(labelbuf, TICK_LABEL_SIZE, "10\\sp%d\\ep", n);
@@ -101,7 +90,6 @@ void print_tick_label(char *labelbuf, const Axis *axis,
       }
       mantissa = strtod(buf, nullptr);
     }
-    snprintf(labelbuf, TICK_LABEL_SIZE, "%.*f\\r6\\mu10\\sp%d\\ep", d,
-             mantissa, n);
+    snprintf(labelbuf, TICK_LABEL_SIZE, "%.*f\\r6\\mu10\\sp%d\\ep", d, mantissa, n);
   }
 }

@@ -1,8 +1,7 @@
 // One data point of graph, with the attributes it is drawn with.
 #pragma once
 
-struct Point
-{
+struct Point {
   double x;                      // abscissa (log10 units on a log axis)
   double y;                      // ordinate, likewise
   bool have_x_errorbar;          // horizontal error bar (transposed data only)

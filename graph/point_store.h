@@ -17,21 +17,19 @@
 
 #include "point.h"
 
-class PointStore
-{
-public:
+class PointStore {
+ public:
   void append(const Point &p);
   int size() const { return count_; }
   void clear();
 
   // Reads the points in order: `next` returns each in turn as a Point.
-  class Cursor
-  {
-  public:
+  class Cursor {
+   public:
     explicit Cursor(const PointStore &store) : store_(store) {}
     const Point &next();
 
-  private:
+   private:
     const PointStore &store_;
     int index_ = 0;
     std::size_t run_ = 0;
@@ -39,17 +37,14 @@ public:
     Point point_{};
   };
 
-private:
-  struct XY
-  {
+ private:
+  struct XY {
     double x, y;
   };
-  struct Bars
-  {
+  struct Bars {
     double xmin, xmax, ymin, ymax;
   };
-  struct Run
-  {
+  struct Run {
     int first;      // index of its first point
     int first_bar;  // index of its first point's bars, when it has bars
     Point attrs;    // the shared attributes; x, y and the bar ends unused
@@ -57,8 +52,10 @@ private:
   static constexpr int block_bits = 16;
   static constexpr int block_size = 1 << block_bits;
   // Blocks of block_size elements, each reserved whole when it is begun.
-  template <typename T> using Blocks = std::vector<std::vector<T>>;
-  template <typename T> static void push(Blocks<T> &blocks, const T &value);
+  template <typename T>
+  using Blocks = std::vector<std::vector<T>>;
+  template <typename T>
+  static void push(Blocks<T> &blocks, const T &value);
 
   Blocks<XY> xy_;
   Blocks<Bars> bars_;

@@ -41,10 +41,10 @@ struct InputBuffer {
 
 struct Reader {
   bool transpose_axes;
-  int log_axis;              // 1: first value read is logarithmic, 2: second
-  std::FILE *input;          // not owned
-  const char *input_name;    // its name in messages ("-": standard input)
-  int format;                // FORMAT_*
+  int log_axis;            // 1: first value read is logarithmic, 2: second
+  std::FILE *input;        // not owned
+  const char *input_name;  // its name in messages ("-": standard input)
+  int format;              // FORMAT_*
   bool auto_abscissa;
   double delta_x;
   double initial_abscissa;
@@ -62,22 +62,17 @@ struct Reader {
   InputBuffer *file_buffer;  // owned; used for every input but stdin
 };
 
-Reader *new_reader(std::FILE *input, int format, bool auto_abscissa,
-                   double delta_x, double initial_abscissa,
-                   bool transpose_axes, int log_axis, bool auto_bump,
-                   int symbol, double symbol_size,
-                   const char *symbol_font_name, int linemode,
+Reader *new_reader(std::FILE *input, int format, bool auto_abscissa, double delta_x,
+                   double initial_abscissa, bool transpose_axes, int log_axis, bool auto_bump,
+                   int symbol, double symbol_size, const char *symbol_font_name, int linemode,
                    double line_width, double fill_fraction, bool use_color);
-void alter_reader_parameters(Reader *reader, std::FILE *input, int format,
-                             bool auto_abscissa, double delta_x,
-                             double initial_abscissa, int symbol,
-                             double symbol_size,
-                             const char *symbol_font_name, int linemode,
-                             double line_width, double fill_fraction,
-                             bool use_color, bool new_symbol,
-                             bool new_symbol_size, bool new_symbol_font_name,
-                             bool new_linemode, bool new_line_width,
-                             bool new_fill_fraction, bool new_use_color);
+void alter_reader_parameters(Reader *reader, std::FILE *input, int format, bool auto_abscissa,
+                             double delta_x, double initial_abscissa, int symbol,
+                             double symbol_size, const char *symbol_font_name, int linemode,
+                             double line_width, double fill_fraction, bool use_color,
+                             bool new_symbol, bool new_symbol_size, bool new_symbol_font_name,
+                             bool new_linemode, bool new_line_width, bool new_fill_fraction,
+                             bool new_use_color);
 void delete_reader(Reader *reader);
 
 int read_point(Reader *reader, Point *point);
