@@ -422,6 +422,11 @@ void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
   c.drawn = true;
 }
 
+// FreeType refuses glyphs of 65536 pixels and more, and a Cairo font face
+// that fails once stays failed for every plotter that shares it. A larger
+// run is laid out at this size and its outlines are scaled up.
+constexpr double largest_glyph_size = 16384;
+
 void canvas_text(Canvas &c, const TextRun &run) {
   if (run.text.empty() || !(run.size > 0)) return;
   cairo_font_face_t *face = ps_font_face(run.font.c_str());
@@ -431,7 +436,8 @@ void canvas_text(Canvas &c, const TextRun &run) {
   cairo_translate(cr, run.origin.x, c.height - run.origin.y);
   cairo_rotate(cr, -run.angle * M_PI / 180.0);
   cairo_set_font_face(cr, face);
-  cairo_set_font_size(cr, run.size);
+  const double enlarged = run.size > largest_glyph_size ? run.size / largest_glyph_size : 1.0;
+  cairo_set_font_size(cr, run.size / enlarged);
   cairo_font_options_t *options = cairo_font_options_create();
   cairo_font_options_set_antialias(options,
                                    c.antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
@@ -447,12 +453,23 @@ void canvas_text(Canvas &c, const TextRun &run) {
     cairo_glyph_extents(cr, &glyphs.back(), 1, &ext);
     const double natural = glyphs.back().x + ext.x_advance;
     if (natural > 0) {
-      const double scale = run.width / natural;
+      const double scale = run.width / enlarged / natural;
       for (cairo_glyph_t &g : glyphs) g.x *= scale;
     }
   }
   set_color(cr, run.color);
-  cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+  if (enlarged == 1.0) {
+    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+  } else {
+    cairo_new_path(cr);
+    cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    cairo_path_t *outlines = cairo_copy_path(cr);
+    cairo_new_path(cr);
+    cairo_scale(cr, enlarged, enlarged);
+    cairo_append_path(cr, outlines);
+    cairo_path_destroy(outlines);
+    cairo_fill(cr);
+  }
   cairo_restore(cr);
   c.drawn = true;
 }

@@ -184,3 +184,33 @@ TEST(Files, AnEraseWithdrawsAPageHoweverLargeItGrew) {
   EXPECT_EQ(run("compare -metric AE " + plain + ".png " + erased + ".png null: 2>&1; echo"),
             "0\nexit=0");
 }
+
+// A glyph larger than FreeType takes (65536 pixels and more) is drawn from
+// scaled outlines; before, it failed the plotter and left the shared font
+// face failed for every bitmap plotter after it.
+TEST(Files, AGlyphLargerThanFreeTypeTakesIsDrawnAndLeavesTheFontUsable) {
+  for (const char *format : {"png", "gif", "png"}) {
+    const bool huge = std::string(format) == "png";
+    const std::string path = temp_dir() + "/huge-glyph-" + format;
+    FILE *out = std::fopen(path.c_str(), "wb");
+    FILE *err = std::fopen((path + ".err").c_str(), "wb");
+    PlotterParams *params = vx_newplparams();
+    vx_setplparam(params, "BITMAPSIZE", "48x48");
+    Plotter *p = vx_newpl_r(format, nullptr, out, err, params);
+    ASSERT_NE(p, nullptr);
+    vx_openpl_r(p);
+    vx_fspace_r(p, 0, 0, 1, 1);
+    vx_fontname_r(p, "Times-Roman");
+    vx_ffontsize_r(p, huge ? 2051 : 0.5);  // 98448 pixels: 48 pixels a unit
+    vx_fmove_r(p, 0.5, 0.5);  // the crossbar of the large H covers the page
+    EXPECT_GE(vx_alabel_r(p, 'c', 'c', "H"), 0) << format;
+    EXPECT_EQ(vx_closepl_r(p), 0) << format;
+    vx_deletepl_r(p);
+    vx_deleteplparams(params);
+    std::fclose(out);
+    std::fclose(err);
+    EXPECT_EQ(slurp(path + ".err"), "") << format;
+    // Either H darkens the picture.
+    EXPECT_EQ(run("convert " + path + " -format '%[fx:mean<0.99]' info:"), "1exit=0") << format;
+  }
+}
