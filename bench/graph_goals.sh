@@ -13,10 +13,7 @@
 # and is left out, gnuplot being the faster peer at every size measured.
 # Usage: [HUGE=1] bench/graph_goals.sh [build-dir]
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/setup.sh"
 graph=$build/bin/graph
 py=/usr/bin/python3
 cd "$work"

@@ -7,10 +7,7 @@
 #    per run).
 # Usage: bench/graph_memory.sh [build-dir]
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/setup.sh"
 graph=$build/bin/graph
 point_size=26
 

@@ -4,10 +4,7 @@
 # over the same file. Goal: graph within 2x of the loop.
 # Usage: bench/graph_read.sh [build-dir]
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/setup.sh"
 
 python3 "$here/graph_data.py" 10000000 "$work/points.txt"
 g++ -O2 -std=c++20 "$here/graph_fromchars.cc" -o "$work/fromchars"

@@ -6,10 +6,7 @@
 # postscript terminal. ("png" against its peers is bench/raster_png.sh.)
 # Usage: bench/graph_speed.sh [build-dir]
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/setup.sh"
 graph=$build/bin/graph
 py=/usr/bin/python3
 data=$work/points.txt

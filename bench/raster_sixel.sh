@@ -7,10 +7,7 @@
 #
 #   bench/raster_sixel.sh [build-dir]
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/setup.sh"
 cd "$work"
 
 if ! echo 'set terminal' | gnuplot 2>&1 | grep -q sixelgd; then

@@ -11,10 +11,7 @@
 # the svg, ps and hpgl figures (the peer has the same terminals).
 # Usage: bench/stream_memory.sh [build-dir]
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/setup.sh"
 graph=$build/bin/graph
 plot=$build/bin/plot
 
