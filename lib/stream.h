@@ -3,8 +3,10 @@
 //
 // Reading: a stream_reader over a FILE*, with its own buffer. Text numbers
 // are taken exactly as "%lf" takes them (leading white space, signs,
-// exponents, inf/infinity/nan in any case, hexadecimal floats), converted
-// with std::from_chars and, only for out-of-range values, with strtod.
+// exponents, inf/infinity/nan in any case, hexadecimal floats). Short plain
+// decimals are converted exactly in place; the rest with std::from_chars
+// and, only for out-of-range values, with strtod. A stream without a
+// descriptor (one in memory) is read through the C library.
 //
 // Writing: a stream_writer over a FILE*, with its own buffer. Text values are
 // the bytes "%.*g" prints; binary values are written in the machine's byte
@@ -52,11 +54,29 @@ struct stream_reader {
   bool at_eof = false;        // fread has reported the end of the file
   bool read_error = false;
   int read_errno = 0;         // the system's reason for a read error
+  // Text: a comment line "# m = %d, S = %d" (a line mode and a symbol)
+  // ends the dataset; the read that meets it returns STREAM_DATASET_END
+  // with `directive_read` set and the two numbers in `directive`.
+  bool directives = false;
+  bool directive_read = false;
+  int directive[2] = {0, 0};
   std::vector<char> buf;
   std::size_t pos = 0, end = 0;  // unread bytes are buf[pos, end)
 };
 
 void stream_reader_init(stream_reader *r, FILE *fp, int format);
+
+// Go on reading the same stream, in the encoding given, from where the last
+// read stopped: what was read ahead stays available (standard input named
+// twice). A stream that has ended stays ended; a word that stopped the
+// reading is met again.
+void stream_reader_resume(stream_reader *r, int format);
+
+// The word (bytes up to white space or the end of the stream) at the read
+// position, left unread: its first `max` bytes at most are copied to
+// `word`; returns how many. Used to name the word that stopped a text
+// stream: after STREAM_END, an empty word means the stream ended cleanly.
+std::size_t stream_peek_word(stream_reader *r, char *word, std::size_t max);
 
 // Read the next record of `n` values into values[0..n-1]. The first value is
 // the one tested for the separator; a reader whose first value is generated
@@ -80,6 +100,20 @@ stream_status stream_read_value(stream_reader *r, double *value);
 // Start again from the beginning of the file. False when the file cannot be
 // repositioned (a pipe); the reader then goes on where it was.
 bool stream_rewind(stream_reader *r);
+
+// A table of points as a plotting program writes it: "x y t" lines, or
+// "t x=X y=Y" lines, where t is 'i' (in range), 'o' (out of range) or 'u'
+// (undefined). Lines starting with '#', 'C' or 'u' are skipped, as are
+// undefined points; `undefined` is set when one was, so that the reader can
+// break its line there. An empty line ends a dataset, unless nothing but
+// white space follows it. Only the first 1024 bytes of a line are examined.
+enum table_status {
+  TABLE_POINT,        // x and y were read
+  TABLE_DATASET_END,  // an empty line ended the dataset
+  TABLE_END,          // the stream ended
+  TABLE_MALFORMED,    // a line that is none of the above
+};
+table_status stream_read_table_point(stream_reader *r, double *x, double *y, bool *undefined);
 
 // Parse one number at `first`, as "%lf" would: leading white space is
 // skipped. Returns the number of characters consumed (white space included),

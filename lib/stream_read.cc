@@ -9,6 +9,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -19,7 +21,8 @@ constexpr std::size_t initial_buffer = 1 << 16;
 constexpr std::size_t max_buffer = std::size_t(1) << 26;
 
 // Reads more bytes behind the unread ones, moving them to the front first.
-// read(2) returns what a pipe has, so a slow producer is served at once.
+// read(2) returns what a pipe has, so a slow producer is served at once; a
+// stream without a descriptor lives in memory and is read with fread.
 // False when nothing more came (end of file or an error).
 bool refill(stream_reader *r) {
   if (r->at_eof || r->read_error) return false;
@@ -32,8 +35,23 @@ bool refill(stream_reader *r) {
     if (r->buf.size() >= max_buffer) return false;
     r->buf.resize(r->buf.size() * 2);
   }
+  const int fd = fileno(r->fp);
+  if (fd < 0) {
+    std::size_t got = std::fread(r->buf.data() + r->end, 1, r->buf.size() - r->end, r->fp);
+    if (got > 0) {
+      r->end += got;
+      return true;
+    }
+    if (std::ferror(r->fp)) {
+      r->read_error = true;
+      r->read_errno = errno;
+    } else {
+      r->at_eof = true;
+    }
+    return false;
+  }
   for (;;) {
-    ssize_t got = ::read(fileno(r->fp), r->buf.data() + r->end, r->buf.size() - r->end);
+    ssize_t got = ::read(fd, r->buf.data() + r->end, r->buf.size() - r->end);
     if (got > 0) {
       r->end += std::size_t(got);
       return true;
@@ -66,7 +84,7 @@ stream_status ended(stream_reader *r, stream_status clean) {
 }
 
 stream_status check_nan(stream_reader *r, double v) {
-  if (std::isnan(v) && !r->nan_is_value) return finish(r, STREAM_NAN);
+  if (!r->nan_is_value && std::isnan(v)) return finish(r, STREAM_NAN);
   return STREAM_OK;
 }
 
@@ -84,11 +102,79 @@ void skip_comment(stream_reader *r) {
   }
 }
 
-// Converts the number at the read position (white space already skipped).
-// STREAM_END when it does not convert.
-stream_status text_number(stream_reader *r, double *v) {
-  // The common case first: a plain decimal number followed by white space,
-  // which std::from_chars takes exactly as "%lf" does.
+// Only the beginning of a directive or table line is ever examined.
+constexpr std::size_t max_line = 1024;
+
+// Copies the rest of the current line (without its line end, which is left
+// unread) into `line`, keeping at most max_line bytes, and consumes it.
+// False when the stream ends before the line end.
+bool take_line(stream_reader *r, char line[max_line + 1]) {
+  std::size_t kept = 0;
+  for (;;) {
+    if (r->pos == r->end && !refill(r)) {
+      line[kept] = '\0';
+      return false;
+    }
+    const char *from = r->buf.data() + r->pos;
+    std::size_t avail = r->end - r->pos;
+    const char *at = static_cast<const char *>(std::memchr(from, '\n', avail));
+    std::size_t n = at ? std::size_t(at - from) : avail;
+    std::size_t keep = std::min(n, max_line - kept);
+    std::memcpy(line + kept, from, keep);
+    kept += keep;
+    r->pos += n;
+    if (at) {
+      line[kept] = '\0';
+      return true;
+    }
+  }
+}
+
+// Powers of ten that a double holds exactly.
+constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common short decimal forms ([-]digits[.digits][e[+-]digits], at most
+// 15 significant digits, a scale of at most 10^22 either way), converted
+// exactly: the digits and the power of ten are both exact doubles, so one
+// correctly rounded multiplication or division gives the correctly rounded
+// value, the one "%lf" gives. The number must be followed by white space
+// (or the end of the stream, when `final`); anything else returns nullptr
+// and is converted the general way. Returns the end of the number.
+inline const char *short_decimal(const char *p, const char *limit, bool final, double *value) {
+  bool negative = false;
+  if (p < limit && *p == '-') negative = true, p++;
+  std::uint64_t mantissa = 0;
+  int digits = 0, scale = 0;
+  while (p < limit && *p >= '0' && *p <= '9')
+    mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0'), digits++;
+  if (p < limit && *p == '.')
+    for (p++; p < limit && *p >= '0' && *p <= '9'; p++)
+      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0'), digits++, scale--;
+  if (digits == 0 || digits > 15) return nullptr;
+  if (p < limit && (*p == 'e' || *p == 'E')) {
+    p++;
+    bool negative_exponent = false;
+    if (p < limit && (*p == '-' || *p == '+')) negative_exponent = *p++ == '-';
+    int exponent = 0, exponent_digits = 0;
+    while (p < limit && *p >= '0' && *p <= '9' && exponent_digits < 4)
+      exponent = exponent * 10 + (*p++ - '0'), exponent_digits++;
+    if (exponent_digits == 0) return nullptr;
+    scale += negative_exponent ? -exponent : exponent;
+  }
+  if (p < limit ? !is_space(*p) : !final) return nullptr;
+  if (scale < -22 || scale > 22) return nullptr;
+  double v = static_cast<double>(mantissa);
+  v = scale < 0 ? v / exact_powers_of_ten[-scale] : v * exact_powers_of_ten[scale];
+  *value = negative ? -v : v;
+  return p;
+}
+
+// Converts the number at the read position the general way: a decimal
+// that std::from_chars takes whole, or anything "%lf" takes, reading
+// further while the number may go on. STREAM_END when it does not convert.
+[[gnu::noinline]] stream_status text_number_general(stream_reader *r, double *v) {
   const char *at = r->buf.data() + r->pos, *end = r->buf.data() + r->end;
   const char *digit = at < end && *at == '-' ? at + 1 : at;
   if (digit < end && ((*digit >= '0' && *digit <= '9') || *digit == '.')) {
@@ -115,36 +201,75 @@ stream_status text_number(stream_reader *r, double *v) {
   }
 }
 
+// Converts the number at the read position (white space already skipped).
+// STREAM_END when it does not convert. The common short decimal is
+// converted here; everything else the general way.
+inline stream_status text_number(stream_reader *r, double *v) {
+  const char *at = r->buf.data() + r->pos, *end = r->buf.data() + r->end;
+  if (const char *stop = short_decimal(at, end, r->at_eof || r->read_error, v)) {
+    r->pos += std::size_t(stop - at);
+    return STREAM_OK;
+  }
+  return text_number_general(r, v);
+}
+
+// A comment line at the read position ('#' unread): skipped, or with
+// directives taken as one if it is. True when it was a directive, which
+// ends the dataset. Either way the line end stays unread.
+[[gnu::noinline]] bool text_comment(stream_reader *r, bool datasets) {
+  if (!r->directives || !datasets) {
+    skip_comment(r);
+    return false;
+  }
+  char line[max_line + 1];
+  take_line(r, line);
+  int m, s;
+  if (std::sscanf(line, "# m = %d, S = %d", &m, &s) != 2) return false;
+  r->directive[0] = m;
+  r->directive[1] = s;
+  r->directive_read = true;
+  return true;
+}
+
 // The first value of a text record. Before it, white space is skipped and
 // line ends counted: the second ends the dataset and is left unread, so that
 // each further empty line ends one more dataset. A '#' line is a comment;
-// its line end begins the count again.
-stream_status text_first(stream_reader *r, double *v, bool datasets) {
+// its line end begins the count again. With directives, a comment that is a
+// directive ends the dataset (its line end left unread, as a comment's).
+inline stream_status text_first(stream_reader *r, double *v, bool datasets) {
   int line_ends = 0;
   for (;;) {
-    int c = peek(r);
-    if (c < 0) return ended(r, STREAM_END);
-    if (c == '\n') {
-      if (datasets && ++line_ends == 2) return STREAM_DATASET_END;
-      ++r->pos;
-    } else if (is_space(char(c))) {
-      ++r->pos;
-    } else if (c == '#') {
-      skip_comment(r);
-      line_ends = 0;
-    } else {
-      break;
+    const char *data = r->buf.data();
+    const char *p = data + r->pos, *end = data + r->end;
+    for (; p < end; ++p) {
+      if (*p == '\n') {
+        if (datasets && ++line_ends == 2) break;
+      } else if (!is_space(*p)) {
+        break;
+      }
     }
+    r->pos = std::size_t(p - data);
+    if (p == end) {
+      if (!refill(r)) return ended(r, STREAM_END);
+      continue;
+    }
+    if (*p == '\n') return STREAM_DATASET_END;
+    if (*p != '#') break;
+    if (text_comment(r, datasets)) return STREAM_DATASET_END;
+    line_ends = 0;
   }
   if (text_number(r, v) != STREAM_OK) return finish(r, STREAM_END);
   return check_nan(r, *v);
 }
 
 // A later value of a text record: line ends are ordinary white space.
-stream_status text_next(stream_reader *r, double *v) {
+inline stream_status text_next(stream_reader *r, double *v) {
   for (;;) {
-    while (r->pos < r->end && is_space(r->buf[r->pos])) ++r->pos;
-    if (r->pos < r->end) break;
+    const char *data = r->buf.data();
+    const char *p = data + r->pos, *end = data + r->end;
+    while (p < end && is_space(*p)) ++p;
+    r->pos = std::size_t(p - data);
+    if (p < end) break;
     if (!refill(r)) return ended(r, STREAM_TRUNCATED);
   }
   if (text_number(r, v) != STREAM_OK) return finish(r, STREAM_TRUNCATED);
@@ -162,7 +287,10 @@ stream_status binary_value(stream_reader *r, double *v, stream_status missing,
   while (r->end - r->pos < size && refill(r)) {
   }
   std::size_t have = r->end - r->pos;
-  if (have < size) return ended(r, have == 0 ? missing : STREAM_TRUNCATED);
+  if (have < size) {
+    r->pos = r->end;  // a partial value is no value
+    return ended(r, have == 0 ? missing : STREAM_TRUNCATED);
+  }
   const char *at = r->buf.data() + r->pos;
   r->pos += size;
   switch (r->format) {
@@ -191,6 +319,7 @@ stream_status binary_value(stream_reader *r, double *v, stream_status missing,
 
 stream_status read_first(stream_reader *r, double *v) {
   if (r->finished) return STREAM_END;
+  r->directive_read = false;
   if (r->format == STREAM_TEXT) return text_first(r, v, true);
   bool separator = false;
   stream_status s = binary_value(r, v, STREAM_END, &separator);
@@ -204,6 +333,35 @@ stream_status read_next(stream_reader *r, double *v) {
   return binary_value(r, v, STREAM_TRUNCATED, &separator);
 }
 
+// Skips white space before a table line, counting line ends. Returns the
+// next byte (left unread), -1 at the end, or -2 at the second line end,
+// which also stays unread, so that the next search counts it as its first.
+int table_skip_space(stream_reader *r) {
+  int line_ends = 0;
+  for (;;) {
+    int c = peek(r);
+    if (c < 0) return -1;
+    if (c == '\n') {
+      if (++line_ends == 2) return -2;
+    } else if (!is_space(char(c))) {
+      return c;
+    }
+    ++r->pos;
+  }
+}
+
+// Whether nothing but white space follows, up to the end of the stream.
+// Looking ahead is bounded by the largest buffer: white space that fills it
+// counts as something following.
+bool only_space_follows(stream_reader *r) {
+  std::size_t scanned = 0;
+  for (;;) {
+    for (; r->pos + scanned < r->end; ++scanned)
+      if (!is_space(r->buf[r->pos + scanned])) return false;
+    if (!refill(r)) return r->at_eof;
+  }
+}
+
 }  // namespace
 
 void stream_reader_init(stream_reader *r, FILE *fp, int format) {
@@ -215,6 +373,13 @@ void stream_reader_init(stream_reader *r, FILE *fp, int format) {
 
 stream_status stream_read_record(stream_reader *r, double *values, std::size_t n) {
   if (n == 0) return r->finished ? STREAM_END : STREAM_OK;
+  if (r->format == STREAM_TEXT && !r->finished) {
+    // The common case on its own, so that the text readers are inlined.
+    r->directive_read = false;
+    stream_status s = text_first(r, &values[0], true);
+    for (std::size_t i = 1; i < n && s == STREAM_OK; ++i) s = text_next(r, &values[i]);
+    return s;
+  }
   stream_status s = read_first(r, &values[0]);
   for (std::size_t i = 1; i < n && s == STREAM_OK; ++i) s = read_next(r, &values[i]);
   return s;
@@ -248,4 +413,54 @@ bool stream_rewind(stream_reader *r) {
   r->finished = r->at_eof = r->read_error = false;
   r->read_errno = 0;
   return true;
+}
+
+void stream_reader_resume(stream_reader *r, int format) {
+  r->format = format;
+  r->directive_read = false;
+  // Only an ended stream stays ended; a word that stopped the reading is
+  // still unread.
+  r->finished = r->at_eof && r->pos == r->end;
+}
+
+std::size_t stream_peek_word(stream_reader *r, char *word, std::size_t max) {
+  std::size_t n = 0;
+  for (;;) {
+    for (; n < max && r->pos + n < r->end; ++n) {
+      char c = r->buf[r->pos + n];
+      if (is_space(c)) break;
+      word[n] = c;
+    }
+    if (n == max || r->pos + n < r->end || !refill(r)) return n;
+  }
+}
+
+table_status stream_read_table_point(stream_reader *r, double *x, double *y, bool *undefined) {
+  if (r->finished) return TABLE_END;
+  for (;;) {
+    int c = table_skip_space(r);
+    if (c == -2 && !only_space_follows(r)) return TABLE_DATASET_END;
+    if (c < 0) {
+      r->finished = true;
+      return TABLE_END;
+    }
+    char line[max_line + 1];
+    bool complete = take_line(r, line);
+    char type;
+    if (c == '#' || c == 'C' || c == 'u') {
+      if (!complete) break;
+      if (c == 'u') *undefined = true;
+      continue;
+    }
+    if (c == 'i' || c == 'o') {
+      if (std::sscanf(line, "%c x=%lf y=%lf", &type, x, y) == 3) return TABLE_POINT;
+      break;
+    }
+    if (std::sscanf(line, "%lf %lf %c", x, y, &type) != 3) break;
+    if (type == 'i' || type == 'o') return TABLE_POINT;
+    if (type != 'u') break;
+    *undefined = true;
+  }
+  r->finished = true;
+  return TABLE_MALFORMED;
 }
