@@ -1,20 +1,16 @@
 // reader.cc: graph's dataset reader (text, binary, gnuplot tables and text
 // with error bars), with generated abscissas, logarithmic conversion,
-// transposition and line-mode bumping between datasets.
+// transposition and line-mode bumping between datasets. The streams
+// themselves (buffering, numbers, binary values, directives, tables) are
+// read by lib/stream; this file turns what it reads into points and
+// graph's messages.
 #include "reader.h"
 
-#include <cctype>
-#include <cerrno>
-#include <cfloat>
-#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include <unistd.h>
 
 #include "plotter.h"
 #include "output.h"
@@ -24,246 +20,51 @@
 
 namespace {
 
-constexpr std::size_t BUFFER_SIZE = 1 << 18;
-// A number longer than this is not a number graph can use; it ends the
-// stream like any other value that does not convert.
-constexpr std::size_t MAX_TOKEN = 4096;
-// Only the beginning of a comment or gnuplot line is ever examined.
-constexpr std::size_t MAX_LINE = 1024;
+// gnuplot tables and text with error bars are text streams.
+int stream_format_of(int format) {
+  return format == FORMAT_GNUPLOT || format == FORMAT_ERRORBAR ? STREAM_TEXT : format;
+}
 
 // Standard input may be named more than once; what was read ahead of the
 // point where an earlier reading stopped stays available for the next.
-InputBuffer stdin_buffer;
+stream_reader *stdin_stream;
 
-void attach_buffer(Reader *reader, std::FILE *input) {
-  InputBuffer *buf;
-  if (input == stdin)
-    buf = &stdin_buffer;
-  else {
-    if (reader->file_buffer == nullptr)
-      reader->file_buffer = static_cast<InputBuffer *>(xcalloc(1, sizeof(InputBuffer)));
-    buf = reader->file_buffer;
-    buf->pos = buf->len = 0;
-    buf->at_eof = false;
-  }
-  if (buf->data == nullptr) {
-    buf->data = static_cast<char *>(xmalloc(BUFFER_SIZE));
-    buf->capacity = BUFFER_SIZE;
-  }
-  buf->stream = input;
-  reader->buffer = buf;
-}
-
-// Reads what the stream has to offer now, after the unread bytes, without
-// waiting for more: a pipe from a running computation is drawn as its
-// points arrive. Returns false when nothing more can be read (the stream
-// has ended, or the buffer holds nothing but unread bytes).
-bool read_more(InputBuffer *buf) {
-  if (buf->at_eof) return false;
-  if (buf->pos > 0) {
-    std::memmove(buf->data, buf->data + buf->pos, buf->len - buf->pos);
-    buf->len -= buf->pos;
-    buf->pos = 0;
-  }
-  if (buf->len == buf->capacity) return false;
-  std::size_t room = buf->capacity - buf->len;
-  long n;
-  int fd = fileno(buf->stream);
-  if (fd >= 0) {
-    do n = read(fd, buf->data + buf->len, room);
-    while (n < 0 && errno == EINTR);
-  } else  // a stream without a descriptor lives in memory
-    n = static_cast<long>(std::fread(buf->data + buf->len, 1, room, buf->stream));
-  if (n <= 0) {
-    buf->at_eof = true;
-    return false;
-  }
-  buf->len += static_cast<std::size_t>(n);
-  return true;
-}
-
-// Makes at least `need` bytes available from `pos` on, unless the stream
-// ends first. Returns the number of bytes available.
-std::size_t fill(InputBuffer *buf, std::size_t need) {
-  while (buf->len - buf->pos < need && read_more(buf))
-    ;
-  return buf->len - buf->pos;
-}
-
-inline int peek(InputBuffer *buf) {
-  if (buf->pos < buf->len || fill(buf, 1) > 0)
-    return static_cast<unsigned char>(buf->data[buf->pos]);
-  return EOF;
-}
-
-inline bool is_space(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// Reads until the token at `pos` is whole in the buffer: white space
-// follows it, or the stream has ended, or it is longer than any number.
-// Returns the number of bytes available.
-std::size_t complete_token(InputBuffer *buf) {
-  std::size_t scanned = 0;
-  for (;;) {
-    std::size_t avail = buf->len - buf->pos;
-    if (avail > MAX_TOKEN || buf->at_eof) return avail;
-    const char *p = buf->data + buf->pos;
-    for (; scanned < avail; scanned++)
-      if (is_space(static_cast<unsigned char>(p[scanned]))) return avail;
-    if (!read_more(buf)) return buf->len - buf->pos;
-  }
-}
-
-// Powers of ten that a double holds exactly.
-constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The common short decimal forms ([-]digits[.digits][e[+-]digits], at most
-// 15 significant digits, a scale of at most 10^22 either way), converted
-// exactly: the digits and the power of ten are both exact doubles, so one
-// correctly rounded multiplication or division gives the correctly rounded
-// value. Anything else returns false and is converted the general way.
-inline bool convert_short_decimal(const char *p, const char *limit, bool at_eof, double *value,
-                                  const char **end) {
-  bool negative = false;
-  if (p < limit && *p == '-') negative = true, p++;
-  std::uint64_t mantissa = 0;
-  int digits = 0, scale = 0;
-  while (p < limit && *p >= '0' && *p <= '9')
-    mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0'), digits++;
-  if (p < limit && *p == '.')
-    for (p++; p < limit && *p >= '0' && *p <= '9'; p++)
-      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0'), digits++, scale--;
-  if (digits == 0 || digits > 15) return false;
-  if (p < limit && (*p == 'e' || *p == 'E')) {
-    p++;
-    bool negative_exponent = false;
-    if (p < limit && (*p == '-' || *p == '+')) negative_exponent = *p++ == '-';
-    int exponent = 0, exponent_digits = 0;
-    while (p < limit && *p >= '0' && *p <= '9' && exponent_digits < 4)
-      exponent = exponent * 10 + (*p++ - '0'), exponent_digits++;
-    if (exponent_digits == 0) return false;
-    scale += negative_exponent ? -exponent : exponent;
-  }
-  if (p < limit ? !is_space(static_cast<unsigned char>(*p)) : !at_eof) return false;
-  if (scale < -22 || scale > 22) return false;
-  double v = static_cast<double>(mantissa);
-  v = scale < 0 ? v / exact_powers_of_ten[-scale] : v * exact_powers_of_ten[scale];
-  *value = negative ? -v : v;
-  *end = p;
-  return true;
-}
-
-// Reads one value as "%lf" does: white space first, then the longest
-// prefix that converts. The common plain decimal forms are converted in
-// place; anything else goes through the C library's own conversion.
-bool read_number(InputBuffer *buf, double *value) {
-  int c;
-  while ((c = peek(buf)) != EOF && is_space(c)) buf->pos++;
-  if (c == EOF) return false;
-  std::size_t avail = complete_token(buf);
-  const char *start = buf->data + buf->pos;
-  const char *limit = start + avail;
-  // The conversion in place agrees with "%lf" when it stops at white space
-  // (or the end of the stream): a sign '+' and "nan(...)" are left to the
-  // C library, whose "%lf" takes "nan" alone.
-  const char *short_end;
-  if (convert_short_decimal(start, limit, buf->at_eof, value, &short_end)) {
-    buf->pos += static_cast<std::size_t>(short_end - start);
-    return true;
-  }
-  if (c != '+' && c != 'n' && c != 'N') {
-    auto [end, ec] = std::from_chars(start, limit, *value);
-    if (ec == std::errc() && end > start && !std::isnan(*value) &&
-        (end < limit ? is_space(static_cast<unsigned char>(*end)) : buf->at_eof)) {
-      buf->pos += static_cast<std::size_t>(end - start);
-      return true;
+void attach_stream(Reader *reader, std::FILE *input) {
+  const int format = stream_format_of(reader->format);
+  stream_reader *r;
+  if (input == stdin) {
+    if (stdin_stream == nullptr) {
+      stdin_stream = new stream_reader;
+      stream_reader_init(stdin_stream, stdin, format);
     }
+    r = stdin_stream;
+    stream_reader_resume(r, format);
+  } else {
+    if (reader->file_stream == nullptr) reader->file_stream = new stream_reader;
+    r = reader->file_stream;
+    stream_reader_init(r, input, format);
   }
-  std::size_t n = 0;
-  while (n < avail && !is_space(static_cast<unsigned char>(start[n])))
-    if (++n > MAX_TOKEN) return false;
-  char token[MAX_TOKEN + 1];
-  std::memcpy(token, start, n);
-  token[n] = '\0';
-  int used = 0;
-  if (std::sscanf(token, "%lf%n", value, &used) != 1) return false;
-  buf->pos += static_cast<std::size_t>(used);
-  return true;
-}
-
-// Copies the rest of the current line (without its line end) into `line`,
-// keeping at most MAX_LINE characters, and consumes it. Returns false when
-// the stream ends before the line end.
-bool take_line(InputBuffer *buf, char *line) {
-  std::size_t kept = 0;
-  int c;
-  while ((c = peek(buf)) != EOF && c != '\n') {
-    if (kept < MAX_LINE) line[kept++] = static_cast<char>(c);
-    buf->pos++;
-  }
-  line[kept] = '\0';
-  return c == '\n';
-}
-
-// What skip_space returns at the line end that closes an empty line.
-constexpr int DATASET_BREAK = -2;
-
-// Skips white space before a record, counting line ends. Returns the next
-// character (left unread), EOF, or DATASET_BREAK at the second line end,
-// which also stays unread, so that the next search counts it as its first.
-int skip_space(InputBuffer *buf, int *line_ends) {
-  for (;;) {
-    int c = peek(buf);
-    if (c == EOF) return EOF;
-    if (c == '\n') {
-      if (++*line_ends == 2) return DATASET_BREAK;
-    } else if (!is_space(c))
-      return c;
-    buf->pos++;
-  }
-}
-
-// Skips white space and comment lines before a text record. Returns
-// STATUS_POINT when a record begins, or the status that ends the search.
-int skip_to_record(Reader *reader) {
-  InputBuffer *buf = reader->buffer;
-  int line_ends = 0;
-  for (;;) {
-    int c = skip_space(buf, &line_ends);
-    if (c == EOF) return STATUS_EOF;
-    if (c == DATASET_BREAK) return STATUS_DATASET;
-    if (c != '#') return STATUS_POINT;
-    char line[MAX_LINE + 1];
-    bool complete = take_line(buf, line);
-    int m, s;
-    if (std::sscanf(line, "# m = %d, S = %d", &m, &s) == 2) {
-      reader->linemode = m;
-      reader->symbol = s;
-      return STATUS_DIRECTIVE;
-    }
-    if (!complete) return STATUS_EOF;
-    line_ends = 0;  // the comment's own line end counts as the first
-  }
+  // Values that are not numbers are the reader's to judge: a NaN in text is
+  // a gap, in a binary file the end of the stream.
+  r->nan_is_value = true;
+  r->directives = true;
+  reader->stream = r;
 }
 
 // A text stream that stops at a word that is not a number (a header line,
 // a stray word) ends its reading there; say so, naming the word, so that
-// an empty or partial graph is not taken for the whole file.
+// an empty or partial graph is not taken for the whole file. Nothing is
+// said when there is no word: the stream ended cleanly.
 void report_stopping_word(const Reader *reader) {
-  InputBuffer *buf = reader->buffer;
   constexpr std::size_t shown = 40;
   char word[shown + 4];
-  std::size_t avail = complete_token(buf), n = 0;
-  const char *p = buf->data + buf->pos;
-  while (n < avail && n < shown && !is_space(static_cast<unsigned char>(p[n]))) {
-    unsigned char c = static_cast<unsigned char>(p[n]);
-    word[n++] = c >= 32 && c < 127 ? static_cast<char>(c) : '?';
+  std::size_t n = stream_peek_word(reader->stream, word, shown + 1);
+  if (n == 0) return;
+  for (std::size_t k = 0; k < n; k++) {
+    unsigned char c = static_cast<unsigned char>(word[k]);
+    if (c < 32 || c >= 127) word[k] = '?';
   }
-  if (n == shown && n < avail && !is_space(static_cast<unsigned char>(p[n])))
-    word[n++] = '.', word[n++] = '.', word[n++] = '.';
+  if (n > shown) n = shown, word[n++] = '.', word[n++] = '.', word[n++] = '.';
   word[n] = '\0';
   const char *name = reader->input_name;
   if (name == nullptr || std::strcmp(name, "-") == 0)
@@ -274,148 +75,97 @@ void report_stopping_word(const Reader *reader) {
                  progname, name, word);
 }
 
-int read_text_point(Reader *reader, Point *point) {
-  InputBuffer *buf = reader->buffer;
-  int status = skip_to_record(reader);
-  if (status != STATUS_POINT) return status;
-  // A record begins here, so the first value read meets a word.
-  if (reader->auto_abscissa) {
-    point->x = reader->abscissa;
-    reader->abscissa += reader->delta_x;
-  } else if (!read_number(buf, &point->x)) {
-    report_stopping_word(reader);
-    return STATUS_EOF;
-  }
+// A read error of the system ends the stream, and is said.
+void report_read_error(const Reader *reader) {
+  const char *name = reader->input_name ? reader->input_name : "-";
+  std::fprintf(stderr, "%s: %s: %s\n", progname, name, std::strerror(reader->stream->read_errno));
+}
 
+// What ends a dataset: an empty line or separator, or a directive, which
+// sets the line mode and symbol of the next one.
+int dataset_end(Reader *reader) {
+  const stream_reader *r = reader->stream;
+  if (!r->directive_read) return STATUS_DATASET;
+  reader->linemode = r->directive[0];
+  reader->symbol = r->directive[1];
+  return STATUS_DIRECTIVE;
+}
+
+int read_text_point(Reader *reader, Point *point) {
   const bool errorbar = reader->format == FORMAT_ERRORBAR;
-  if (!read_number(buf, &point->y)) {
-    if (reader->auto_abscissa)
-      report_stopping_word(reader);
-    else
+  // x, y and the error bar; a generated abscissa is not read.
+  double values[3];
+  double *first = reader->auto_abscissa ? values + 1 : values;
+  switch (stream_read_record(reader->stream, first,
+                             static_cast<std::size_t>(values + (errorbar ? 3 : 2) - first))) {
+    case STREAM_OK: break;
+    case STREAM_DATASET_END: return dataset_end(reader);
+    case STREAM_TRUNCATED:
       std::fprintf(stderr,
                    errorbar ? "%s: an input file (in errorbar format) terminated prematurely\n"
                             : "%s: an input file terminated prematurely\n",
                    progname);
-    return STATUS_EOF;
-  }
-  if (errorbar) {
-    double e;
-    if (!read_number(buf, &e)) {
-      std::fprintf(stderr, "%s: an input file (in errorbar format) terminated prematurely\n",
-                   progname);
       return STATUS_EOF;
-    }
-    point->ymin = point->y - e;
-    point->ymax = point->y + e;
+    case STREAM_READ_ERROR: report_read_error(reader); return STATUS_EOF;
+    default:
+      // The first value did not convert, or the stream ended.
+      report_stopping_word(reader);
+      return STATUS_EOF;
+  }
+  if (reader->auto_abscissa) {
+    values[0] = reader->abscissa;
+    reader->abscissa += reader->delta_x;
+  }
+  point->x = values[0];
+  point->y = values[1];
+  if (errorbar) {
+    point->ymin = point->y - values[2];
+    point->ymax = point->y + values[2];
     point->xmin = point->xmax = 0.0;
   }
   return STATUS_POINT;
 }
 
-// What reading one binary value gave.
-enum BinaryRead { VALUE_READ, VALUE_MISSING, VALUE_PARTIAL };
-
-BinaryRead read_binary_value(InputBuffer *buf, int format, double *value, bool *separator) {
-  std::size_t size = format == FORMAT_DOUBLE ? sizeof(double) : 4;
-  std::size_t have = fill(buf, size);
-  if (have < size) {
-    buf->pos = buf->len;  // a partial value is no value
-    return have == 0 ? VALUE_MISSING : VALUE_PARTIAL;
-  }
-  const char *p = buf->data + buf->pos;
-  buf->pos += size;
-  switch (format) {
-    case FORMAT_FLOAT: {
-      float f;
-      std::memcpy(&f, p, sizeof f);
-      *separator = f == FLT_MAX;
-      *value = f;
-      break;
-    }
-    case FORMAT_DOUBLE:
-      std::memcpy(value, p, sizeof *value);
-      *separator = *value == DBL_MAX;
-      break;
-    default: {
-      int i;
-      std::memcpy(&i, p, sizeof i);
-      *separator = i == INT_MAX;
-      *value = i;
-      break;
-    }
-  }
-  return VALUE_READ;
-}
-
-void report_binary_truncation() {
-  std::fprintf(stderr, "%s: an input file (in binary format) terminated prematurely\n", progname);
-}
-
 int read_binary_point(Reader *reader, Point *point) {
-  InputBuffer *buf = reader->buffer;
-  bool separator = false;
   // The stream may end between records; ending inside the first value
   // read is a record cut short, as it is inside a later one.
-  double *first = reader->auto_abscissa ? &point->y : &point->x;
-  switch (read_binary_value(buf, reader->format, first, &separator)) {
-    case VALUE_READ: break;
-    case VALUE_PARTIAL: report_binary_truncation(); return STATUS_EOF;
-    case VALUE_MISSING: return STATUS_EOF;
+  double values[2];
+  double *first = reader->auto_abscissa ? values + 1 : values;
+  switch (stream_read_record(reader->stream, first, static_cast<std::size_t>(values + 2 - first))) {
+    case STREAM_OK: break;
+    case STREAM_DATASET_END: return STATUS_DATASET;
+    case STREAM_TRUNCATED:
+      std::fprintf(stderr, "%s: an input file (in binary format) terminated prematurely\n",
+                   progname);
+      return STATUS_EOF;
+    case STREAM_READ_ERROR: report_read_error(reader); return STATUS_EOF;
+    default: return STATUS_EOF;
   }
-  if (separator) return STATUS_DATASET;
   if (reader->auto_abscissa) {
-    point->x = reader->abscissa;
+    values[0] = reader->abscissa;
     reader->abscissa += reader->delta_x;
-  } else if (read_binary_value(buf, reader->format, &point->y, &separator) != VALUE_READ) {
-    report_binary_truncation();
-    return STATUS_EOF;
   }
-  if (std::isnan(point->x) || std::isnan(point->y)) {
+  if (std::isnan(values[0]) || std::isnan(values[1])) {
     std::fprintf(stderr, "%s: a NaN (not-a-number) was encountered in a binary input file\n",
                  progname);
     return STATUS_EOF;
   }
+  point->x = values[0];
+  point->y = values[1];
   return STATUS_POINT;
 }
 
-// Whether nothing but white space follows, up to the end of the stream.
-// Looking ahead is bounded by the buffer: white space that fills it counts
-// as something following.
-bool only_space_follows(InputBuffer *buf) {
-  std::size_t scanned = 0;
-  for (;;) {
-    const char *p = buf->data + buf->pos;
-    for (std::size_t avail = buf->len - buf->pos; scanned < avail; scanned++)
-      if (!is_space(static_cast<unsigned char>(p[scanned]))) return false;
-    if (!read_more(buf)) return buf->at_eof;
-  }
-}
-
 int read_gnuplot_point(Reader *reader, Point *point) {
-  InputBuffer *buf = reader->buffer;
-  int line_ends = 0;
-  for (;;) {
-    int c = skip_space(buf, &line_ends);
-    if (c == EOF) return STATUS_EOF;
-    if (c == DATASET_BREAK) return only_space_follows(buf) ? STATUS_EOF : STATUS_DATASET;
-    char line[MAX_LINE + 1];
-    bool complete = take_line(buf, line);
-    line_ends = 0;
-    char type;
-    if (c == '#' || c == 'C' || c == 'u') {
-      if (!complete) break;
-      if (c == 'u') reader->need_break = true;
-      continue;
-    }
-    if (c == 'i' || c == 'o') {
-      if (std::sscanf(line, "%c x=%lf y=%lf", &type, &point->x, &point->y) == 3)
-        return STATUS_POINT;
-      break;
-    }
-    if (std::sscanf(line, "%lf %lf %c", &point->x, &point->y, &type) != 3) break;
-    if (type == 'i' || type == 'o') return STATUS_POINT;
-    if (type != 'u') break;
-    reader->need_break = true;
+  bool undefined = false;
+  table_status status = stream_read_table_point(reader->stream, &point->x, &point->y, &undefined);
+  if (undefined) reader->need_break = true;
+  switch (status) {
+    case TABLE_POINT: return STATUS_POINT;
+    case TABLE_DATASET_END: return STATUS_DATASET;
+    case TABLE_END:
+      if (reader->stream->read_error) report_read_error(reader);
+      return STATUS_EOF;
+    case TABLE_MALFORMED: break;
   }
   std::fprintf(stderr, "%s: an input file in gnuplot format could not be parsed\n", progname);
   return STATUS_EOF;
@@ -460,7 +210,7 @@ Reader *new_reader(std::FILE *input, int format, bool auto_abscissa, double delt
   reader->fill_fraction = fill_fraction;
   reader->use_color = use_color;
   reader->need_break = true;
-  attach_buffer(reader, input);
+  attach_stream(reader, input);
   return reader;
 }
 
@@ -485,14 +235,11 @@ void alter_reader_parameters(Reader *reader, std::FILE *input, int format, bool 
   if (new_line_width) reader->line_width = line_width;
   if (new_fill_fraction) reader->fill_fraction = fill_fraction;
   if (new_use_color) reader->use_color = use_color;
-  attach_buffer(reader, input);
+  attach_stream(reader, input);
 }
 
 void delete_reader(Reader *reader) {
-  if (reader->file_buffer) {
-    std::free(reader->file_buffer->data);
-    std::free(reader->file_buffer);
-  }
+  delete reader->file_stream;
   std::free(reader);
 }
 

@@ -1,6 +1,7 @@
 // reader.h: graph's dataset reader. Turns one input stream, in any of the
-// six input formats, into Point records stamped with the drawing attributes
-// in force, either collected into a growing array or plotted as they come.
+// six input formats (read through lib/stream), into Point records stamped
+// with the drawing attributes in force, either collected into a growing
+// array or plotted as they come.
 #ifndef GRAPH_READER_H
 #define GRAPH_READER_H
 
@@ -9,17 +10,20 @@
 
 #include "point.h"
 #include "point_store.h"
+#include "stream.h"
 
 struct Multigrapher;
 
-// Input format codes, selected by the first letter of -I.
+// Input format codes, selected by the first letter of -I. The binary ones
+// are the stream encodings of the same letters; gnuplot tables and text with
+// error bars are read as text.
 enum {
-  FORMAT_TEXT = 0,      // a
-  FORMAT_FLOAT = 1,     // f
-  FORMAT_DOUBLE = 2,    // d
-  FORMAT_INT = 3,       // i
-  FORMAT_GNUPLOT = 4,   // g
-  FORMAT_ERRORBAR = 5,  // e
+  FORMAT_TEXT = STREAM_TEXT,      // a
+  FORMAT_FLOAT = STREAM_SINGLE,   // f
+  FORMAT_DOUBLE = STREAM_DOUBLE,  // d
+  FORMAT_INT = STREAM_INTEGER,    // i
+  FORMAT_GNUPLOT = 4,             // g
+  FORMAT_ERRORBAR = 5,            // e
 };
 
 // Status codes of the point readers.
@@ -28,15 +32,6 @@ enum {
   STATUS_EOF = 1,        // end of the stream, or a defect that ends it
   STATUS_DATASET = 2,    // end of a dataset
   STATUS_DIRECTIVE = 3,  // "# m = %d, S = %d": end of a dataset, new attributes
-};
-
-// A read-ahead buffer over one stream. Values are parsed in place, so no
-// memory is allocated per value.
-struct InputBuffer {
-  std::FILE *stream;
-  char *data;
-  std::size_t pos, len, capacity;
-  bool at_eof;
 };
 
 struct Reader {
@@ -58,8 +53,8 @@ struct Reader {
   double fill_fraction;
   bool use_color;
   bool need_break;
-  InputBuffer *buffer;       // the buffer of `input`
-  InputBuffer *file_buffer;  // owned; used for every input but stdin
+  stream_reader *stream;       // the stream reader of `input`
+  stream_reader *file_stream;  // owned; used for every input but stdin
 };
 
 Reader *new_reader(std::FILE *input, int format, bool auto_abscissa, double delta_x,
