@@ -7,6 +7,7 @@
 #include "plotter_clip.h"
 
 #include <cfloat>
+#include <cmath>
 #include <algorithm>
 #include <utility>
 
@@ -24,6 +25,14 @@ int compute_relevant_points(double x, double y, double prev_x, double prev_y, in
     return 1;
   }
   double x0 = prev_x, y0 = prev_y, x1 = x, y1 = y;
+  // Both ends inside the box (and numbers): the clipper would keep the
+  // segment as it is.
+  if (clip_outcode(box, x0, y0) == 0 && clip_outcode(box, x1, y1) == 0 &&
+      !std::isnan(x0 + y0 + x1 + y1)) {
+    xs[0] = x0, ys[0] = y0;
+    xs[1] = x1, ys[1] = y1;
+    return 2;
+  }
   int result = clip_segment(box, &x0, &y0, &x1, &y1);
   if (result == 0) return 0;
   if (mode == MODE_CLIP_ONE &&

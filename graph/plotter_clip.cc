@@ -4,19 +4,6 @@
 
 #include <cmath>
 
-int clip_outcode(const ClipBox &box, double x, double y) {
-  int code = 0;
-  if (box.has_x_max && x > box.x_max + box.x_slack)
-    code = RIGHT;
-  else if (box.has_x_min && x < box.x_min - box.x_slack)
-    code = LEFT;
-  if (box.has_y_max && y > box.y_max + box.y_slack)
-    code |= TOP;
-  else if (box.has_y_min && y < box.y_min - box.y_slack)
-    code |= BOTTOM;
-  return code;
-}
-
 // The coordinate u at which the segment from (u0, v0) to (u1, v1) meets
 // the line v = limit. Ends far beyond the limits can overflow the product;
 // then the fraction of the segment is taken first.

@@ -18,8 +18,20 @@ struct ClipBox {
   double x_slack, y_slack;
 };
 
-// Where (x, y) lies: RIGHT or LEFT, plus TOP or BOTTOM.
-int clip_outcode(const ClipBox &box, double x, double y);
+// Where (x, y) lies: RIGHT or LEFT, plus TOP or BOTTOM. Inline: the bounds
+// and the point plotter ask it for every point.
+inline int clip_outcode(const ClipBox &box, double x, double y) {
+  int code = 0;
+  if (box.has_x_max && x > box.x_max + box.x_slack)
+    code = RIGHT;
+  else if (box.has_x_min && x < box.x_min - box.x_slack)
+    code = LEFT;
+  if (box.has_y_max && y > box.y_max + box.y_slack)
+    code |= TOP;
+  else if (box.has_y_min && y < box.y_min - box.y_slack)
+    code |= BOTTOM;
+  return code;
+}
 
 // Cuts the segment to the box, moving the ends that lie outside onto its
 // sides (the exact sides, not the slack). Returns 0 when nothing of it is

@@ -199,13 +199,74 @@ void plot_point(Multigrapher *mg, const Point *point) {
   draw_marker(mg, point);
 }
 
+namespace {
+
+// The points that continue a polyline well inside the limits, in device
+// coordinates: for each of them plot_point would make one vx_fcont_r call
+// and nothing else, so they are handed to libvex together.
+struct ContinuedLine {
+  static constexpr int capacity = 1024;
+  double xy[2 * capacity];
+  int n = 0;
+};
+
+void send_line(Multigrapher *mg, ContinuedLine &line) {
+  if (line.n == 0) return;
+  vx_fcontv_r(mg->plotter, line.n, line.xy);
+  line.n = 0;
+}
+
+// True when plot_point would only continue the polyline to the point: a
+// finite point that keeps the pen down and the attributes of the line,
+// draws no marker or error bar, and whose segment from the last point
+// lies inside the limits, so that nothing is clipped.
+bool only_continues(const Multigrapher *mg, const ClipBox &box, const Point &p) {
+  return p.pendown && !mg->new_polyline && p.linemode > 0 && p.symbol <= 0 && !p.have_x_errorbar &&
+         !p.have_y_errorbar && std::isfinite(p.x) && std::isfinite(p.y) &&
+         clip_outcode(box, p.x, p.y) == 0 && clip_outcode(box, mg->last_x, mg->last_y) == 0;
+}
+
+// plot_point for each point in turn, with the runs that only continue the
+// polyline sent in one call each. `next` gives the points in order.
+template <typename Next>
+void plot_points(Multigrapher *mg, int length, Next next) {
+  const ClipBox box = limits_box(mg, 1);
+  const Transform *xt = &mg->x_trans, *yt = &mg->y_trans;
+  // Clip mode 0 moves to bounded pen positions; inside the limits they are
+  // the mapped points themselves, but the same function keeps it exact.
+  const bool bounded = mg->clip_mode == 0;
+  ContinuedLine line;
+  for (int i = 0; i < length; i++) {
+    const Point &p = next();
+    if (!only_continues(mg, box, p)) {
+      send_line(mg, line);
+      plot_point(mg, &p);
+      continue;
+    }
+    double x = map_data(xt, p.x), y = map_data(yt, p.y);
+    if (bounded) {
+      x = pen_position(x);
+      y = pen_position(y);
+    }
+    line.xy[2 * line.n] = x;
+    line.xy[2 * line.n + 1] = y;
+    if (++line.n == ContinuedLine::capacity) send_line(mg, line);
+    mg->last_x = p.x;
+    mg->last_y = p.y;
+  }
+  send_line(mg, line);
+}
+
+}  // namespace
+
 void plot_point_array(Multigrapher *mg, const Point *p, int length) {
-  for (int i = 0; i < length; i++) plot_point(mg, &p[i]);
+  int i = 0;
+  plot_points(mg, length, [&]() -> const Point & { return p[i++]; });
 }
 
 void plot_point_array(Multigrapher *mg, const PointStore &points) {
   PointStore::Cursor cursor(points);
-  for (int i = 0; i < points.size(); i++) plot_point(mg, &cursor.next());
+  plot_points(mg, points.size(), [&]() -> const Point & { return cursor.next(); });
 }
 
 void end_polyline_and_flush(Multigrapher *mg) {

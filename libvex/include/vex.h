@@ -178,6 +178,11 @@ int vx_fcont_r(Plotter *p, double x, double y);
 int vx_cont_r(Plotter *p, int x, int y);
 int vx_fcontrel_r(Plotter *p, double dx, double dy);
 int vx_contrel_r(Plotter *p, int dx, int dy);
+/* Adds lines through n points in turn, xy holding x0 y0 x1 y1 ...: the
+   same as n calls of vx_fcont_r, in one call. A point that is not a
+   finite number is disregarded, as vx_fcont_r disregards it, and the
+   call then returns -1. */
+int vx_fcontv_r(Plotter *p, int n, const double *xy);
 /* A line between two points; it continues the path when it starts at the
    current point. */
 int vx_fline_r(Plotter *p, double x0, double y0, double x1, double y1);

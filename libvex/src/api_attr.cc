@@ -17,6 +17,7 @@ int set_matrix(vx_plotter *p, const Affine &m) {
   }
   end_path_for_change(p);
   p->st.user_to_ndc = m;
+  transformation_changed(p);
   return 0;
 }
 
@@ -437,6 +438,7 @@ int vx_restorestate_r(Plotter *p) try {
   if (p->meta) put_ints(p, 'O');
   p->st = std::move(p->saved.back());
   p->saved.pop_back();
+  transformation_changed(p);
   return call_result(p, 0);
 } catch (...) {
   return call_failed(p);

@@ -127,6 +127,38 @@ int vx_fcont_r(Plotter *p, double x, double y) try {
 } catch (...) {
   return call_failed(p);
 }
+int vx_fcontv_r(Plotter *p, int n, const double *xy) try {
+  if (!enter(p, "vx_fcontv_r")) return -1;
+  if (n < 0 || (n > 0 && xy == nullptr)) {
+    report(p, "%s: a list of points of a negative length, or without its values, is disregarded\n",
+           report_name());
+    return -1;
+  }
+  // Each point is what one vx_fcont_r would be, and the metafile records
+  // it so; a run of finite points reaches the core in one call.
+  int result = 0;
+  for (int i = 0; i < n;) {
+    int j = i;
+    while (j < n && std::isfinite(xy[2 * j]) && std::isfinite(xy[2 * j + 1])) j++;
+    if (j > i) {
+      if (p->meta) {
+        for (int k = i; k < j; k++) put_reals(p, ')', xy[2 * k], xy[2 * k + 1]);
+      } else if (p->ops) {
+        render_lines(p, xy + 2 * i, j - i);
+      }
+      p->st.pos = {xy[2 * j - 2], xy[2 * j - 1]};
+    }
+    if (j < n) {
+      finite_args(p, xy[2 * j], xy[2 * j + 1]);  // reported once
+      result = -1;
+      j++;
+    }
+    i = j;
+  }
+  return call_result(p, result);
+} catch (...) {
+  return call_failed(p);
+}
 int vx_cont_r(Plotter *p, int x, int y) try {
   if (!enter(p, "vx_cont_r")) return -1;
   if (p->meta) put_ints(p, 'n', x, y);

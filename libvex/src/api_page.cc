@@ -108,6 +108,7 @@ void put_color(vx_plotter *p, char cmd, Color16 c) { put_ints(p, cmd, c.r, c.g, 
 static void reset_state(vx_plotter *p) {
   p->st = DrawState{};
   p->saved.clear();
+  transformation_changed(p);
   color_parse(param_get(&p->params, "BG_COLOR"), &p->st.bg);
   p->path.clear();
   p->run_points = 0;

@@ -72,6 +72,11 @@ struct vx_plotter {
   vx::PageSetup page;
   vx::Affine ndc_to_device;
   double display_side = 1;  // device units of the drawing area's side
+  // The product of the state's user map and ndc_to_device, which every
+  // point of a path needs: kept until either changes (see
+  // vx::transformation_changed).
+  mutable vx::Affine to_device;
+  mutable bool to_device_valid = false;
 
   // The path being built, in device coordinates, and the number of points
   // in it (for MAX_LINE_LENGTH).

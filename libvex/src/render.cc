@@ -88,10 +88,6 @@ void paint_shape(vx_plotter *p, const Path &shape, const PaintStyle &style) {
 
 }  // namespace
 
-Affine user_to_device(const vx_plotter *p) {
-  return affine_then(p->st.user_to_ndc, p->ndc_to_device);
-}
-
 PaintStyle current_style(const vx_plotter *p) {
   const DrawState &st = p->st;
   double scale = affine_scale(user_to_device(p));
@@ -175,6 +171,7 @@ void render_begin_page(vx_plotter *p) {
   double c = std::round(std::cos(r)), s = std::round(std::sin(r));
   Affine rot{c, s, -s, c, 0.5 - 0.5 * c + 0.5 * s, 0.5 - 0.5 * s - 0.5 * c};
   p->ndc_to_device = affine_then(rot, Affine{side, 0, 0, side, ox, oy});
+  transformation_changed(p);
   p->display_side = side > 0 ? side : 1;
   p->page = PageSetup{};
   p->page.width = w;
@@ -247,6 +244,10 @@ void render_line(vx_plotter *p, Point to) {
     p->need_move = false;
     p->run_points = 1;
   }
+}
+
+void render_lines(vx_plotter *p, const double *xy, int n) {
+  for (int i = 0; i < n; i++) render_line(p, {xy[2 * i], xy[2 * i + 1]});
 }
 
 void render_arc(vx_plotter *p, Point c, Point from, Point to) {
@@ -381,6 +382,7 @@ void render_marker(vx_plotter *p, Point at, int type, double size) {
     }
     render_label(p, 'c', 'c', text, width, TextEncoding::latin1);
     p->st = std::move(keep);
+    transformation_changed(p);
     return;
   }
   // A shape of the unit frame, scaled to the marker size about the point:

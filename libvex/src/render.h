@@ -10,7 +10,15 @@
 namespace vx {
 
 // The map from user coordinates to device units in the current state.
-Affine user_to_device(const vx_plotter *p);
+inline const Affine &user_to_device(const vx_plotter *p) {
+  if (!p->to_device_valid) [[unlikely]] {
+    p->to_device = affine_then(p->st.user_to_ndc, p->ndc_to_device);
+    p->to_device_valid = true;
+  }
+  return p->to_device;
+}
+// Called wherever the state's user map or the page's device map changes.
+inline void transformation_changed(vx_plotter *p) { p->to_device_valid = false; }
 
 // Page lifecycle.
 void render_begin_page(vx_plotter *p);
@@ -22,6 +30,8 @@ void render_flush(vx_plotter *p);
 // a compound path); lines and curves extend it from the current point.
 void render_move(vx_plotter *p, Point to);
 void render_line(vx_plotter *p, Point to);
+// render_line to each of n points, given as x and y in turn (all finite).
+void render_lines(vx_plotter *p, const double *xy, int n);
 void render_arc(vx_plotter *p, Point centre, Point from, Point to);
 void render_ellarc(vx_plotter *p, Point centre, Point from, Point to);
 void render_bezier2(vx_plotter *p, Point p0, Point p1, Point p2);

@@ -142,6 +142,11 @@ int vx_flinedash_r(Plotter *, int n, const double *dashes, double offset) {
   fake.calls.push_back({"flinedash", std::move(a), ""});
   return 0;
 }
+// A run of points is recorded as the vx_fcont_r calls it stands for.
+int vx_fcontv_r(Plotter *p, int n, const double *xy) {
+  for (int i = 0; i < n; ++i) vx_fcont_r(p, xy[2 * i], xy[2 * i + 1]);
+  return 0;
+}
 int vx_linedash_r(Plotter *p, int n, const int *dashes, int offset) {
   std::vector<double> d(dashes ? n : 0);
   for (std::size_t i = 0; i < d.size(); ++i) d[i] = dashes[i];

@@ -104,6 +104,12 @@ void ByteChunks::next_chunk() {
   chunks_.push_back(std::move(c));
 }
 
+void ByteChunks::make_room(std::size_t n) {
+  // The tail of the current chunk stays unused; every new chunk holds n.
+  next_chunk();
+  if (static_cast<std::size_t>(lim_ - cur_) < n) next_chunk();
+}
+
 void ByteChunks::append_slow(const char *p, std::size_t n) {
   while (n > 0) {
     if (cur_ == lim_) next_chunk();

@@ -45,6 +45,14 @@ class ByteChunks {
     cur_ += n;
   }
   void put(std::string_view t) { append(t.data(), t.size()); }
+  // Room for n bytes (at most the smallest chunk, 256) at the end: a
+  // writer fills it through the pointer and ends with commit(end). Only
+  // the committed bytes count.
+  char *reserve(std::size_t n) {
+    if (static_cast<std::size_t>(lim_ - cur_) < n) make_room(n);
+    return cur_;
+  }
+  void commit(char *end) { cur_ = end; }
 
   // Bytes appended since the buffer was last cleared, wherever they are.
   std::size_t size() const { return done_ + held_ + static_cast<std::size_t>(cur_ - base_); }
@@ -78,6 +86,7 @@ class ByteChunks {
   };
   void take(ByteChunks &other) noexcept;
   void next_chunk();
+  void make_room(std::size_t n);
   void append_slow(const char *p, std::size_t n);
   void seal();               // records the current chunk's fill
   void release_held();       // drops the full chunks (after sending or spilling)

@@ -204,9 +204,9 @@ void ps_paint(PsDoc &d, const Path &path, const PaintStyle &style) {
       case Seg::line: {
         Point p = path.pts[k++];
         pg.box.add(p, pad);
-        o.num(p.x); o.ch(' '); o.num(p.y);
         // A path must begin with a move.
-        o.put(op == Seg::move || k == 1 ? " m\n" : " l\n");
+        if (op == Seg::move || k == 1) o.pair(p.x, p.y, " m\n");
+        else o.pair(p.x, p.y, " l\n");
         break;
       }
       case Seg::cubic:

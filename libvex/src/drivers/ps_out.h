@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -14,24 +15,74 @@
 
 namespace vx {
 
+// Writes `n` with its last `decimals` digits after a decimal point,
+// trailing zeros (and a bare point) dropped, at w; returns the end. |n| is
+// below 10^13, so at most 15 characters are written. The digits go
+// straight to their places (the length is counted first), as a copy from
+// a scratch buffer would wait on its byte stores.
+inline char *write_fixed(char *w, long long n, int decimals) {
+  static constexpr unsigned long long pow10[] = {
+      1,         10,         100,         1000,         10000,         100000,         1000000,
+      10000000,  100000000,  1000000000,  10000000000,  100000000000,  1000000000000,
+      10000000000000};
+  const bool negative = n < 0;
+  unsigned long long u =
+      negative ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+  int frac = decimals;
+  while (frac > 0 && u % 10 == 0) {
+    u /= 10;
+    --frac;
+  }
+  int digits = 1;
+  while (digits < 13 && u >= pow10[digits]) digits++;
+  const int whole = digits > frac ? digits - frac : 1;
+  char *p = w + (negative && u != 0) + whole + (frac > 0 ? frac + 1 : 0);
+  char *end = p;
+  for (int i = 0; i < frac; ++i) {
+    *--p = static_cast<char>('0' + u % 10);
+    u /= 10;
+  }
+  if (frac > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (p != w) *--p = '-';
+  return end;
+}
+
+// The common case of OutBuf::num written at w (room for 15 bytes): null
+// when the value needs the general conversion.
+inline char *write_num_quick(char *w, double v, int decimals) {
+  // Coordinates are written by the million: the common case is done with
+  // integer arithmetic on the value scaled to its last decimal. Scaling
+  // can only move the value by half a unit in its last place, so unless
+  // that is enough to reach a rounding boundary the result is the one the
+  // general conversion gives.
+  // Floors are taken through the integer conversion (exact below 2^53),
+  // which is one instruction where std::floor is a sequence.
+  static constexpr double scale[] = {1, 10, 100, 1000, 10000};
+  auto floor_ll = [](double x) {
+    long long k = static_cast<long long>(x);
+    return k - (static_cast<double>(k) > x);
+  };
+  if (decimals >= 0 && decimals <= 4 && std::fabs(v) < 1e9) {
+    const double t = v * scale[decimals];
+    const double margin = std::fabs(t) * 4.5e-16 + 1e-300;
+    if (std::fabs(t - static_cast<double>(floor_ll(t)) - 0.5) > margin)
+      return write_fixed(w, floor_ll(t + 0.5), decimals);
+  }
+  return nullptr;
+}
+
 struct OutBuf : ByteChunks {
   // A number with at most `decimals` digits after the point, trailing
   // zeros dropped ("12.5", "3", "-0.25").
   void num(double v, int decimals = 2) {
     if (!std::isfinite(v)) v = 0;
-    // Coordinates are written by the million: the common case is done with
-    // integer arithmetic on the value scaled to its last decimal. Scaling
-    // can only move the value by half a unit in its last place, so unless
-    // that is enough to reach a rounding boundary the result is the one the
-    // general conversion gives.
-    static constexpr double scale[] = {1, 10, 100, 1000, 10000};
-    if (decimals >= 0 && decimals <= 4 && std::fabs(v) < 1e9) {
-      const double t = v * scale[decimals];
-      const double margin = std::fabs(t) * 4.5e-16 + 1e-300;
-      if (std::fabs(t - std::floor(t) - 0.5) > margin) {
-        fixed(static_cast<long long>(std::floor(t + 0.5)), decimals);
-        return;
-      }
+    if (char *end = write_num_quick(reserve(16), v, decimals)) {
+      commit(end);
+      return;
     }
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
@@ -46,31 +97,30 @@ struct OutBuf : ByteChunks {
     }
     append(buf, static_cast<std::size_t>(end - buf));
   }
+  // x and y of a point with two decimals, a space between them, then
+  // `tail` (a short literal): what every coordinate pair of a path is.
+  template <std::size_t N>
+  void pair(double x, double y, const char (&tail)[N]) {
+    static_assert(N <= 16);
+    char *w = reserve(2 * 15 + N);
+    if (std::isfinite(x) && std::isfinite(y)) {
+      if (char *e = write_num_quick(w, x, 2)) {
+        *e++ = ' ';
+        if (char *f = write_num_quick(e, y, 2)) {
+          std::memcpy(f, tail, N - 1);
+          commit(f + N - 1);
+          return;
+        }
+      }
+    }
+    num(x);
+    ch(' ');
+    num(y);
+    append(tail, N - 1);
+  }
   // `n` with its last `decimals` digits after a decimal point, trailing
   // zeros (and a bare point) dropped.
-  void fixed(long long n, int decimals) {
-    char buf[32];
-    char *end = buf + sizeof buf, *p = end;
-    const bool negative = n < 0;
-    unsigned long long u = negative ? 0ull - static_cast<unsigned long long>(n)
-                                    : static_cast<unsigned long long>(n);
-    int frac = decimals;
-    while (frac > 0 && u % 10 == 0) {
-      u /= 10;
-      --frac;
-    }
-    for (int i = 0; i < frac; ++i) {
-      *--p = static_cast<char>('0' + u % 10);
-      u /= 10;
-    }
-    if (frac > 0) *--p = '.';
-    do {
-      *--p = static_cast<char>('0' + u % 10);
-      u /= 10;
-    } while (u != 0);
-    if (negative && !(p[0] == '0' && p + 1 == end)) *--p = '-';
-    append(p, static_cast<std::size_t>(end - p));
-  }
+  void fixed(long long n, int decimals) { commit(write_fixed(reserve(16), n, decimals)); }
   void integer(long v) {
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -142,11 +192,14 @@ inline void put_ps_string(OutBuf &o, std::string_view text) {
 struct BBox {
   double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
   bool empty() const { return x0 > x1 || y0 > y1; }
+  // Comparisons rather than fmin and fmax, which are calls: the same box,
+  // a NaN leaving it as it was.
   void add(Point p, double pad = 0) {
-    x0 = std::fmin(x0, p.x - pad);
-    y0 = std::fmin(y0, p.y - pad);
-    x1 = std::fmax(x1, p.x + pad);
-    y1 = std::fmax(y1, p.y + pad);
+    const double l = p.x - pad, b = p.y - pad, r = p.x + pad, t = p.y + pad;
+    if (l < x0) x0 = l;
+    if (b < y0) y0 = b;
+    if (r > x1) x1 = r;
+    if (t > y1) y1 = t;
   }
 };
 

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "linemode.h"
@@ -288,6 +290,45 @@ TEST_F(Points, ReversedAxisAndArrays)
   EXPECT_EQ(drawn(), "");
   plot_point_array(mg, pts, 2);
   EXPECT_EQ(drawn(), "move 0 0\ncont 10 10\n");
+}
+
+// The array plotter sends the points that only continue the polyline in
+// runs; the calls it makes are those of plot_point for each point, in
+// every clip mode, across pen-ups, markers, error bars, points outside and
+// points that are not numbers.
+TEST_F(Points, ArraysMakeTheCallsOfEachPointInTurn)
+{
+  std::vector<Point> pts;
+  for (int i = 0; i <= 3000; i++) {
+    double x = i / 300.0;
+    pts.push_back(make_point(x, 5 + 6 * std::sin(x * 3)));  // leaves at the top
+  }
+  pts[700].pendown = false;
+  pts[900].x = std::nan("");
+  pts[1200].symbol = 3;
+  pts[1500].have_y_errorbar = true;
+  pts[1500].ymin = 4;
+  pts[1500].ymax = 6;
+  for (int i = 1800; i < 1900; i++) pts[i].linemode = 2;
+  pts[2000].linemode = 0;
+  for (int mode = 0; mode < 3; mode++) {
+    settings.clip_mode = mode;
+    remake();
+    fake.calls.clear();
+    for (const Point &p : pts)
+      plot_point(mg, &p);
+    const std::vector<Call> each = fake.calls;
+    remake();
+    fake.calls.clear();
+    plot_point_array(mg, pts.data(), static_cast<int>(pts.size()));
+    ASSERT_EQ(fake.calls.size(), each.size()) << "clip mode " << mode;
+    for (std::size_t i = 0; i < each.size(); i++) {
+      EXPECT_EQ(fake.calls[i].name, each[i].name) << i;
+      EXPECT_EQ(fake.calls[i].a, each[i].a) << i;  // exactly the same numbers
+      EXPECT_EQ(fake.calls[i].s, each[i].s) << i;
+    }
+    EXPECT_GT(calls_named("fcont").size(), 1500u);
+  }
 }
 
 TEST(ClipLine, ResultBits)

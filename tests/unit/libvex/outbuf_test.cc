@@ -3,11 +3,14 @@
 // that is given the same edits.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "drivers/outbuf.h"
+#include "drivers/ps_out.h"
 
 namespace {
 
@@ -49,10 +52,17 @@ TEST(ByteChunks, EditsOfHeldAndSpilledPagesMatchAPlainString) {
       if (step >= 0) {
         std::string add;
         for (long i = 0; i < step; i++) add.push_back(static_cast<char>('a' + (seed++ * 7) % 26));
-        // Single bytes and runs both, as the drivers write them.
+        // Single bytes, runs, and runs written in place into reserved
+        // room (of which only a part is kept), as the drivers write them.
         for (std::size_t i = 0; i < add.size(); i++) {
           if (i % 3 == 0) b.ch(add[i]);
-          else {
+          else if (i % 5 == 2) {
+            std::size_t n = std::min<std::size_t>(add.size() - i, 1 + i % 61);
+            char *w = b.reserve(64);
+            std::memcpy(w, add.data() + i, n);
+            b.commit(w + n);
+            i += n - 1;
+          } else {
             std::size_t n = std::min<std::size_t>(add.size() - i, 1 + i % 97);
             b.append(add.data() + i, n);
             i += n - 1;
@@ -131,6 +141,58 @@ TEST(ByteChunks, AFailingOrMissingStreamIsReported) {
   none.put("dropped");
   none.send();
   EXPECT_TRUE(none.failed());
+}
+
+}  // namespace
+
+namespace {
+
+// What OutBuf::num must write: the general fixed conversion, trailing
+// zeros and a bare point dropped, and no "-0".
+std::string general(double v, int decimals) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  std::string s = buf;
+  if (decimals > 0) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
+
+TEST(OutBuf, NumbersAreWrittenAsTheGeneralConversionWritesThem) {
+  std::vector<double> values = {0,     -0.0,   0.005,   -0.005,  0.015, 1.005,  2.675, -2.675,
+                                0.125, 612,    -0.0049, 999999999.994, 123456.785, 1e-300,
+                                -1e-9, 1e9,    4.5,     -4.5,    0.05,  100.5,  0.30000000000000004};
+  unsigned seed = 12345;
+  for (int i = 0; i < 200000; i++) {
+    seed = seed * 1103515245u + 12345u;
+    double unit = (seed >> 8) / double(1u << 24);
+    // Values on and near the rounding boundaries of every decimal count,
+    // and values of every size.
+    double v = (seed & 1 ? 1 : -1) * (i % 3 == 0 ? std::round(unit * 1e6) / 1e5 + 5e-6
+                                                 : unit * std::pow(10.0, i % 12 - 3));
+    values.push_back(v);
+  }
+  for (int decimals = 0; decimals <= 4; decimals++) {
+    vx::OutBuf o;
+    std::string model;
+    for (double v : values) {
+      o.num(v, decimals);
+      o.ch(' ');
+      model += general(v, decimals) + ' ';
+    }
+    EXPECT_TRUE(o.str() == model) << decimals;
+  }
+  // A pair is written as two numbers of two decimals and its tail.
+  vx::OutBuf o;
+  std::string model;
+  for (std::size_t i = 0; i + 1 < values.size(); i += 2) {
+    o.pair(values[i], values[i + 1], " l\n");
+    model += general(values[i], 2) + ' ' + general(values[i + 1], 2) + " l\n";
+  }
+  EXPECT_TRUE(o.str() == model);
 }
 
 }  // namespace

@@ -383,6 +383,34 @@ TEST(Cgm, AFillOfManyPointsIsOnePartitionedPolygonSet) {
 
 // ---- every format ----
 
+// A run of points in one vx_fcontv_r call writes, in every format, the
+// bytes that one vx_fcont_r call a point writes (the metafile records the
+// same commands).
+TEST(AllFormats, ARunOfPointsWritesWhatOneContPerPointWrites) {
+  std::vector<double> xy;
+  for (int i = 0; i < 1500; i++) xy.insert(xy.end(), {0.1 + 0.8 * i / 1500.0, 0.5 + 0.4 * std::sin(i * 0.05)});
+  auto body = [&](bool bulk) {
+    return page(1, [&, bulk](Plotter *p) {
+      vx_fmove_r(p, 0.1, 0.1);
+      if (bulk) vx_fcontv_r(p, static_cast<int>(xy.size() / 2), xy.data());
+      else
+        for (std::size_t i = 0; i < xy.size(); i += 2) vx_fcont_r(p, xy[i], xy[i + 1]);
+      vx_linemod_r(p, "dotted");
+      vx_fmove_r(p, 0.9, 0.1);
+      if (bulk) vx_fcontv_r(p, 100, xy.data());
+      else
+        for (std::size_t i = 0; i < 200; i += 2) vx_fcont_r(p, xy[i], xy[i + 1]);
+    });
+  };
+  for (const char *format : {"meta", "svg", "ps", "ai", "fig", "cgm", "pdf", "hpgl", "pcl", "tek",
+                             "regis", "png", "pnm", "gif"}) {
+    SCOPED_TRACE(format);
+    std::string one = draw(format, body(false)), run = draw(format, body(true));
+    EXPECT_GT(one.size(), 100u);
+    EXPECT_TRUE(one == run);
+  }
+}
+
 TEST(AllFormats, AWriteErrorIsReportedWhenThePlotterIsDeleted) {
   for (const char *format : {"hpgl", "pcl", "tek", "regis", "cgm"}) {
     std::FILE *full = std::fopen("/dev/full", "w");

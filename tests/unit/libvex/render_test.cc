@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 #include "recorder.h"
 
@@ -115,6 +117,84 @@ TEST(Render, MaxLineLengthSplitsLongOpenPolylines) {
   ASSERT_EQ(recorded.paths.size(), 4u);
   EXPECT_EQ(recorded.paths[3].pts.size(), 8u);
   vx_deleteplparams(params);
+}
+
+// vx_fcontv_r hands the core what the same vx_fcont_r calls would: the
+// same pieces of MAX_LINE_LENGTH, a filled path kept whole, a point that
+// is not a number disregarded (and the call then returns -1).
+TEST(Render, ARunOfPointsIsDrawnAsOneContPerPoint) {
+  const double nan = std::nan("");
+  const std::vector<double> xy = {1, 1, 2, 0, 3, 1, nan, 2, 4, 0, 5, 1, 6, 0, 7, 1};
+  for (int fill : {0, 1}) {
+    SCOPED_TRACE(fill);
+    std::vector<vx::Path> paths[2];
+    for (int bulk : {0, 1}) {
+      PlotterParams *params = vx_newplparams();
+      vx_setplparam(params, "MAX_LINE_LENGTH", "4");
+      {
+        Page page(all_features, params);
+        vx_filltype_r(page.p, fill);
+        vx_fmove_r(page.p, 0, 0);
+        if (bulk) {
+          EXPECT_EQ(vx_fcontv_r(page.p, static_cast<int>(xy.size() / 2), xy.data()), -1);
+          EXPECT_EQ(vx_fcontv_r(page.p, 2, xy.data()), 0);
+          EXPECT_EQ(vx_fcontv_r(page.p, 0, nullptr), 0);
+          EXPECT_EQ(vx_fcontv_r(page.p, -1, xy.data()), -1);
+          EXPECT_EQ(vx_fcontv_r(page.p, 1, nullptr), -1);
+        } else {
+          for (std::size_t i = 0; i < xy.size(); i += 2) vx_fcont_r(page.p, xy[i], xy[i + 1]);
+          for (std::size_t i = 0; i < 4; i += 2) vx_fcont_r(page.p, xy[i], xy[i + 1]);
+        }
+        vx_endpath_r(page.p);
+        paths[bulk] = recorded.paths;
+      }
+      vx_deleteplparams(params);
+    }
+    ASSERT_EQ(paths[0].size(), fill ? 1u : 3u);
+    ASSERT_EQ(paths[1].size(), paths[0].size());
+    for (std::size_t i = 0; i < paths[0].size(); i++) {
+      EXPECT_EQ(paths[1][i].ops, paths[0][i].ops) << i;
+      ASSERT_EQ(paths[1][i].pts.size(), paths[0][i].pts.size()) << i;
+      for (std::size_t k = 0; k < paths[0][i].pts.size(); k++) {
+        EXPECT_EQ(paths[1][i].pts[k].x, paths[0][i].pts[k].x) << i << " " << k;
+        EXPECT_EQ(paths[1][i].pts[k].y, paths[0][i].pts[k].y) << i << " " << k;
+      }
+    }
+  }
+}
+
+// The map from user to device coordinates is kept between calls: every
+// change of the transformation, of the state stack and of the page must
+// reach the next point.
+TEST(Render, EveryChangeOfTheTransformationReachesTheNextPoint) {
+  Page page(all_features);
+  Plotter *p = page.p;
+  std::vector<vx::Point> ends;
+  auto line = [&] {
+    vx_fline_r(p, 0, 0, 10, 10);
+    vx_endpath_r(p);
+    ends.push_back(recorded.paths.back().pts.back());
+  };
+  line();  // (0, 0)-(100, 100) on the square of 800 at x = 100
+  vx_savestate_r(p);
+  vx_fscale_r(p, 2, 2);
+  line();
+  vx_fmarker_r(p, 5, 5, 'A', 1);  // a character marker changes the state and back
+  line();
+  vx_restorestate_r(p);
+  line();
+  vx_fspace_r(p, 0, 0, 200, 200);
+  line();
+  vx_closepl_r(p);
+  vx_openpl_r(p);  // a new page starts from the default user space
+  vx_fspace_r(p, 0, 0, 50, 50);
+  line();
+  const vx::Point expected[] = {{180, 80}, {260, 160}, {260, 160}, {180, 80}, {140, 40}, {260, 160}};
+  ASSERT_EQ(ends.size(), std::size(expected));
+  for (std::size_t i = 0; i < ends.size(); i++) {
+    EXPECT_DOUBLE_EQ(ends[i].x, expected[i].x) << i;
+    EXPECT_DOUBLE_EQ(ends[i].y, expected[i].y) << i;
+  }
 }
 
 TEST(Render, CurvesAreFlattenedForDevicesWithoutThem) {
