@@ -60,6 +60,7 @@ struct stream_reader {
   bool directives = false;
   bool directive_read = false;
   int directive[2] = {0, 0};
+  bool long_numbers = false;  // the last text number was long: a speed hint
   std::vector<char> buf;
   std::size_t pos = 0, end = 0;  // unread bytes are buf[pos, end)
 };

@@ -181,6 +181,7 @@ inline const char *short_decimal(const char *p, const char *limit, bool final, d
     auto res = std::from_chars(at, end, *v);
     if (res.ec == std::errc() && res.ptr < end && is_space(*res.ptr)) {
       r->pos += std::size_t(res.ptr - at);
+      r->long_numbers = res.ptr - at > 16;
       return STREAM_OK;
     }
   }
@@ -203,12 +204,16 @@ inline const char *short_decimal(const char *p, const char *limit, bool final, d
 
 // Converts the number at the read position (white space already skipped).
 // STREAM_END when it does not convert. The common short decimal is
-// converted here; everything else the general way.
+// converted here; everything else the general way. Where the last number
+// was long (full precision), trying the short way first would mostly scan
+// digits in vain: the general way comes first until a short number again.
 inline stream_status text_number(stream_reader *r, double *v) {
-  const char *at = r->buf.data() + r->pos, *end = r->buf.data() + r->end;
-  if (const char *stop = short_decimal(at, end, r->at_eof || r->read_error, v)) {
-    r->pos += std::size_t(stop - at);
-    return STREAM_OK;
+  if (!r->long_numbers) {
+    const char *at = r->buf.data() + r->pos, *end = r->buf.data() + r->end;
+    if (const char *stop = short_decimal(at, end, r->at_eof || r->read_error, v)) {
+      r->pos += std::size_t(stop - at);
+      return STREAM_OK;
+    }
   }
   return text_number_general(r, v);
 }
@@ -408,7 +413,14 @@ stream_status stream_read_value(stream_reader *r, double *value) {
 }
 
 bool stream_rewind(stream_reader *r) {
-  if (::lseek(fileno(r->fp), 0, SEEK_SET) != 0) return false;
+  const int fd = fileno(r->fp);
+  if (fd < 0) {
+    // A stream in memory is read through the C library: reposition it there.
+    if (std::fseek(r->fp, 0, SEEK_SET) != 0) return false;
+    std::clearerr(r->fp);
+  } else if (::lseek(fd, 0, SEEK_SET) != 0) {
+    return false;
+  }
   r->pos = r->end = 0;
   r->finished = r->at_eof = r->read_error = false;
   r->read_errno = 0;

@@ -161,7 +161,7 @@ TEST(ReadRecord, HugeRecordLengthCostsOnlyTheInput) {
 TEST(ReadText, ShortDecimalsAgreeWithStrtodBitForBit) {
   // Short decimals are converted in place, the rest the general way; each
   // must come out as strtod has it, also where a number meets the end of
-  // the buffer.
+  // the buffer, and after long numbers as after short ones.
   std::vector<std::string> words = {"-0", "0.1", "123456789012345", "1234567890123456", "1e22",
                                     "1e23", "1e-22", "1e-23", "4.35e-7", "-2.5E+3", "7e0",
                                     "00012.5000", "5.", ".5", "1e0005", "9007199254740993"};
@@ -169,9 +169,10 @@ TEST(ReadText, ShortDecimalsAgreeWithStrtodBitForBit) {
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
   for (int i = 0; i < 40000; ++i) {
     double v = (next() % 2000000) / 7.0 * std::pow(10.0, int(next() % 40) - 20);
-    const char *formats[] = {"%.6g", "%.15g", "%.3f", "%.9e"};
+    // Full precision now and then: the reader switches between its ways.
+    const char *formats[] = {"%.6g", "%.15g", "%.17g", "%.3f", "%.17g", "%.9e"};
     char buf[64];
-    std::snprintf(buf, sizeof buf, formats[i % 4], i % 2 ? v : -v);
+    std::snprintf(buf, sizeof buf, formats[i % 6], i % 2 ? v : -v);
     words.push_back(buf);
   }
   std::string text;
@@ -208,6 +209,10 @@ TEST(ReadMemory, StreamWithoutADescriptor) {
   EXPECT_EQ(stream_read_record(&r, v, 2), STREAM_OK);
   EXPECT_EQ(v[0], 0.25);
   EXPECT_EQ(stream_read_record(&r, v, 2), STREAM_END);
+  // It can be read again from the start.
+  ASSERT_TRUE(stream_rewind(&r));
+  ASSERT_EQ(stream_read_record(&r, v, 2), STREAM_OK);
+  EXPECT_EQ(v[1], 1);
   std::fclose(fp);
 }
 
