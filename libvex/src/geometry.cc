@@ -1,5 +1,7 @@
 #include "geometry.h"
 
+#include "dash_walk.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -101,96 +103,33 @@ Path flatten(const Path &path, double tolerance) {
   return out;
 }
 
-Path dash_path(const Path &path, const std::vector<double> &pattern, double offset) {
-  double total = 0;
-  for (double d : pattern) total += std::max(0.0, d);
-  if (pattern.empty() || !(total > 0) || !std::isfinite(total)) return path;
-  // A pattern of an odd length repeats twice to pair every on with an off.
-  std::vector<double> pat(pattern);
-  if (pat.size() % 2) pat.insert(pat.end(), pattern.begin(), pattern.end()), total *= 2;
-  for (double &d : pat) d = std::max(0.0, d);
+namespace {
 
-  Path out;
-  // At most this many dash pieces per path; beyond it segments stay solid,
-  // so that memory stays bounded whatever the coordinates.
-  double budget = 1e6;
-  std::size_t idx = 0;
-  double left = 0;  // length left in the current dash element
-  bool on = true;
-  auto restart = [&]() {
-    double o = std::fmod(offset, total);
-    if (o < 0) o += total;
-    idx = 0;
-    on = true;
-    left = pat[0];
-    while (o > 0 && o >= left) {
-      o -= left;
-      idx = (idx + 1) % pat.size();
-      on = !on;
-      left = pat[idx];
-    }
-    left -= o;
-  };
-  Point cur{0, 0}, start{0, 0};
-  bool pen = false;  // a dash is open in `out`
-  std::size_t k = 0;
-  auto segment = [&](Point to) {
-    double len = std::hypot(to.x - cur.x, to.y - cur.y);
-    double pieces = len / total * static_cast<double>(pat.size());
-    if (!(pieces < budget)) {
-      // Far more dashes than any device could show: draw it solid.
-      if (!pen) out.move_to(cur);
-      out.line_to(to);
-      pen = true;
-      cur = to;
-      return;
-    }
-    budget -= pieces;
-    double done = 0;
-    // Each pass consumes one dash element (or what is left of the segment);
-    // elements of zero length are dots and still pass.
-    for (;;) {
-      double step = std::min(left, len - done);
-      if (on) {
-        if (!pen) {
-          double t = len > 0 ? done / len : 0;
-          out.move_to({cur.x + t * (to.x - cur.x), cur.y + t * (to.y - cur.y)});
-          pen = true;
-        }
-        double t = len > 0 ? (done + step) / len : 1;
-        out.line_to({cur.x + t * (to.x - cur.x), cur.y + t * (to.y - cur.y)});
-      }
-      done += step;
-      left -= step;
-      if (left <= 0) {
-        idx = (idx + 1) % pat.size();
-        on = !on;
-        left = pat[idx];
-        pen = false;
-      }
-      if (done >= len) break;
-    }
-    cur = to;
-  };
-  for (Seg s : path.ops) {
-    switch (s) {
-      case Seg::move:
-        cur = start = path.pts[k++];
-        pen = false;
-        restart();
-        break;
-      case Seg::line:
-        segment(path.pts[k++]);
-        break;
-      case Seg::cubic:  // callers flatten first; take the chord otherwise
-        segment(path.pts[k + 2]);
-        k += 3;
-        break;
-      case Seg::close:
-        segment(start);
-        break;
-    }
+// Builds the dashes as open subpaths.
+struct DashPathSink {
+  Path &out;
+  Point from{0, 0}, to{0, 0};
+  double length = 0;
+  void segment(Point a, Point b, double len) {
+    from = a;
+    to = b;
+    length = len;
   }
+  Point at(double t) const { return {from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)}; }
+  void dash(double d0, double d1) {
+    out.move_to(at(length > 0 ? d0 / length : 0));
+    out.line_to(at(length > 0 ? d1 / length : 1));
+  }
+  void move_to(Point p) { out.move_to(p); }
+  void line_to(Point p) { out.line_to(p); }
+};
+
+}  // namespace
+
+Path dash_path(const Path &path, const std::vector<double> &pattern, double offset) {
+  Path out;
+  DashPathSink sink{out};
+  if (!walk_dashes(path, pattern, offset, sink)) return path;
   return out;
 }
 

@@ -1,10 +1,10 @@
 #include "raster_canvas.h"
 
-#include "../geometry.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "../dash_walk.h"
+#include "../geometry.h"
 #include "../params.h"
 #include "raster_fonts.h"
 #include "raster_lines.h"
@@ -327,11 +327,15 @@ bool snap_axis_segment(const Path &path, double height, Path *out) {
   return true;
 }
 
+PixelTarget pixels_of(Canvas &c) {
+  cairo_surface_flush(c.surface);
+  return {reinterpret_cast<std::uint32_t *>(cairo_image_surface_get_data(c.surface)),
+          cairo_image_surface_get_stride(c.surface) / 4, c.width, c.height};
+}
+
 // Thin solid polylines skip the general stroker (see raster_lines.h).
 void paint_thin(Canvas &c, const Path &path, Color16 pen) {
-  cairo_surface_flush(c.surface);
-  const PixelTarget t{reinterpret_cast<std::uint32_t *>(cairo_image_surface_get_data(c.surface)),
-                      cairo_image_surface_get_stride(c.surface) / 4, c.width, c.height};
+  const PixelTarget t = pixels_of(c);
   const double h = c.height;
   MaskSink sink{t, c.mask};
   Thinner<MaskSink> thinner(sink);
@@ -360,6 +364,67 @@ void paint_thin(Canvas &c, const Path &path, Color16 pen) {
   cairo_surface_mark_dirty(c.surface);
 }
 
+// Where the dashes of a thin dashed polyline go: the whole dashes of a
+// segment that mask_thin_pieces takes to the thin-line painter together,
+// which sets the segment up once for all of them; the rest through the
+// thinner, as dash_path would give them to it.
+struct DashMaskSink {
+  const PixelTarget &t;
+  CoverageMask &m;
+  Thinner<MaskSink> &thinner;
+  double h;
+  Point from{0, 0}, to{0, 0};
+  double length = 0, per_length = 0;
+  bool together = false;   // the segment's whole dashes go to mask_thin_pieces
+  std::vector<double> ts;  // those dashes, as fractions of the segment
+
+  void segment(Point a, Point b, double len) {
+    flush();
+    from = a;
+    to = b;
+    length = len;
+    per_length = len > 0 ? 1 / len : 0;
+    together = len > 0 && thin_pieces_fit(t, a.x, h - a.y, b.x, h - b.y);
+  }
+  void dash(double d0, double d1) {
+    if (together && d1 - d0 >= thin_piece_shortest) {
+      ts.push_back(d0 * per_length);
+      ts.push_back(d1 * per_length);
+      return;
+    }
+    auto at = [this](double t) {
+      return Point{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)};
+    };
+    move_to(at(length > 0 ? d0 / length : 0));
+    line_to(at(length > 0 ? d1 / length : 1));
+  }
+  void move_to(Point p) { thinner.move(p.x, h - p.y); }
+  void line_to(Point p) { thinner.line(p.x, h - p.y); }
+  void flush() {
+    if (ts.empty()) return;
+    mask_thin_pieces(t, m, from.x, h - from.y, to.x, h - to.y, ts.data(), ts.size() / 2);
+    ts.clear();
+  }
+};
+
+// Thin dashed polylines: the dashes are painted as they are walked, with no
+// path of them built. The coverage mask takes the largest coverage a pixel
+// gets, so the order the dashes come in makes no difference.
+void paint_thin_dashed(Canvas &c, const Path &path, const PaintStyle &style) {
+  const PixelTarget t = pixels_of(c);
+  MaskSink sink{t, c.mask};
+  Thinner<MaskSink> thinner(sink);
+  DashMaskSink dashes{t, c.mask, thinner, static_cast<double>(c.height), {0, 0}, {0, 0}, 0, 0, false, {}};
+  if (!walk_dashes(path, style.dashes, style.dash_offset, dashes)) {
+    paint_thin(c, path, style.pen);
+    return;
+  }
+  dashes.flush();
+  thinner.flush();
+  blend_mask(t, c.mask, style.pen);
+  cairo_surface_mark_dirty(c.surface);
+}
+
 }  // namespace
 
 void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
@@ -385,7 +450,7 @@ void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
     // A thin dashed line is cut into its dashes, which the thin-line
     // painter draws; a dashed grid line keeps its snapping below.
     if (!snap_axis_segment(path, c.height, &unused)) {
-      paint_thin(c, dash_path(path, style.dashes, style.dash_offset), style.pen);
+      paint_thin_dashed(c, path, style);
       c.drawn = true;
       return;
     }

@@ -10,6 +10,7 @@
 #ifndef VEX_RASTER_LINES_H
 #define VEX_RASTER_LINES_H
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,13 +27,32 @@ struct PixelTarget {
 struct CoverageMask {
   std::vector<std::uint8_t> coverage;  // one per pixel (by its index in the
                                        // image data), 0 where untouched
-  std::vector<std::uint32_t> touched;  // the pixels with nonzero coverage
+  // The pixels with nonzero coverage are the first `count` of `touched`,
+  // which keeps its size as room for more.
+  std::vector<std::uint32_t> touched;
+  std::size_t count = 0;
 };
 
 // Adds an antialiased one-pixel line between two points in canvas
 // coordinates (y down, pixel (i, j) covering [i, i+1] x [j, j+1]).
 void mask_thin_line(const PixelTarget &t, CoverageMask &m, double x0, double y0, double x1,
                     double y1);
+
+// Whether pieces of the line from (x0, y0) to (x1, y1) may be drawn by
+// mask_thin_pieces: the line lies well inside the image and is neither
+// upright, level nor at 45 degrees, so that mask_thin_line would draw no
+// piece of it `thin_piece_shortest` long or longer as a crisp row or
+// column, or along the other axis, whatever the rounding of its ends.
+bool thin_pieces_fit(const PixelTarget &t, double x0, double y0, double x1, double y1);
+constexpr double thin_piece_shortest = 1e-3;  // pixels
+
+// Adds pieces of such a line: piece k runs from the fraction ts[2k] of the
+// way along it to ts[2k+1], and looks as mask_thin_line draws it between
+// those points, to within a level or two of coverage (rounding). The
+// dashes of a long dashed segment share the work of setting the line up
+// this way.
+void mask_thin_pieces(const PixelTarget &t, CoverageMask &m, double x0, double y0, double x1,
+                      double y1, const double *ts, std::size_t pieces);
 
 // Blends the mask into the pixels in `color` and clears it.
 void blend_mask(const PixelTarget &t, CoverageMask &m, Color16 color);
