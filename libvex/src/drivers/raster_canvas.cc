@@ -6,6 +6,7 @@
 #include "../dash_walk.h"
 #include "../geometry.h"
 #include "../params.h"
+#include "raster_fill.h"
 #include "raster_fonts.h"
 #include "raster_lines.h"
 
@@ -451,6 +452,21 @@ void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
     // painter draws; a dashed grid line keeps its snapping below.
     if (!snap_axis_segment(path, c.height, &unused)) {
       paint_thin_dashed(c, path, style);
+      c.drawn = true;
+      return;
+    }
+  }
+  // A small filled marker, drawn a million times in a scatter plot, is
+  // filled straight into the pixels (see raster_fill.h).
+  if (style.fill && !style.stroke && style.repeated_shape && c.antialias && c.thin_lines &&
+      cairo_image_surface_get_data(c.surface) != nullptr) {
+    const PixelTarget t = pixels_of(c);
+    const bool even_odd = style.fill_rule != fill_nonzero;
+    if (lines_only(path) ? mask_small_fill(t, c.mask, path, c.height, even_odd)
+                         : mask_small_fill(t, c.mask, flatten(path, 0.05), c.height,
+                                           even_odd)) {
+      blend_mask(t, c.mask, style.fill_color);
+      cairo_surface_mark_dirty(c.surface);
       c.drawn = true;
       return;
     }

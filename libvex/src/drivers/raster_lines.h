@@ -31,6 +31,7 @@ struct CoverageMask {
   // which keeps its size as room for more.
   std::vector<std::uint32_t> touched;
   std::size_t count = 0;
+  std::vector<float> cells;  // scratch of the small-shape filler (raster_fill.h)
 };
 
 // Adds an antialiased one-pixel line between two points in canvas
