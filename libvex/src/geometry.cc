@@ -7,12 +7,6 @@
 
 namespace vx {
 
-Affine affine_then(const Affine &m, const Affine &n) {
-  return Affine{m.a * n.a + m.b * n.c,       m.a * n.b + m.b * n.d,
-                m.c * n.a + m.d * n.c,       m.c * n.b + m.d * n.d,
-                m.e * n.a + m.f * n.c + n.e, m.e * n.b + m.f * n.d + n.f};
-}
-
 bool affine_invert(const Affine &m, Affine *out) {
   double det = m.det();
   if (!(det != 0) || !std::isfinite(det)) return false;

@@ -149,4 +149,14 @@ bool marker_shape(int type, MarkerShape *out) {
   return true;
 }
 
+const MarkerShape *unit_marker(int type) {
+  // Built on first use; a static's initialisation is thread-safe.
+  static const std::vector<MarkerShape> shapes = [] {
+    std::vector<MarkerShape> v(32);
+    for (int t = 1; t < 32; t++) marker_shape(t, &v[t]);
+    return v;
+  }();
+  return type >= 1 && type < 32 ? &shapes[type] : nullptr;
+}
+
 }  // namespace vx

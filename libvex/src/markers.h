@@ -17,6 +17,8 @@ struct MarkerShape {
 
 // False for a type outside 1..31 (nothing to draw as a shape).
 bool marker_shape(int type, MarkerShape *out);
+// The shape of a type, built once for all plotters; null outside 1..31.
+const MarkerShape *unit_marker(int type);
 
 }  // namespace vx
 

@@ -81,6 +81,7 @@ struct vx_plotter {
   // The path being built, in device coordinates, and the number of points
   // in it (for MAX_LINE_LENGTH).
   vx::Path path;
+  vx::Path scratch;  // a shape placed for painting (markers), reused
   int run_points = 0;
   bool need_move = true;  // the next line starts a subpath at the current point
   bool compound = false;  // endsubpath was called: a move keeps the path

@@ -247,7 +247,24 @@ void render_line(vx_plotter *p, Point to) {
 }
 
 void render_lines(vx_plotter *p, const double *xy, int n) {
-  for (int i = 0; i < n; i++) render_line(p, {xy[2 * i], xy[2 * i + 1]});
+  if (n <= 0) return;
+  // render_line for each point, with what stays the same across the run
+  // taken once: the start, the map, and whether the path is cut in pieces
+  // (painting a piece changes none of them).
+  ensure_start(p);
+  const Affine m = user_to_device(p);
+  const bool cut = !p->filled_path && !p->compound;
+  Path &path = p->path;
+  for (int i = 0; i < n; i++) {
+    Point d = m.apply({xy[2 * i], xy[2 * i + 1]});
+    path.line_to(d);
+    if (++p->run_points >= p->max_line_length && cut) {
+      render_end_path(p);
+      path.move_to(d);
+      p->need_move = false;
+      p->run_points = 1;
+    }
+  }
 }
 
 void render_arc(vx_plotter *p, Point c, Point from, Point to) {
@@ -388,24 +405,29 @@ void render_marker(vx_plotter *p, Point at, int type, double size) {
   // A shape of the unit frame, scaled to the marker size about the point:
   // its outline stroked solid in the pen's width, its filled part in the
   // pen colour.
-  MarkerShape shape;
-  if (!marker_shape(type, &shape)) return;
+  const MarkerShape *shape = unit_marker(type);
+  if (shape == nullptr) return;
   Affine place = affine_then(Affine{size, 0, 0, size, at.x, at.y}, user_to_device(p));
-  auto placed = [&place](Path path) {
-    for (Point &q : path.pts) q = place.apply(q);
-    return path;
+  // Placed into the plotter's scratch path, whose room is kept from one
+  // marker to the next.
+  auto placed = [p, &place](const Path &path) -> const Path & {
+    Path &out = p->scratch;
+    out.ops = path.ops;
+    out.pts.resize(path.pts.size());
+    for (std::size_t i = 0; i < path.pts.size(); i++) out.pts[i] = place.apply(path.pts[i]);
+    return out;
   };
-  if (!shape.filled.empty()) {
+  if (!shape->filled.empty()) {
     PaintStyle filled = dot_style(p);
     filled.repeated_shape = true;
-    render_paint(p, placed(shape.filled), filled);
+    render_paint(p, placed(shape->filled), filled);
   }
-  if (!shape.outline.empty()) {
+  if (!shape->outline.empty()) {
     PaintStyle outline = current_style(p);
     outline.dashes.clear();
     outline.fill = false;
     outline.repeated_shape = true;
-    render_paint(p, placed(shape.outline), outline);
+    render_paint(p, placed(shape->outline), outline);
   }
 }
 

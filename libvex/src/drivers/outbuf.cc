@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sys/sendfile.h>
 #include <unistd.h>
 
 namespace vx {
@@ -27,6 +28,35 @@ std::FILE *open_spool() {
 
 bool write_bytes(std::FILE *to, const char *p, std::size_t n) {
   return n == 0 || std::fwrite(p, 1, n, to) == n;
+}
+
+// Copies the first n bytes of the spool file to `to`. The kernel moves
+// them from file to file where it can (no copy through this process);
+// otherwise, or for a stream without a descriptor, they are read and
+// written in large pieces.
+bool copy_spool(std::FILE *spool, std::size_t n, std::FILE *to) {
+  if (std::fflush(spool) != 0) return false;
+  const int from = fileno(spool), fd = fileno(to);
+  off_t at = 0;
+  if (fd >= 0 && std::fflush(to) == 0) {
+    while (static_cast<std::size_t>(at) < n) {
+      ssize_t k = sendfile(fd, from, &at, n - static_cast<std::size_t>(at));
+      if (k <= 0) break;
+    }
+    // The stream's idea of its position follows the descriptor's (nothing
+    // is buffered in it after the flush); a pipe has no position.
+    if (at > 0 && lseek(fd, 0, SEEK_CUR) >= 0) std::fseek(to, 0, SEEK_CUR);
+  }
+  if (static_cast<std::size_t>(at) == n) return true;
+  if (std::fseek(spool, static_cast<long>(at), SEEK_SET) != 0) return false;
+  std::vector<char> buf(1u << 20);
+  std::size_t left = n - static_cast<std::size_t>(at);
+  while (left > 0) {
+    std::size_t k = std::fread(buf.data(), 1, std::min(left, buf.size()), spool);
+    if (k == 0 || !write_bytes(to, buf.data(), k)) return false;
+    left -= k;
+  }
+  return true;
 }
 
 }  // namespace
@@ -161,12 +191,7 @@ void ByteChunks::stream_to(std::FILE *out) {
   if (had_spool != nullptr) {
     // What went to the temporary file goes out first.
     seal();
-    std::fflush(had_spool);
-    std::rewind(had_spool);
-    char buf[max_chunk];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, had_spool)) > 0)
-      if (ok && !write_bytes(out, buf, n)) ok = false;
+    if (ok && !copy_spool(had_spool, done_, out)) ok = false;
     std::fclose(had_spool);
   }
   drain(out, &ok);
@@ -183,18 +208,7 @@ void ByteChunks::send() {
 bool ByteChunks::write_to(std::FILE *out) {
   bool ok = out != nullptr && !failed_;
   seal();
-  if (spool_ != nullptr && done_ > 0) {
-    std::fflush(spool_);
-    std::rewind(spool_);
-    char buf[max_chunk];
-    std::size_t left = done_;
-    while (ok && left > 0) {
-      std::size_t n = std::fread(buf, 1, std::min(left, sizeof buf), spool_);
-      if (n == 0) ok = false;
-      else if (!write_bytes(out, buf, n)) ok = false;
-      left -= std::min(left, n);
-    }
-  }
+  if (ok && spool_ != nullptr && done_ > 0) ok = copy_spool(spool_, done_, out);
   bool chunks_ok = ok;
   std::FILE *to = ok ? out : nullptr;
   drain(to, &chunks_ok);

@@ -5,9 +5,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "drivers/outbuf.h"
 #include "drivers/ps_out.h"
@@ -122,6 +125,55 @@ TEST(ByteChunks, ASpooledPageGoesOutWholeWhenItStartsStreaming) {
   b.send();
   EXPECT_TRUE(contents(fp) == model + "end");
   std::fclose(fp);
+}
+
+// The spooled part goes from file to file where the kernel can move it;
+// a stream without a descriptor, or one that appends, gets it all the
+// same, and so does what is written to the stream before and after.
+TEST(ByteChunks, ASpilledPageReachesEveryKindOfStreamWhole) {
+  std::string page;
+  for (int i = 0; i < 60000; i++) page += std::to_string(i) + ' ';
+  auto spilled = [&page](vx::ByteChunks &b) {
+    b.spool_after(1000);
+    b.put(page);
+  };
+  {
+    std::FILE *fp = std::tmpfile();
+    std::fputs("header ", fp);
+    vx::ByteChunks b;
+    spilled(b);
+    ASSERT_TRUE(b.write_to(fp));
+    std::fputs(" trailer", fp);
+    EXPECT_TRUE(contents(fp) == "header " + page + " trailer");
+    std::fclose(fp);
+  }
+  {
+    char *mem = nullptr;
+    std::size_t len = 0;
+    std::FILE *fp = open_memstream(&mem, &len);
+    ASSERT_NE(fp, nullptr);
+    vx::ByteChunks b;
+    spilled(b);
+    ASSERT_TRUE(b.write_to(fp));
+    std::fclose(fp);
+    EXPECT_TRUE(std::string(mem, len) == page);
+    std::free(mem);
+  }
+  {
+    char name[] = "/tmp/vexappendXXXXXX";
+    int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::FILE *fp = std::fopen(name, "a+");
+    unlink(name);
+    ASSERT_NE(fp, nullptr);
+    std::fputs("before ", fp);
+    vx::ByteChunks b;
+    spilled(b);
+    ASSERT_TRUE(b.write_to(fp));
+    EXPECT_TRUE(contents(fp) == "before " + page);
+    std::fclose(fp);
+  }
 }
 
 TEST(ByteChunks, AFailingOrMissingStreamIsReported) {
