@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,39 +16,72 @@
 
 namespace vx {
 
-// Writes `n` with its last `decimals` digits after a decimal point,
-// trailing zeros (and a bare point) dropped, at w; returns the end. |n| is
-// below 10^13, so at most 15 characters are written. The digits go
-// straight to their places (the length is counted first), as a copy from
-// a scratch buffer would wait on its byte stores.
+namespace digits {
+inline constexpr char pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of u (below 10^13) at w; returns the end. The length
+// is counted first and the digits go straight to their places, two at a
+// time, in 32 bits where u fits (as every coordinate on a page does).
+inline char *put_uint(char *w, unsigned long long u) {
+  int n = 1;
+  for (unsigned long long t = 10; n < 13 && u >= t; t *= 10) n++;
+  char *p = w + n;
+  auto put = [&p](auto v) {
+    while (v >= 100) {
+      const auto r = v % 100;
+      v /= 100;
+      p -= 2;
+      std::memcpy(p, pairs + 2 * r, 2);
+    }
+    if (v >= 10) {
+      p -= 2;
+      std::memcpy(p, pairs + 2 * v, 2);
+    } else {
+      *--p = static_cast<char>('0' + v);
+    }
+  };
+  if (u <= 0xFFFFFFFFu) put(static_cast<std::uint32_t>(u));
+  else put(u);
+  return w + n;
+}
+}  // namespace digits
+
+// Writes `n` with its last `decimals` (0 to 4) digits after a decimal
+// point, trailing zeros (and a bare point) dropped, at w; returns the end.
+// |n| is below 10^13, so at most 15 characters are written.
 inline char *write_fixed(char *w, long long n, int decimals) {
-  static constexpr unsigned long long pow10[] = {
-      1,         10,         100,         1000,         10000,         100000,         1000000,
-      10000000,  100000000,  1000000000,  10000000000,  100000000000,  1000000000000,
-      10000000000000};
+  static constexpr unsigned pow10[] = {1, 10, 100, 1000, 10000};
   const bool negative = n < 0;
   unsigned long long u =
       negative ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-  int frac = decimals;
-  while (frac > 0 && u % 10 == 0) {
-    u /= 10;
-    --frac;
+  if (negative && u != 0) *w++ = '-';
+  // Whole part and fraction; the divisors are constants for the two
+  // decimals that coordinates have.
+  unsigned long long whole;
+  unsigned frac;
+  if (decimals == 2) {
+    whole = u / 100;
+    frac = static_cast<unsigned>(u % 100);
+  } else {
+    whole = u / pow10[decimals];
+    frac = static_cast<unsigned>(u % pow10[decimals]);
   }
-  int digits = 1;
-  while (digits < 13 && u >= pow10[digits]) digits++;
-  const int whole = digits > frac ? digits - frac : 1;
-  char *p = w + (negative && u != 0) + whole + (frac > 0 ? frac + 1 : 0);
-  char *end = p;
-  for (int i = 0; i < frac; ++i) {
-    *--p = static_cast<char>('0' + u % 10);
-    u /= 10;
+  w = digits::put_uint(w, whole);
+  if (frac == 0) return w;
+  int places = decimals;
+  while (frac % 10 == 0) {  // trailing zeros are dropped
+    frac /= 10;
+    places--;
   }
-  if (frac > 0) *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u != 0);
-  if (p != w) *--p = '-';
+  *w++ = '.';
+  char *end = w + places;
+  for (char *p = end; p > w;) {
+    *--p = static_cast<char>('0' + frac % 10);
+    frac /= 10;
+  }
   return end;
 }
 
