@@ -17,6 +17,9 @@ namespace {
 // How far a flattened curve may stray from the true one, in pixels, whether
 // Cairo flattens it or the canvas does for the thin-line painter.
 constexpr double curve_tolerance = 0.25;
+// A small filled shape is flattened more finely: its area covers every
+// pixel under it, so its outline shows even where it strays less.
+constexpr double fill_tolerance = 0.05;
 
 double channel(std::uint16_t v) { return v / 65535.0; }
 
@@ -379,6 +382,9 @@ struct DashMaskSink {
   bool together = false;   // the segment's whole dashes go to mask_thin_pieces
   std::vector<double> ts;  // those dashes, as fractions of the segment
 
+  DashMaskSink(const PixelTarget &target, CoverageMask &mask, Thinner<MaskSink> &rest,
+               double height)
+      : t(target), m(mask), thinner(rest), h(height) {}
   void segment(Point a, Point b, double len) {
     flush();
     from = a;
@@ -415,7 +421,7 @@ void paint_thin_dashed(Canvas &c, const Path &path, const PaintStyle &style) {
   const PixelTarget t = pixels_of(c);
   MaskSink sink{t, c.mask};
   Thinner<MaskSink> thinner(sink);
-  DashMaskSink dashes{t, c.mask, thinner, static_cast<double>(c.height), {0, 0}, {0, 0}, 0, 0, false, {}};
+  DashMaskSink dashes(t, c.mask, thinner, c.height);
   if (!walk_dashes(path, style.dashes, style.dash_offset, dashes)) {
     paint_thin(c, path, style.pen);
     return;
@@ -463,8 +469,8 @@ void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
     const PixelTarget t = pixels_of(c);
     const bool even_odd = style.fill_rule != fill_nonzero;
     if (lines_only(path) ? mask_small_fill(t, c.mask, path, c.height, even_odd)
-                         : mask_small_fill(t, c.mask, flatten(path, 0.05), c.height,
-                                           even_odd)) {
+                         : mask_small_fill(t, c.mask, flatten(path, fill_tolerance),
+                                           c.height, even_odd)) {
       blend_mask(t, c.mask, style.fill_color);
       cairo_surface_mark_dirty(c.surface);
       c.drawn = true;

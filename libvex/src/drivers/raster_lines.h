@@ -27,8 +27,9 @@ struct PixelTarget {
 struct CoverageMask {
   std::vector<std::uint8_t> coverage;  // one per pixel (by its index in the
                                        // image data), 0 where untouched
-  // The pixels with nonzero coverage are the first `count` of `touched`,
-  // which keeps its size as room for more.
+  // The pixels given coverage are the first `count` of `touched`, which
+  // keeps its size as room for more. A pixel may stand there twice, or at
+  // coverage 0: blending it again changes nothing.
   std::vector<std::uint32_t> touched;
   std::size_t count = 0;
   std::vector<float> cells;  // scratch of the small-shape filler (raster_fill.h)
