@@ -3,6 +3,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+
+#include <sys/mman.h>
 
 #include "progname.h"
 
@@ -20,6 +23,16 @@ bool same_run(const Point &a, const Point &b) {
 }
 
 }  // namespace
+
+template <typename T>
+T *PointStore::BlockMemory<T>::allocate(std::size_t n) {
+  constexpr std::size_t huge = std::size_t(2) << 20;
+  const std::size_t bytes = (n * sizeof(T) + huge - 1) / huge * huge;
+  void *p = std::aligned_alloc(huge, bytes);
+  if (p == nullptr) throw std::bad_alloc();
+  madvise(p, bytes, MADV_HUGEPAGE);  // a hint: without it, small pages
+  return static_cast<T *>(p);
+}
 
 template <typename T>
 void PointStore::push(Blocks<T> &blocks, const T &value) {

@@ -13,6 +13,7 @@
 #define GRAPH_POINT_STORE_H
 
 #include <cstddef>
+#include <cstdlib>
 #include <vector>
 
 #include "point.h"
@@ -49,11 +50,27 @@ class PointStore {
     int first_bar;  // index of its first point's bars, when it has bars
     Point attrs;    // the shared attributes; x, y and the bar ends unused
   };
-  static constexpr int block_bits = 16;
+  static constexpr int block_bits = 17;
   static constexpr int block_size = 1 << block_bits;
+  // The memory of a block: 2 MiB aligned, and offered to the kernel for
+  // huge pages (a page fault then brings in 2 MiB, not 4 KiB: collecting
+  // 10^7 points otherwise takes some 40 000 faults).
+  template <typename T>
+  struct BlockMemory {
+    using value_type = T;
+    BlockMemory() = default;
+    template <typename U>
+    BlockMemory(const BlockMemory<U> &) {}
+    T *allocate(std::size_t n);
+    void deallocate(T *p, std::size_t) { std::free(p); }
+    template <typename U>
+    bool operator==(const BlockMemory<U> &) const {
+      return true;
+    }
+  };
   // Blocks of block_size elements, each reserved whole when it is begun.
   template <typename T>
-  using Blocks = std::vector<std::vector<T>>;
+  using Blocks = std::vector<std::vector<T, BlockMemory<T>>>;
   template <typename T>
   static void push(Blocks<T> &blocks, const T &value);
 
