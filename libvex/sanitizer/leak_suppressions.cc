@@ -1,9 +1,11 @@
-// Compiled into every program and test that links libvex, in the sanitizer
-// build only (see libvex/CMakeLists.txt): the leak checker asks the program
-// for these. fontconfig loses a little memory while it parses its
-// configuration files, a block that nothing refers to any more; libvex
-// keeps the configuration it is given for the whole run and frees none of
-// it, so nothing of libvex's own is hidden by this.
+// Compiled into every program, test and fuzz target that links libvex, in
+// the sanitizer and fuzzing builds only (see libvex/CMakeLists.txt): the
+// leak checker asks the program for these. fontconfig loses a little memory
+// while it parses its configuration files, a block that nothing refers to
+// any more; libvex keeps the configuration it is given for the whole run
+// and frees none of it, so nothing of libvex's own is hidden by this. Cairo
+// is not listed: a surface or font that libvex forgot to destroy is Cairo's
+// memory too, and must still be reported.
 extern "C" __attribute__((used, visibility("default"))) const char *__lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
