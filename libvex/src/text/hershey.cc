@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <strings.h>
+#include <unordered_map>
 
 namespace vx {
 
@@ -745,9 +747,7 @@ StrokeGlyph symbol_glyph(const char *file, unsigned code) {
   return at < 0x80 ? from_file(file, at) : StrokeGlyph{};
 }
 
-}  // namespace
-
-StrokeGlyph hershey_glyph(int font, unsigned code) {
+StrokeGlyph build_glyph(int font, unsigned code) {
   if (font < 0 || font >= hershey_font_count) return {};
   const HersheyFont &f = hershey_fonts[font];
   StrokeGlyph g;
@@ -775,6 +775,22 @@ StrokeGlyph hershey_glyph(int font, unsigned code) {
     for (auto &s : g.strokes)
       for (Point &p : s) p.x += oblique_shear * p.y;
   return g;
+}
+
+// Enough for the characters of many fonts; a thread that asks for more
+// starts its store afresh, so that its memory stays bounded.
+constexpr std::size_t max_kept_glyphs = 4096;
+
+}  // namespace
+
+const StrokeGlyph &hershey_glyph(int font, unsigned code) {
+  // Every width and every drawing of a label asks for each of its glyphs
+  // again, so each thread keeps the glyphs it has built.
+  thread_local std::unordered_map<std::uint64_t, StrokeGlyph> kept;
+  const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(font)) << 32 | code;
+  if (auto it = kept.find(key); it != kept.end()) return it->second;
+  if (kept.size() >= max_kept_glyphs) kept.clear();
+  return kept.emplace(key, build_glyph(font, code)).first->second;
 }
 
 double hershey_advance(int font, unsigned code) { return hershey_glyph(font, code).advance; }

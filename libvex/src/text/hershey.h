@@ -56,7 +56,9 @@ struct StrokeGlyph {
   double advance = 0;
   bool found = false;
 };
-StrokeGlyph hershey_glyph(int font, unsigned code);
+// The glyph stays valid until the next call of hershey_glyph on the same
+// thread.
+const StrokeGlyph &hershey_glyph(int font, unsigned code);
 
 // Advance only (em units), as hershey_glyph(font, code).advance.
 double hershey_advance(int font, unsigned code);

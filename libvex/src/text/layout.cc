@@ -379,7 +379,7 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
       boxes++;
       continue;
     }
-    StrokeGlyph sg = hershey_glyph(font, code);
+    const StrokeGlyph &sg = hershey_glyph(font, code);
     if (!sg.found || sg.strokes.empty()) continue;
     // Bold stroke fonts drawn from a light file get a wider pen.
     double width = device_em * g.scale * stroke_width_em * hershey_fonts[font].weight;
