@@ -57,8 +57,20 @@ inline bool clip_segment(const ClipRect &r, Point &a, Point &b) {
   if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
     return false;
   double t0 = 0, t1 = 1, dx = b.x - a.x, dy = b.y - a.y;
+  if (!std::isfinite(dx) || !std::isfinite(dy)) {
+    // Ends farther apart than a double holds: each half is clipped on its
+    // own, and what is left of them is one piece of the line.
+    const Point m{a.x / 2 + b.x / 2, a.y / 2 + b.y / 2};
+    Point a0 = a, a1 = m, b0 = m, b1 = b;
+    const bool first = clip_segment(r, a0, a1), second = clip_segment(r, b0, b1);
+    if (!first && !second) return false;
+    a = first ? a0 : b0;
+    b = second ? b1 : a1;
+    return true;
+  }
   const double p[4] = {-dx, dx, -dy, dy};
   const double q[4] = {a.x - r.x0, r.x1 - a.x, a.y - r.y0, r.y1 - a.y};
+  int side0 = -1, side1 = -1;  // the edge that each end is moved onto
   for (int i = 0; i < 4; i++) {
     if (p[i] == 0) {
       if (q[i] < 0) return false;
@@ -67,15 +79,30 @@ inline bool clip_segment(const ClipRect &r, Point &a, Point &b) {
     double t = q[i] / p[i];
     if (p[i] < 0) {
       if (t > t1) return false;
-      if (t > t0) t0 = t;
+      if (t > t0) t0 = t, side0 = i;
     } else {
       if (t < t0) return false;
-      if (t < t1) t1 = t;
+      if (t < t1) t1 = t, side1 = i;
     }
   }
-  Point a0 = a;
-  if (t1 < 1) b = {a0.x + t1 * dx, a0.y + t1 * dy};
-  if (t0 > 0) a = {a0.x + t0 * dx, a0.y + t0 * dy};
+  const Point a0 = a;
+  // An end moved from far beyond the rectangle keeps no precision in
+  // a + t * d: it takes the edge's coordinate and the other from the slope,
+  // kept within the rectangle.
+  auto onto = [&](int side, double t) {
+    Point e{a0.x + t * dx, a0.y + t * dy};
+    if (e.x >= r.x0 - 1 && e.x <= r.x1 + 1 && e.y >= r.y0 - 1 && e.y <= r.y1 + 1) return e;
+    if (side < 2) {
+      e.x = side == 0 ? r.x0 : r.x1;
+      e.y = a0.y + (e.x - a0.x) * (dy / dx);
+    } else {
+      e.y = side == 2 ? r.y0 : r.y1;
+      e.x = a0.x + (e.y - a0.y) * (dx / dy);
+    }
+    return Point{std::clamp(e.x, r.x0, r.x1), std::clamp(e.y, r.y0, r.y1)};
+  };
+  if (t1 < 1) b = onto(side1, t1);
+  if (t0 > 0) a = onto(side0, t0);
   return true;
 }
 
@@ -162,13 +189,31 @@ void fill_rows(const Path &path, FillRule rule, double spacing, double y_lo, dou
   if (!(from <= to)) return;
   long first = static_cast<long>(std::ceil(from / spacing));
   long last = static_cast<long>(std::floor(to / spacing));
+  // A row looks only at the edges that span it, so that a shape of many
+  // edges over many rows costs their sum rather than their product. The
+  // edges come in by their lowest point and leave once the rows pass their
+  // highest; the active ones stay in the order of the path, so that every
+  // row meets its crossings in the same order as a scan of all edges.
+  std::vector<std::size_t> by_bottom(edges.size());
+  for (std::size_t i = 0; i < edges.size(); i++) by_bottom[i] = i;
+  auto bottom = [&edges](std::size_t i) { return std::fmin(edges[i].a.y, edges[i].b.y); };
+  auto top = [&edges](std::size_t i) { return std::fmax(edges[i].a.y, edges[i].b.y); };
+  std::stable_sort(by_bottom.begin(), by_bottom.end(),
+                   [&](std::size_t i, std::size_t j) { return bottom(i) < bottom(j); });
+  std::size_t entering = 0;
+  std::vector<std::size_t> active;
   std::vector<std::pair<double, int>> crossings;
   for (long r = first; r <= last; r++) {
     double y = static_cast<double>(r) * spacing;
+    for (; entering < by_bottom.size() && bottom(by_bottom[entering]) <= y; entering++) {
+      std::size_t i = by_bottom[entering];
+      active.insert(std::upper_bound(active.begin(), active.end(), i), i);
+    }
+    std::erase_if(active, [&](std::size_t i) { return y >= top(i); });
     crossings.clear();
-    for (const Edge &e : edges) {
+    for (std::size_t i : active) {
+      const Edge &e = edges[i];
       bool up = e.a.y < e.b.y;
-      if (y < (up ? e.a.y : e.b.y) || y >= (up ? e.b.y : e.a.y)) continue;
       crossings.emplace_back(e.a.x + (y - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y), up ? 1 : -1);
     }
     std::sort(crossings.begin(), crossings.end());
