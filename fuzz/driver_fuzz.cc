@@ -1,10 +1,12 @@
 // Replays fuzzed metafiles through every output driver. The first byte
 // picks the output format, the second the plotter parameters and the
-// interpreter settings; the rest is the metafile. Output and messages are
-// thrown away: the target looks for crashes, sanitizer reports and hangs in
-// the drivers and the core that feeds them.
+// interpreter settings; the rest is the metafile. Messages are thrown away:
+// the target looks for crashes, sanitizer reports and hangs in the drivers
+// and the core that feeds them, and for stray bytes in the text formats.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "plot.h"
@@ -26,22 +28,47 @@ const std::vector<const char *> &formats() {
   return names;
 }
 
+// Formats whose output is text: tab, newline and return are the only
+// control characters they may write (a number too long for its buffer once
+// left stray bytes in them).
+bool writes_text(const char *format) {
+  for (const char *name : {"svg", "ps", "ai", "fig"})
+    if (std::strcmp(format, name) == 0) return true;
+  return false;
+}
+
+bool has_stray_bytes(const char *text, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return true;
+  }
+  return false;
+}
+
 const plot_format encodings[] = {PLOT_OLD_NATIVE, PLOT_OLD_HIGH_FIRST, PLOT_OLD_LOW_FIRST,
                                  PLOT_ASCII};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  static std::FILE *sink = std::fopen("/dev/null", "wb");
+  static std::FILE *nowhere = std::fopen("/dev/null", "wb");
   static std::FILE *quiet = std::fopen("/dev/null", "wb");
   if (size < 3) return 0;
-  // Each input starts with a clean output stream: the library takes the
-  // stream's error indicator for a failed write.
-  std::clearerr(sink);
   const char *format = formats()[data[0] % formats().size()];
   const unsigned mode = data[1];
   std::FILE *in = fmemopen(const_cast<std::uint8_t *>(data + 2), size - 2, "rb");
   if (in == nullptr) return 0;
+  // The text formats are written to memory to be looked at; each input
+  // starts with a clean output stream, as the library takes the stream's
+  // error indicator for a failed write.
+  char *text = nullptr;
+  std::size_t text_size = 0;
+  std::FILE *sink = writes_text(format) ? open_memstream(&text, &text_size) : nowhere;
+  if (sink == nullptr) {
+    std::fclose(in);
+    return 0;
+  }
+  std::clearerr(sink);
   std::FILE *saved_stderr = stderr;
   stderr = quiet;
 
@@ -75,5 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   vx_deleteplparams(params);
   std::fclose(in);
   stderr = saved_stderr;
+  if (sink != nowhere) {
+    std::fclose(sink);
+    const bool stray = has_stray_bytes(text, text_size);
+    std::free(text);
+    if (stray) __builtin_trap();
+  }
   return 0;
 }

@@ -118,7 +118,10 @@ struct OutBuf : ByteChunks {
       commit(end);
       return;
     }
-    char buf[64];
+    // Room for the largest double written out in full (309 digits), a sign,
+    // a point and up to 40 decimals, so that the conversion always fits.
+    char buf[360];
+    if (decimals > 40) decimals = 40;
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     char *end = r.ptr;
     if (decimals > 0) {
