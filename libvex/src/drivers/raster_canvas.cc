@@ -249,6 +249,29 @@ cairo_line_join_t join_of(Join join) {
   }
 }
 
+// Cairo holds points within 2^23 pixels of the origin, so a pen twice as
+// wide as that range already reaches from any point it can hold to any
+// other; Cairo builds its pen with more sides the wider it is, and a width
+// of 10^14 pixels took it minutes and gigabytes.
+constexpr double widest_useful_pen = 33554432;
+
+// Whether Cairo would walk more dashes along the path than any page shows
+// (the bound the library's own dashing keeps): Cairo walks every one, and a
+// dashed line far longer than the page took it many seconds. Such a line is
+// drawn solid, as the library's own dashing draws it.
+bool too_many_dashes(const Path &path, const std::vector<double> &dashes) {
+  double period = 0;
+  for (double d : dashes) period += std::max(0.0, d);
+  if (!(period > 0) || !std::isfinite(period)) return false;
+  double length = 0;
+  Point cur = path.pts.empty() ? Point{0, 0} : path.pts[0];
+  for (Point p : path.pts) {  // the control polygon is at least as long as a curve
+    length += std::hypot(p.x - cur.x, p.y - cur.y);
+    cur = p;
+  }
+  return !(length / period * static_cast<double>(dashes.size()) < 1e6);
+}
+
 }  // namespace
 
 void bitmap_size(const vx_plotter_params *params, int *width, int *height) {
@@ -493,11 +516,11 @@ void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
                       snap_axis_segment(path, c.height, &snapped);
     add_path(c, snap ? snapped : path, !snap && style.dashes.empty());
     // The thinnest line a bitmap shows is one pixel wide.
-    cairo_set_line_width(cr, std::max(style.line_width, 1.0));
+    cairo_set_line_width(cr, std::max(std::min(style.line_width, widest_useful_pen), 1.0));
     cairo_set_line_cap(cr, cap_of(style.cap));
     cairo_set_line_join(cr, join_of(style.join));
     cairo_set_miter_limit(cr, style.miter_limit);
-    if (style.dashes.empty()) {
+    if (style.dashes.empty() || too_many_dashes(path, style.dashes)) {
       cairo_set_dash(cr, nullptr, 0, 0);
     } else {
       cairo_set_dash(cr, style.dashes.data(), static_cast<int>(style.dashes.size()),

@@ -39,23 +39,63 @@ bool clip(double &x0, double &y0, double &x1, double &y1, double xlo, double ylo
           double yhi) {
   double t0 = 0, t1 = 1;
   const double dx = x1 - x0, dy = y1 - y0;
+  if (!std::isfinite(dx) || !std::isfinite(dy)) {
+    // Ends farther apart than a double holds: each half is clipped on its
+    // own, and what is left of them is one piece of the line.
+    const double mx = x0 / 2 + x1 / 2, my = y0 / 2 + y1 / 2;
+    double ax0 = x0, ay0 = y0, ax1 = mx, ay1 = my, bx0 = mx, by0 = my, bx1 = x1, by1 = y1;
+    const bool first = clip(ax0, ay0, ax1, ay1, xlo, ylo, xhi, yhi);
+    const bool second = clip(bx0, by0, bx1, by1, xlo, ylo, xhi, yhi);
+    if (!first && !second) return false;
+    x0 = first ? ax0 : bx0;
+    y0 = first ? ay0 : by0;
+    x1 = second ? bx1 : ax1;
+    y1 = second ? by1 : ay1;
+    return true;
+  }
   const double p[4] = {-dx, dx, -dy, dy};
   const double q[4] = {x0 - xlo, xhi - x0, y0 - ylo, yhi - y0};
+  int side0 = -1, side1 = -1;  // the edge that each end is moved onto
   for (int i = 0; i < 4; ++i) {
     if (p[i] == 0) {
       if (q[i] < 0) return false;
       continue;
     }
     const double r = q[i] / p[i];
-    if (p[i] < 0) t0 = std::max(t0, r);
-    else t1 = std::min(t1, r);
+    if (p[i] < 0) {
+      if (r > t0) t0 = r, side0 = i;
+    } else if (r < t1) {
+      t1 = r, side1 = i;
+    }
     if (t0 > t1) return false;
   }
-  const double ax = x0, ay = y0;
+  const double ax = x0, ay = y0, bx = x1, by = y1;
   x0 = ax + t0 * dx;
   y0 = ay + t0 * dy;
   x1 = ax + t1 * dx;
   y1 = ay + t1 * dy;
+  auto near_box = [&](double x, double y) {
+    return x >= xlo - 1 && x <= xhi + 1 && y >= ylo - 1 && y <= yhi + 1;
+  };
+  if (near_box(x0, y0) && near_box(x1, y1)) return true;
+  // Ends far beyond the box leave a + t * d with no precision: an end that
+  // is inside stays where it is, one moved onto an edge takes the edge's
+  // coordinate and the other from the slope, kept within the box.
+  auto onto = [&](int side, double &x, double &y) {
+    if (side < 2) {
+      x = side == 0 ? xlo : xhi;
+      y = ay + (x - ax) * (dy / dx);
+    } else {
+      y = side == 2 ? ylo : yhi;
+      x = ax + (y - ay) * (dx / dy);
+    }
+    x = std::clamp(x, xlo, xhi);
+    y = std::clamp(y, ylo, yhi);
+  };
+  if (side0 < 0) x0 = ax, y0 = ay;
+  else onto(side0, x0, y0);
+  if (side1 < 0) x1 = bx, y1 = by;
+  else onto(side1, x1, y1);
   return true;
 }
 
