@@ -1,5 +1,6 @@
 #include "hpgl_common.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
@@ -290,9 +291,18 @@ void hpgl_paint(HpglPage &pg, const Path &path, const PaintStyle &s) {
   if (line_type_of(s, &lt)) {
     set_line_type(pg, lt);
   } else {
-    // Dashes cut here, drawn solid.
+    // Dashes cut here, drawn solid. A dash so far beyond the plotter's
+    // range that all of it lands on one point of the range's edge shows
+    // nothing and is left out: a shape far off the page once wrote a
+    // million of them.
     set_line_type(pg, "");
     polys = polys_of(pg, dash_path(path, s.dashes, s.dash_offset));
+    std::erase_if(polys, [](const Poly &poly) {
+      auto beyond = [](long v) { return v == -1000000000L || v == 1000000000L; };
+      return !poly.pts.empty() && (beyond(poly.pts[0].first) || beyond(poly.pts[0].second)) &&
+             std::all_of(poly.pts.begin(), poly.pts.end(),
+                         [&poly](const auto &q) { return q == poly.pts[0]; });
+    });
   }
   for (const Poly &poly : polys) trace(pg, poly, poly.closed);
 }
