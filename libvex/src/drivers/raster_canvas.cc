@@ -9,6 +9,7 @@
 #include "raster_fill.h"
 #include "raster_fonts.h"
 #include "raster_lines.h"
+#include "raster_pieces.h"
 
 namespace vx {
 
@@ -392,36 +393,31 @@ void paint_thin(Canvas &c, const Path &path, Color16 pen) {
 }
 
 // Where the dashes of a thin dashed polyline go: the whole dashes of a
-// segment that mask_thin_pieces takes to the thin-line painter together,
-// which sets the segment up once for all of them; the rest through the
-// thinner, as dash_path would give them to it.
+// segment that ThinPieces paints on one set-up of the segment, as they are
+// walked; the rest through the thinner, as dash_path would give them to it.
 struct DashMaskSink {
-  const PixelTarget &t;
-  CoverageMask &m;
+  ThinPieces &pieces;
   Thinner<MaskSink> &thinner;
   double h;
   Point from{0, 0}, to{0, 0};
-  double length = 0, per_length = 0;
-  bool together = false;   // the segment's whole dashes go to mask_thin_pieces
-  std::vector<double> ts;  // those dashes, as fractions of the segment
+  double length = 0;
+  bool together = false;  // the segment's whole dashes go to `pieces`
 
-  DashMaskSink(const PixelTarget &target, CoverageMask &mask, Thinner<MaskSink> &rest,
-               double height)
-      : t(target), m(mask), thinner(rest), h(height) {}
   void segment(Point a, Point b, double len) {
-    flush();
     from = a;
     to = b;
     length = len;
-    per_length = len > 0 ? 1 / len : 0;
-    together = len > 0 && thin_pieces_fit(t, a.x, h - a.y, b.x, h - b.y);
+    together = len > 0 && thin_pieces_fit(pieces.target(), a.x, h - a.y, b.x, h - b.y);
+    if (together) pieces.segment(a.x, h - a.y, b.x, h - b.y, len);
   }
-  void dash(double d0, double d1) {
-    if (together && d1 - d0 >= thin_piece_shortest) {
-      ts.push_back(d0 * per_length);
-      ts.push_back(d1 * per_length);
+  [[gnu::always_inline]] void dash(double d0, double d1) {
+    if (together && d1 - d0 >= thin_piece_shortest) [[likely]] {
+      pieces.piece(d0, d1);
       return;
     }
+    other_dash(d0, d1);
+  }
+  [[gnu::noinline]] void other_dash(double d0, double d1) {
     auto at = [this](double t) {
       return Point{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)};
     };
@@ -430,11 +426,6 @@ struct DashMaskSink {
   }
   void move_to(Point p) { thinner.move(p.x, h - p.y); }
   void line_to(Point p) { thinner.line(p.x, h - p.y); }
-  void flush() {
-    if (ts.empty()) return;
-    mask_thin_pieces(t, m, from.x, h - from.y, to.x, h - to.y, ts.data(), ts.size() / 2);
-    ts.clear();
-  }
 };
 
 // Thin dashed polylines: the dashes are painted as they are walked, with no
@@ -444,12 +435,12 @@ void paint_thin_dashed(Canvas &c, const Path &path, const PaintStyle &style) {
   const PixelTarget t = pixels_of(c);
   MaskSink sink{t, c.mask};
   Thinner<MaskSink> thinner(sink);
-  DashMaskSink dashes(t, c.mask, thinner, c.height);
+  ThinPieces pieces(t, c.mask);
+  DashMaskSink dashes{pieces, thinner, static_cast<double>(c.height)};
   if (!walk_dashes(path, style.dashes, style.dash_offset, dashes)) {
     paint_thin(c, path, style.pen);
     return;
   }
-  dashes.flush();
   thinner.flush();
   blend_mask(t, c.mask, style.pen);
   cairo_surface_mark_dirty(c.surface);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace vx {
@@ -28,8 +29,7 @@ struct Masker {
 
   // Room in the list of touched pixels for `more` past its count.
   static void make_room(CoverageMask &m, std::size_t more) {
-    if (m.touched.size() - m.count < more)
-      m.touched.resize(std::max(2 * m.touched.size(), m.count + more));
+    make_touched_room(m, more);
   }
 };
 
@@ -99,23 +99,52 @@ bool clip(double &x0, double &y0, double &x1, double &y1, double xlo, double ylo
   return true;
 }
 
+}  // namespace
+
+namespace {
+
 double fpart(double v) { return v - std::floor(v); }
 double rfpart(double v) { return 1.0 - fpart(v); }
+
+[[gnu::always_inline]] inline void blend_pixel(std::uint32_t &px, int coverage, int r, int g,
+                                               int b) {
+  const int a = coverage + (coverage >> 7);  // 0 to 256
+  const int pr = (px >> 16) & 0xff, pg = (px >> 8) & 0xff, pb = px & 0xff;
+  const int nr = pr + (((r - pr) * a) >> 8), ng = pg + (((g - pg) * a) >> 8),
+            nb = pb + (((b - pb) * a) >> 8);
+  px = (static_cast<std::uint32_t>(nr) << 16) | (static_cast<std::uint32_t>(ng) << 8) |
+       static_cast<std::uint32_t>(nb);
+}
 
 }  // namespace
 
 void blend_mask(const PixelTarget &t, CoverageMask &m, Color16 color) {
   const int r = color.r >> 8, g = color.g >> 8, b = color.b >> 8;
+  // The box row by row, skipping untouched pixels eight at a time.
+  for (int y = m.box_y0; y <= m.box_y1; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * t.stride;
+    std::uint8_t *cov = m.coverage.data() + row;
+    int x = m.box_x0;
+    for (; x <= m.box_x1; ++x) {
+      if ((x & 7) == 0 && x + 7 <= m.box_x1) {
+        std::uint64_t eight;
+        std::memcpy(&eight, cov + x, 8);
+        if (eight == 0) {
+          x += 7;
+          continue;
+        }
+      }
+      if (cov[x] == 0) continue;
+      blend_pixel(t.data[row + x], cov[x], r, g, b);
+      cov[x] = 0;
+    }
+  }
+  m.box_x0 = m.box_y0 = 0;
+  m.box_x1 = m.box_y1 = -1;
   for (std::size_t k = 0; k < m.count; ++k) {
     const std::uint32_t i = m.touched[k];
-    const int a = m.coverage[i] + (m.coverage[i] >> 7);  // 0 to 256
+    blend_pixel(t.data[i], m.coverage[i], r, g, b);
     m.coverage[i] = 0;
-    std::uint32_t &px = t.data[i];
-    const int pr = (px >> 16) & 0xff, pg = (px >> 8) & 0xff, pb = px & 0xff;
-    const int nr = pr + (((r - pr) * a) >> 8), ng = pg + (((g - pg) * a) >> 8),
-              nb = pb + (((b - pb) * a) >> 8);
-    px = (static_cast<std::uint32_t>(nr) << 16) | (static_cast<std::uint32_t>(ng) << 8) |
-         static_cast<std::uint32_t>(nb);
   }
   m.count = 0;
 }
@@ -181,14 +210,10 @@ void axis_run(const Masker &out, double a, double b, double at, bool vertical) {
 
 }  // namespace
 
-namespace {
-
 void fit_mask(const PixelTarget &t, CoverageMask &m) {
   if (m.coverage.size() != static_cast<std::size_t>(t.stride) * t.height)
     m.coverage.assign(static_cast<std::size_t>(t.stride) * t.height, 0);
 }
-
-}  // namespace
 
 void mask_thin_line(const PixelTarget &t, CoverageMask &m, double x0, double y0, double x1,
                     double y1) {
@@ -229,87 +254,6 @@ void mask_thin_line(const PixelTarget &t, CoverageMask &m, double x0, double y0,
 
 namespace {
 
-// Raises coverage in the mask like Masker, for pixels known to lie on the
-// image and with room for them known to be in the touched list: no test
-// and no branch a pixel.
-struct FastMasker {
-  std::uint8_t *coverage;
-  std::uint32_t *touched;
-  std::size_t count;
-
-  [[gnu::always_inline]] void plot_level(std::uint32_t i, int a) {
-    const int old = coverage[i];
-    // A pixel left at 0 may be listed again: blending it is a no-op.
-    touched[count] = i;
-    count += static_cast<std::size_t>(old == 0);
-    coverage[i] = static_cast<std::uint8_t>(std::max(old, a));
-  }
-  [[gnu::always_inline]] void plot(std::uint32_t i, double c) {
-    plot_level(i, static_cast<int>(c * 255.0 + 0.5));  // c is in [0, 1]
-  }
-};
-
-// The fractional part of v >= 0.
-[[gnu::always_inline]] inline double fpart_pos(double v) { return v - static_cast<int>(v); }
-
-constexpr double fixed_one = 4294967296.0;  // 2^32: minor coordinates in 32.32 fixed point
-
-// wu() for a line whose every pixel lies on the image, at least a pixel in
-// from its edges, so that coordinates are positive: the same pixels with
-// the same coverage (from the segment's `gradient`), without tests. Between
-// its ends the line steps in fixed point, which agrees with the doubles to
-// within 2^-32 of a pixel a step.
-template <bool Steep>
-[[nodiscard]] FastMasker wu_inside(FastMasker out, std::uint32_t stride, double x0, double y0,
-                                   double x1, double y1, double gradient) {
-  auto at = [stride](int major, int minor) __attribute__((always_inline)) {
-    return Steep ? static_cast<std::uint32_t>(major) * stride + static_cast<std::uint32_t>(minor)
-                 : static_cast<std::uint32_t>(minor) * stride + static_cast<std::uint32_t>(major);
-  };
-  // From a pixel to the next one across the line.
-  const std::uint32_t next = Steep ? 1 : stride;
-  const double dx = x1 - x0;
-  if (dx < 1.0) {
-    const double xm = (x0 + x1) / 2, ym = (y0 + y1) / 2, w = std::max(dx, 0.25);
-    const std::uint32_t i = at(static_cast<int>(xm + 0.5), static_cast<int>(ym));
-    const double f = fpart_pos(ym);
-    out.plot(i, (1.0 - f) * w);
-    out.plot(i + next, f * w);
-    return out;
-  }
-  // Coverage of the pixel pair at major coordinate x: y in 32.32 fixed
-  // point, the weight (the part of the pixel step the line covers) in
-  // 1/65536. round(f w 255) goes to the far pixel, round((1 - f) w 255) to
-  // the near one.
-  const std::uint32_t major_step = Steep ? stride : 1, minor_step = Steep ? 1 : stride;
-  constexpr std::uint64_t one = std::uint64_t{1} << 32, half = std::uint64_t{1} << 47;
-  auto pair = [&](std::uint32_t base, std::int64_t y, std::uint64_t weight)
-      __attribute__((always_inline)) {
-    const std::uint64_t f = static_cast<std::uint32_t>(y);
-    const std::uint32_t i = base + static_cast<std::uint32_t>(y >> 32) * minor_step;
-    out.plot_level(i, static_cast<int>(((one - f) * weight * 255 + half) >> 48));
-    out.plot_level(i + next, static_cast<int>((f * weight * 255 + half) >> 48));
-  };
-  auto fixed_weight = [](double w) { return static_cast<std::uint64_t>(w * 65536.0 + 0.5); };
-  const int first = static_cast<int>(x0 + 0.5), last = static_cast<int>(x1 + 0.5);
-  auto y = static_cast<std::int64_t>((y0 + gradient * (first - x0)) * fixed_one);
-  const auto step = static_cast<std::int64_t>(gradient * fixed_one);
-  std::uint32_t base = at(first, 0);
-  pair(base, y, fixed_weight(1.0 - fpart_pos(x0 + 0.5)));
-  for (int x = first + 1; x < last; ++x) {
-    y += step;
-    base += major_step;
-    const std::uint64_t f = static_cast<std::uint32_t>(y);
-    const int far = static_cast<int>((f * 255 + 0x80000000u) >> 32);
-    const std::uint32_t i = base + static_cast<std::uint32_t>(y >> 32) * minor_step;
-    out.plot_level(i, 255 - far);
-    out.plot_level(i + next, far);
-  }
-  pair(at(last, 0), static_cast<std::int64_t>((y1 + gradient * (last - x1)) * fixed_one),
-       fixed_weight(fpart_pos(x1 + 0.5)));
-  return out;
-}
-
 bool well_inside(const PixelTarget &t, double x, double y) {
   return x >= 2.0 && y >= 2.0 && x <= t.width - 2.0 && y <= t.height - 2.0;
 }
@@ -321,41 +265,6 @@ bool thin_pieces_fit(const PixelTarget &t, double x0, double y0, double x1, doub
   const double small = std::min(std::fabs(x1 - x0), std::fabs(y1 - y0));
   return small > 1e-6 * big && big - small > 1e-6 * big && well_inside(t, x0, y0) &&
          well_inside(t, x1, y1);
-}
-
-void mask_thin_pieces(const PixelTarget &t, CoverageMask &m, double x0, double y0, double x1,
-                      double y1, const double *ts, std::size_t pieces) {
-  fit_mask(t, m);
-  const double dx = x1 - x0, dy = y1 - y0;
-  if (!thin_pieces_fit(t, x0, y0, x1, y1)) {
-    for (std::size_t k = 0; k < pieces; ++k) {
-      const double t0 = ts[2 * k], t1 = ts[2 * k + 1];
-      mask_thin_line(t, m, x0 + t0 * dx, y0 + t0 * dy, x0 + t1 * dx, y0 + t1 * dy);
-    }
-    return;
-  }
-  const bool steep = std::fabs(dy) > std::fabs(dx);
-  const double major = steep ? dy : dx, minor = steep ? dx : dy;
-  // Each piece plots two pixels at each end and two per pixel step between.
-  double steps = 0;
-  for (std::size_t k = 0; k < pieces; ++k) steps += std::fabs(ts[2 * k + 1] - ts[2 * k]);
-  Masker::make_room(m, 2 * static_cast<std::size_t>(steps * std::fabs(major)) + 6 * pieces + 8);
-  FastMasker out{m.coverage.data(), m.touched.data(), m.count};
-  const auto stride = static_cast<std::uint32_t>(t.stride);
-  // Pixel centres lie at half-integers in canvas coordinates.
-  const double a = (steep ? y0 : x0) - 0.5, b = (steep ? x0 : y0) - 0.5;
-  const double gradient = minor / major;
-  for (std::size_t k = 0; k < pieces; ++k) {
-    const double t0 = ts[2 * k], t1 = ts[2 * k + 1];
-    double a0 = a + t0 * major, b0 = b + t0 * minor, a1 = a + t1 * major, b1 = b + t1 * minor;
-    if (a0 > a1) {
-      std::swap(a0, a1);
-      std::swap(b0, b1);
-    }
-    out = steep ? wu_inside<true>(out, stride, a0, b0, a1, b1, gradient)
-                : wu_inside<false>(out, stride, a0, b0, a1, b1, gradient);
-  }
-  m.count = out.count;
 }
 
 }  // namespace vx

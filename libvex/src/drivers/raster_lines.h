@@ -10,6 +10,7 @@
 #ifndef VEX_RASTER_LINES_H
 #define VEX_RASTER_LINES_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,6 +33,10 @@ struct CoverageMask {
   // coverage 0: blending it again changes nothing.
   std::vector<std::uint32_t> touched;
   std::size_t count = 0;
+  // Pixels inside this box (rows y0 to y1, columns x0 to x1) may have
+  // coverage without being listed: where lines are dense, sweeping a box
+  // once costs less than listing every pixel they touch.
+  int box_x0 = 0, box_y0 = 0, box_x1 = -1, box_y1 = -1;
   std::vector<float> cells;  // scratch of the small-shape filler (raster_fill.h)
 };
 
@@ -48,13 +53,14 @@ void mask_thin_line(const PixelTarget &t, CoverageMask &m, double x0, double y0,
 bool thin_pieces_fit(const PixelTarget &t, double x0, double y0, double x1, double y1);
 constexpr double thin_piece_shortest = 1e-3;  // pixels
 
-// Adds pieces of such a line: piece k runs from the fraction ts[2k] of the
-// way along it to ts[2k+1], and looks as mask_thin_line draws it between
-// those points, to within a level or two of coverage (rounding). The
-// dashes of a long dashed segment share the work of setting the line up
-// this way.
-void mask_thin_pieces(const PixelTarget &t, CoverageMask &m, double x0, double y0, double x1,
-                      double y1, const double *ts, std::size_t pieces);
+// Sizes the mask for the image (all clear).
+void fit_mask(const PixelTarget &t, CoverageMask &m);
+
+// Room in the list of touched pixels for `more` past its count.
+inline void make_touched_room(CoverageMask &m, std::size_t more) {
+  if (m.touched.size() - m.count < more)
+    m.touched.resize(std::max(2 * m.touched.size(), m.count + more));
+}
 
 // Blends the mask into the pixels in `color` and clears it.
 void blend_mask(const PixelTarget &t, CoverageMask &m, Color16 color);

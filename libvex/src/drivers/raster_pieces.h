@@ -1,0 +1,191 @@
+// Pieces of straight lines (the dashes of a dashed line) painted into the
+// coverage mask as they are found, each segment set up once for all its
+// pieces. Inline, so that a dash walk and the painter run as one loop.
+#ifndef VEX_RASTER_PIECES_H
+#define VEX_RASTER_PIECES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "raster_lines.h"
+
+namespace vx {
+
+namespace pieces {
+
+// Raises coverage in the mask for pixels known to lie on the image: no
+// test and no branch a pixel. Listing them (`List`), it knows their room
+// in the touched list to be there; otherwise they lie in the mask's box.
+template <bool List>
+struct FastMasker {
+  std::uint8_t *coverage;
+  std::uint32_t *touched;
+  std::size_t count;
+
+  [[gnu::always_inline]] void plot_level(std::uint32_t i, int a) {
+    const int old = coverage[i];
+    if constexpr (List) {
+      // A pixel left at 0 may be listed again: blending it is a no-op.
+      touched[count] = i;
+      count += static_cast<std::size_t>(old == 0);
+    }
+    coverage[i] = static_cast<std::uint8_t>(std::max(old, a));
+  }
+  [[gnu::always_inline]] void plot(std::uint32_t i, double c) {
+    plot_level(i, static_cast<int>(c * 255.0 + 0.5));  // c is in [0, 1]
+  }
+};
+
+// The fractional part of v >= 0.
+[[gnu::always_inline]] inline double fpart_pos(double v) { return v - static_cast<int>(v); }
+
+constexpr double fixed_one = 4294967296.0;  // 2^32: minor coordinates in 32.32 fixed point
+
+// wu() for a line whose every pixel lies on the image, at least a pixel in
+// from its edges, so that coordinates are positive: the same pixels with
+// the same coverage (from the segment's `gradient`), without tests. Between
+// its ends the line steps in fixed point, which agrees with the doubles to
+// within 2^-32 of a pixel a step.
+template <bool Steep, bool List>
+[[gnu::always_inline]] inline void wu_inside(FastMasker<List> &out, std::uint32_t stride, double x0, double y0,
+                                   double x1, double y1, double gradient, std::int64_t step) {
+  auto at = [stride](int major, int minor) __attribute__((always_inline)) {
+    return Steep ? static_cast<std::uint32_t>(major) * stride + static_cast<std::uint32_t>(minor)
+                 : static_cast<std::uint32_t>(minor) * stride + static_cast<std::uint32_t>(major);
+  };
+  // From a pixel to the next one across the line.
+  const std::uint32_t next = Steep ? 1 : stride;
+  const double dx = x1 - x0;
+  if (dx < 1.0) {
+    const double xm = (x0 + x1) / 2, ym = (y0 + y1) / 2, w = std::max(dx, 0.25);
+    const std::uint32_t i = at(static_cast<int>(xm + 0.5), static_cast<int>(ym));
+    const double f = fpart_pos(ym);
+    out.plot(i, (1.0 - f) * w);
+    out.plot(i + next, f * w);
+    return;
+  }
+  // Coverage of the pixel pair at major coordinate x: y in 32.32 fixed
+  // point, the weight (the part of the pixel step the line covers) in
+  // 1/65536. round(f w 255) goes to the far pixel, round((1 - f) w 255) to
+  // the near one.
+  const std::uint32_t major_step = Steep ? stride : 1, minor_step = Steep ? 1 : stride;
+  constexpr std::uint64_t one = std::uint64_t{1} << 32, half = std::uint64_t{1} << 47;
+  auto pair = [&](std::uint32_t base, std::int64_t y, std::uint64_t weight)
+      __attribute__((always_inline)) {
+    const std::uint64_t f = static_cast<std::uint32_t>(y);
+    const std::uint32_t i = base + static_cast<std::uint32_t>(y >> 32) * minor_step;
+    out.plot_level(i, static_cast<int>(((one - f) * weight * 255 + half) >> 48));
+    out.plot_level(i + next, static_cast<int>((f * weight * 255 + half) >> 48));
+  };
+  auto fixed_weight = [](double w) { return static_cast<std::uint64_t>(w * 65536.0 + 0.5); };
+  const int first = static_cast<int>(x0 + 0.5), last = static_cast<int>(x1 + 0.5);
+  auto y = static_cast<std::int64_t>((y0 + gradient * (first - x0)) * fixed_one);
+  std::uint32_t base = at(first, 0);
+  pair(base, y, fixed_weight(1.0 - fpart_pos(x0 + 0.5)));
+  for (int x = first + 1; x < last; ++x) {
+    y += step;
+    base += major_step;
+    const std::uint64_t f = static_cast<std::uint32_t>(y);
+    const int far = static_cast<int>((f * 255 + 0x80000000u) >> 32);
+    const std::uint32_t i = base + static_cast<std::uint32_t>(y >> 32) * minor_step;
+    out.plot_level(i, 255 - far);
+    out.plot_level(i + next, far);
+  }
+  pair(at(last, 0), static_cast<std::int64_t>((y1 + gradient * (last - x1)) * fixed_one),
+       fixed_weight(fpart_pos(x1 + 0.5)));
+}
+
+}  // namespace pieces
+
+// Paints pieces of lines that thin_pieces_fit accepts: piece(d0, d1) runs
+// from the distance d0 along the current segment to d1 and looks as
+// mask_thin_line draws it between those points, to within a level or two
+// of coverage (rounding). Pieces shorter than thin_piece_shortest are the
+// caller's. Where the segments are dense enough, their pixels go into the
+// mask's box instead of the touched list.
+class ThinPieces {
+ public:
+  ThinPieces(const PixelTarget &t, CoverageMask &m) : t_(t), m_(m) { fit_mask(t, m); }
+  ThinPieces(const ThinPieces &) = delete;
+  ThinPieces &operator=(const ThinPieces &) = delete;
+  const PixelTarget &target() const { return t_; }
+
+  // The line from (x0, y0) to (x1, y1) in canvas coordinates, `length` > 0
+  // long.
+  void segment(double x0, double y0, double x1, double y1, double length) {
+    const double dx = x1 - x0, dy = y1 - y0;
+    steep_ = std::fabs(dy) > std::fabs(dx);
+    major_ = steep_ ? dy : dx;
+    minor_ = steep_ ? dx : dy;
+    // Pixel centres lie at half-integers in canvas coordinates.
+    a_ = (steep_ ? y0 : x0) - 0.5;
+    b_ = (steep_ ? x0 : y0) - 0.5;
+    gradient_ = minor_ / major_;
+    step_ = static_cast<std::int64_t>(gradient_ * pieces::fixed_one);
+    per_length_ = 1 / length;
+    // The pixels the segment may touch, and about how many it does at most.
+    const int bx0 = std::max(0, static_cast<int>(std::min(x0, x1)) - 1);
+    const int by0 = std::max(0, static_cast<int>(std::min(y0, y1)) - 1);
+    const int bx1 = std::min(t_.width - 1, static_cast<int>(std::max(x0, x1)) + 1);
+    const int by1 = std::min(t_.height - 1, static_cast<int>(std::max(y0, y1)) + 1);
+    const double plots = 2 * std::fabs(major_) + 4;
+    plotted_ += plots;
+    // Into the box while sweeping it stays within a few times the pixels
+    // painted.
+    const int ux0 = std::min(box_x0_, bx0), uy0 = std::min(box_y0_, by0);
+    const int ux1 = std::max(box_x1_, bx1), uy1 = std::max(box_y1_, by1);
+    const double area = static_cast<double>(ux1 - ux0 + 1) * (uy1 - uy0 + 1);
+    boxed_ = area <= 4 * plotted_;
+    if (boxed_) {
+      box_x0_ = ux0;
+      box_y0_ = uy0;
+      box_x1_ = ux1;
+      box_y1_ = uy1;
+      const bool empty = m_.box_x0 > m_.box_x1 || m_.box_y0 > m_.box_y1;
+      m_.box_x0 = empty ? ux0 : std::min(m_.box_x0, ux0);
+      m_.box_y0 = empty ? uy0 : std::min(m_.box_y0, uy0);
+      m_.box_x1 = empty ? ux1 : std::max(m_.box_x1, ux1);
+      m_.box_y1 = empty ? uy1 : std::max(m_.box_y1, uy1);
+    }
+  }
+
+  [[gnu::always_inline]] void piece(double d0, double d1) {
+    const double t0 = d0 * per_length_, t1 = d1 * per_length_;
+    double a0 = a_ + t0 * major_, b0 = b_ + t0 * minor_, a1 = a_ + t1 * major_,
+           b1 = b_ + t1 * minor_;
+    if (a0 > a1) {
+      std::swap(a0, a1);
+      std::swap(b0, b1);
+    }
+    const auto stride = static_cast<std::uint32_t>(t_.stride);
+    if (boxed_) {
+      pieces::FastMasker<false> out{m_.coverage.data(), nullptr, 0};
+      if (steep_) pieces::wu_inside<true>(out, stride, a0, b0, a1, b1, gradient_, step_);
+      else pieces::wu_inside<false>(out, stride, a0, b0, a1, b1, gradient_, step_);
+      return;
+    }
+    // Two pixels at each end and two per pixel step between.
+    const std::size_t room = 2 * static_cast<std::size_t>(a1 - a0) + 8;
+    make_touched_room(m_, room);
+    pieces::FastMasker<true> out{m_.coverage.data(), m_.touched.data(), m_.count};
+    if (steep_) pieces::wu_inside<true>(out, stride, a0, b0, a1, b1, gradient_, step_);
+    else pieces::wu_inside<false>(out, stride, a0, b0, a1, b1, gradient_, step_);
+    m_.count = out.count;
+  }
+
+ private:
+  const PixelTarget &t_;
+  CoverageMask &m_;
+  bool steep_ = false, boxed_ = false;
+  double a_ = 0, b_ = 0, major_ = 0, minor_ = 0, gradient_ = 0, per_length_ = 0;
+  std::int64_t step_ = 0;  // gradient_ in 32.32 fixed point
+  double plotted_ = 0;
+  int box_x0_ = 1 << 30, box_y0_ = 1 << 30, box_x1_ = -1, box_y1_ = -1;
+};
+
+}  // namespace vx
+
+#endif
