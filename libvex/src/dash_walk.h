@@ -17,9 +17,11 @@ namespace vx {
 //   dash(d0, d1)        a whole dash on that segment, from the distance d0
 //                       along it to d1 (so at the fractions d0 / length and
 //                       d1 / length of the way, or 0 and 1 at length 0);
-//   move_to(p), line_to(p)  the rest as open subpaths: dashes that run over
-//                       a vertex, and segments that are drawn solid because
-//                       they would hold far more dashes than any device shows.
+//   move_to(p, t), line_to(p, t)  the rest as open subpaths: dashes that
+//                       run over a vertex, and segments that are drawn solid
+//                       because they would hold far more dashes than any
+//                       device shows; p lies the fraction t of the way along
+//                       the current segment.
 // False, telling the sink nothing, when the pattern's total is not positive
 // (the path stays solid).
 template <class Sink>
@@ -63,8 +65,8 @@ bool walk_dashes(const Path &path, const std::vector<double> &pattern, double of
     };
     sink.segment(cur, to, len);
     if (!(pieces < budget)) {
-      if (!pen) sink.move_to(cur);
-      sink.line_to(to);
+      if (!pen) sink.move_to(cur, 0.0);
+      sink.line_to(to, 1.0);
       pen = true;
       cur = to;
       return;
@@ -85,10 +87,12 @@ bool walk_dashes(const Path &path, const std::vector<double> &pattern, double of
           sink.dash(done, done + step);
         } else {
           if (!open) {
-            sink.move_to(at(len > 0 ? done / len : 0));
+            const double t = len > 0 ? done / len : 0;
+            sink.move_to(at(t), t);
             open = true;
           }
-          sink.line_to(at(len > 0 ? (done + step) / len : 1));
+          const double t = len > 0 ? (done + step) / len : 1;
+          sink.line_to(at(t), t);
         }
       }
       done += step;

@@ -114,8 +114,8 @@ struct DashPathSink {
     out.move_to(at(length > 0 ? d0 / length : 0));
     out.line_to(at(length > 0 ? d1 / length : 1));
   }
-  void move_to(Point p) { out.move_to(p); }
-  void line_to(Point p) { out.line_to(p); }
+  void move_to(Point p, double) { out.move_to(p); }
+  void line_to(Point p, double) { out.line_to(p); }
 };
 
 }  // namespace

@@ -395,6 +395,11 @@ void paint_thin(Canvas &c, const Path &path, Color16 pen) {
 // Where the dashes of a thin dashed polyline go: the whole dashes of a
 // segment that ThinPieces paints on one set-up of the segment, as they are
 // walked; the rest through the thinner, as dash_path would give them to it.
+//
+// A dash over a vertex is held back while it has at most four edges: the
+// thinner draws so short a subpath edge by edge, so its edges on segments
+// that ThinPieces takes are painted there and the others given to the
+// thinner one by one. A longer one goes to the thinner whole.
 struct DashMaskSink {
   ThinPieces &pieces;
   Thinner<MaskSink> &thinner;
@@ -403,14 +408,28 @@ struct DashMaskSink {
   double length = 0;
   bool together = false;  // the segment's whole dashes go to `pieces`
 
+  static constexpr int held_most = 4;
+  struct Edge {
+    Point to;
+    bool painted;  // by `pieces`, else by the thinner
+    ThinPieces::Piece piece;
+  };
+  int held = -1;         // edges of the open subpath held back; -1: none open
+  bool spilled = false;  // the open subpath goes to the thinner
+  Point held_start{0, 0};
+  Edge edges[held_most]{};
+  double last_t = 0;  // where the open subpath's last point lies on the segment
+
   void segment(Point a, Point b, double len) {
     from = a;
     to = b;
     length = len;
     together = len > 0 && thin_pieces_fit(pieces.target(), a.x, h - a.y, b.x, h - b.y);
     if (together) pieces.segment(a.x, h - a.y, b.x, h - b.y, len);
+    last_t = 0;  // an open subpath goes on from the segment's start
   }
   [[gnu::always_inline]] void dash(double d0, double d1) {
+    if (held >= 0) [[unlikely]] end_open();
     if (together && d1 - d0 >= thin_piece_shortest) [[likely]] {
       pieces.piece(d0, d1);
       return;
@@ -421,11 +440,48 @@ struct DashMaskSink {
     auto at = [this](double t) {
       return Point{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)};
     };
-    move_to(at(length > 0 ? d0 / length : 0));
-    line_to(at(length > 0 ? d1 / length : 1));
+    thin_edge(at(length > 0 ? d0 / length : 0), at(length > 0 ? d1 / length : 1));
   }
-  void move_to(Point p) { thinner.move(p.x, h - p.y); }
-  void line_to(Point p) { thinner.line(p.x, h - p.y); }
+  void thin_edge(Point a, Point b) {
+    thinner.move(a.x, h - a.y);
+    thinner.line(b.x, h - b.y);
+  }
+  void move_to(Point p, double t) {
+    end_open();
+    held = 0;
+    spilled = false;
+    held_start = p;
+    last_t = t;
+  }
+  void line_to(Point p, double t) {
+    if (spilled) {
+      thinner.line(p.x, h - p.y);
+      return;
+    }
+    if (held == held_most) {
+      thinner.move(held_start.x, h - held_start.y);
+      for (const Edge &e : edges) thinner.line(e.to.x, h - e.to.y);
+      thinner.line(p.x, h - p.y);
+      spilled = true;
+      return;
+    }
+    Edge &e = edges[held++];
+    e.to = p;
+    e.painted = together && (t - last_t) * length >= thin_piece_shortest;
+    if (e.painted) e.piece = pieces.prepare(last_t, t);
+    last_t = t;
+  }
+  // Draws the open subpath held back, if any.
+  void end_open() {
+    if (held < 0) return;
+    if (!spilled) {
+      for (int i = 0; i < held; ++i) {
+        if (edges[i].painted) pieces.paint(edges[i].piece);
+        else thin_edge(i == 0 ? held_start : edges[i - 1].to, edges[i].to);
+      }
+    }
+    held = -1;
+  }
 };
 
 // Thin dashed polylines: the dashes are painted as they are walked, with no
@@ -441,6 +497,7 @@ void paint_thin_dashed(Canvas &c, const Path &path, const PaintStyle &style) {
     paint_thin(c, path, style.pen);
     return;
   }
+  dashes.end_open();
   thinner.flush();
   blend_mask(t, c.mask, style.pen);
   cairo_surface_mark_dirty(c.surface);

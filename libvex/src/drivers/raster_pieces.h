@@ -152,28 +152,42 @@ class ThinPieces {
     }
   }
 
-  [[gnu::always_inline]] void piece(double d0, double d1) {
-    const double t0 = d0 * per_length_, t1 = d1 * per_length_;
+  // A piece of the current segment, set up to be painted now or later.
+  struct Piece {
+    double a0, b0, a1, b1, gradient;
+    std::int64_t step;
+    bool steep, boxed;
+  };
+  // The piece from the fraction t0 of the way along the segment to t1.
+  [[gnu::always_inline]] Piece prepare(double t0, double t1) const {
     double a0 = a_ + t0 * major_, b0 = b_ + t0 * minor_, a1 = a_ + t1 * major_,
            b1 = b_ + t1 * minor_;
     if (a0 > a1) {
       std::swap(a0, a1);
       std::swap(b0, b1);
     }
+    return {a0, b0, a1, b1, gradient_, step_, steep_, boxed_};
+  }
+
+  [[gnu::always_inline]] void paint(const Piece &p) {
     const auto stride = static_cast<std::uint32_t>(t_.stride);
-    if (boxed_) {
+    if (p.boxed) {
       pieces::FastMasker<false> out{m_.coverage.data(), nullptr, 0};
-      if (steep_) pieces::wu_inside<true>(out, stride, a0, b0, a1, b1, gradient_, step_);
-      else pieces::wu_inside<false>(out, stride, a0, b0, a1, b1, gradient_, step_);
+      if (p.steep) pieces::wu_inside<true>(out, stride, p.a0, p.b0, p.a1, p.b1, p.gradient, p.step);
+      else pieces::wu_inside<false>(out, stride, p.a0, p.b0, p.a1, p.b1, p.gradient, p.step);
       return;
     }
     // Two pixels at each end and two per pixel step between.
-    const std::size_t room = 2 * static_cast<std::size_t>(a1 - a0) + 8;
-    make_touched_room(m_, room);
+    make_touched_room(m_, 2 * static_cast<std::size_t>(p.a1 - p.a0) + 8);
     pieces::FastMasker<true> out{m_.coverage.data(), m_.touched.data(), m_.count};
-    if (steep_) pieces::wu_inside<true>(out, stride, a0, b0, a1, b1, gradient_, step_);
-    else pieces::wu_inside<false>(out, stride, a0, b0, a1, b1, gradient_, step_);
+    if (p.steep) pieces::wu_inside<true>(out, stride, p.a0, p.b0, p.a1, p.b1, p.gradient, p.step);
+    else pieces::wu_inside<false>(out, stride, p.a0, p.b0, p.a1, p.b1, p.gradient, p.step);
     m_.count = out.count;
+  }
+
+  // The piece from the distance d0 along the segment to d1.
+  [[gnu::always_inline]] void piece(double d0, double d1) {
+    paint(prepare(d0 * per_length_, d1 * per_length_));
   }
 
  private:
