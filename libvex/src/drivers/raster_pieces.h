@@ -42,16 +42,20 @@ struct FastMasker {
 // The fractional part of v >= 0.
 [[gnu::always_inline]] inline double fpart_pos(double v) { return v - static_cast<int>(v); }
 
-constexpr double fixed_one = 4294967296.0;  // 2^32: minor coordinates in 32.32 fixed point
+constexpr double fixed_one = 4294967296.0;     // 2^32: minor coordinates in 32.32 fixed point
+constexpr double fine_one = 17592186044416.0;  // 2^44: in 20.44, room for 32768-pixel images
 
-// wu() for a line whose every pixel lies on the image, at least a pixel in
-// from its edges, so that coordinates are positive: the same pixels with
-// the same coverage (from the segment's `gradient`), without tests. Between
-// its ends the line steps in fixed point, which agrees with the doubles to
-// within 2^-32 of a pixel a step.
+// wu() for a piece of a line whose every pixel lies on the image, at least
+// a pixel in from its edges, so that coordinates are positive: the same
+// pixels with the same coverage, without tests. At its ends the line's
+// minor coordinate is y_at_0 + fine_step x in 20.44 fixed point; between
+// them it steps by `step` in 32.32, which agrees with the doubles to within
+// 2^-32 of a pixel a step. The ends' major coordinates are rounded to
+// 1/65536 of a pixel.
 template <bool Steep, bool List>
-[[gnu::always_inline]] inline void wu_inside(FastMasker<List> &out, std::uint32_t stride, double x0, double y0,
-                                   double x1, double y1, double gradient, std::int64_t step) {
+[[gnu::always_inline]] inline void wu_inside(FastMasker<List> &out, std::uint32_t stride, double x0,
+                                             double y0, double x1, double y1, std::int64_t y_at_0,
+                                             std::int64_t fine_step, std::int64_t step) {
   auto at = [stride](int major, int minor) __attribute__((always_inline)) {
     return Steep ? static_cast<std::uint32_t>(major) * stride + static_cast<std::uint32_t>(minor)
                  : static_cast<std::uint32_t>(minor) * stride + static_cast<std::uint32_t>(major);
@@ -80,11 +84,14 @@ template <bool Steep, bool List>
     out.plot_level(i, static_cast<int>(((one - f) * weight * 255 + half) >> 48));
     out.plot_level(i + next, static_cast<int>((f * weight * 255 + half) >> 48));
   };
-  auto fixed_weight = [](double w) { return static_cast<std::uint64_t>(w * 65536.0 + 0.5); };
-  const int first = static_cast<int>(x0 + 0.5), last = static_cast<int>(x1 + 0.5);
-  auto y = static_cast<std::int64_t>((y0 + gradient * (first - x0)) * fixed_one);
+  // x + 0.5 in 1/65536: the pixel holding the end, and the part of its
+  // step the piece covers.
+  const auto fx0 = static_cast<std::int64_t>(x0 * 65536.0 + 32768.5);
+  const auto fx1 = static_cast<std::int64_t>(x1 * 65536.0 + 32768.5);
+  const auto first = static_cast<int>(fx0 >> 16), last = static_cast<int>(fx1 >> 16);
+  std::int64_t y = (y_at_0 + fine_step * first) >> 12;
   std::uint32_t base = at(first, 0);
-  pair(base, y, fixed_weight(1.0 - fpart_pos(x0 + 0.5)));
+  pair(base, y, 65536 - static_cast<std::uint64_t>(fx0 & 0xffff));
   for (int x = first + 1; x < last; ++x) {
     y += step;
     base += major_step;
@@ -94,8 +101,7 @@ template <bool Steep, bool List>
     out.plot_level(i, 255 - far);
     out.plot_level(i + next, far);
   }
-  pair(at(last, 0), static_cast<std::int64_t>((y1 + gradient * (last - x1)) * fixed_one),
-       fixed_weight(fpart_pos(x1 + 0.5)));
+  pair(at(last, 0), (y_at_0 + fine_step * last) >> 12, static_cast<std::uint64_t>(fx1 & 0xffff));
 }
 
 }  // namespace pieces
@@ -125,6 +131,8 @@ class ThinPieces {
     b_ = (steep_ ? x0 : y0) - 0.5;
     gradient_ = minor_ / major_;
     step_ = static_cast<std::int64_t>(gradient_ * pieces::fixed_one);
+    fine_step_ = static_cast<std::int64_t>(gradient_ * pieces::fine_one);
+    y_at_0_ = static_cast<std::int64_t>((b_ - gradient_ * a_) * pieces::fine_one);
     per_length_ = 1 / length;
     // The pixels the segment may touch, and about how many it does at most.
     const int bx0 = std::max(0, static_cast<int>(std::min(x0, x1)) - 1);
@@ -154,8 +162,8 @@ class ThinPieces {
 
   // A piece of the current segment, set up to be painted now or later.
   struct Piece {
-    double a0, b0, a1, b1, gradient;
-    std::int64_t step;
+    double a0, b0, a1, b1;
+    std::int64_t y_at_0, fine_step, step;
     bool steep, boxed;
   };
   // The piece from the fraction t0 of the way along the segment to t1.
@@ -166,22 +174,27 @@ class ThinPieces {
       std::swap(a0, a1);
       std::swap(b0, b1);
     }
-    return {a0, b0, a1, b1, gradient_, step_, steep_, boxed_};
+    return {a0, b0, a1, b1, y_at_0_, fine_step_, step_, steep_, boxed_};
   }
 
   [[gnu::always_inline]] void paint(const Piece &p) {
     const auto stride = static_cast<std::uint32_t>(t_.stride);
     if (p.boxed) {
       pieces::FastMasker<false> out{m_.coverage.data(), nullptr, 0};
-      if (p.steep) pieces::wu_inside<true>(out, stride, p.a0, p.b0, p.a1, p.b1, p.gradient, p.step);
-      else pieces::wu_inside<false>(out, stride, p.a0, p.b0, p.a1, p.b1, p.gradient, p.step);
+      if (p.steep)
+        pieces::wu_inside<true>(out, stride, p.a0, p.b0, p.a1, p.b1, p.y_at_0, p.fine_step, p.step);
+      else
+        pieces::wu_inside<false>(out, stride, p.a0, p.b0, p.a1, p.b1, p.y_at_0, p.fine_step,
+                                 p.step);
       return;
     }
     // Two pixels at each end and two per pixel step between.
     make_touched_room(m_, 2 * static_cast<std::size_t>(p.a1 - p.a0) + 8);
     pieces::FastMasker<true> out{m_.coverage.data(), m_.touched.data(), m_.count};
-    if (p.steep) pieces::wu_inside<true>(out, stride, p.a0, p.b0, p.a1, p.b1, p.gradient, p.step);
-    else pieces::wu_inside<false>(out, stride, p.a0, p.b0, p.a1, p.b1, p.gradient, p.step);
+    if (p.steep)
+      pieces::wu_inside<true>(out, stride, p.a0, p.b0, p.a1, p.b1, p.y_at_0, p.fine_step, p.step);
+    else
+      pieces::wu_inside<false>(out, stride, p.a0, p.b0, p.a1, p.b1, p.y_at_0, p.fine_step, p.step);
     m_.count = out.count;
   }
 
@@ -195,7 +208,9 @@ class ThinPieces {
   CoverageMask &m_;
   bool steep_ = false, boxed_ = false;
   double a_ = 0, b_ = 0, major_ = 0, minor_ = 0, gradient_ = 0, per_length_ = 0;
-  std::int64_t step_ = 0;  // gradient_ in 32.32 fixed point
+  // The minor coordinate at major coordinate 0 and its gradient in 20.44
+  // fixed point, and the gradient in 32.32.
+  std::int64_t y_at_0_ = 0, fine_step_ = 0, step_ = 0;
   double plotted_ = 0;
   int box_x0_ = 1 << 30, box_y0_ = 1 << 30, box_x1_ = -1, box_y1_ = -1;
 };
