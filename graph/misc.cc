@@ -43,49 +43,26 @@ int compute_relevant_points(double x, double y, double prev_x, double prev_y, in
   return 2;
 }
 
-// The bounds of `length` points, each returned in turn by next().
-template <typename Next>
-void bounds_of(Next next, int length, bool transpose_axes, int clip_mode, double *min_x,
-               double *min_y, double *max_x, double *max_y, bool spec_min_x, bool spec_min_y,
-               bool spec_max_x, bool spec_max_y) {
-  if (length <= 0) {
-    if (!spec_min_x) *min_x = 0.0;
-    if (!spec_min_y) *min_y = 0.0;
-    if (!spec_max_x) *max_x = *min_x;
-    if (!spec_max_y) *max_y = *min_y;
-    return;
-  }
-
-  ClipBox box = {*min_x,     *min_y,     *max_x,     *max_y, spec_min_x,
-                 spec_min_y, spec_max_x, spec_max_y, 0.0,    0.0};
-  if (spec_min_x && spec_max_x && box.x_min > box.x_max) std::swap(box.x_min, box.x_max);
-  if (spec_min_y && spec_max_y && box.y_min > box.y_max) std::swap(box.y_min, box.y_max);
-  // The point plotter counts a point up to 10^-6 of the range beyond a
-  // limit as inside; so do the bounds, where both limits give a range.
-  if (spec_min_x && spec_max_x) box.x_slack = 1e-6 * (box.x_max - box.x_min);
-  if (spec_min_y && spec_max_y) box.y_slack = 1e-6 * (box.y_max - box.y_min);
-
-  double lo_x = spec_min_x ? *min_x : DBL_MAX;
-  double lo_y = spec_min_y ? *min_y : DBL_MAX;
-  double hi_x = spec_max_x ? *max_x : -DBL_MAX;
-  double hi_y = spec_max_y ? *max_y : -DBL_MAX;
+// The bounds, taken point by point.
+struct Bounds {
+  ClipBox box;
+  bool transpose_axes;
+  int clip_mode;
+  bool spec_min_x, spec_min_y, spec_max_x, spec_max_y;
+  double lo_x, lo_y, hi_x, hi_y;
   bool any_relevant = false;
+  bool first = true;
   double prev_x = 0.0, prev_y = 0.0;
 
-  for (int i = 0; i < length; i++) {
-    const Point &q = next();
-    double x = transpose_axes ? q.y : q.x;
-    double y = transpose_axes ? q.x : q.y;
-    int mode;
-    if (i == 0 || !q.pendown)
-      mode = MODE_POINT;
-    else if (q.fill_fraction >= 0.0)
-      mode = MODE_CLIP_TWO;
-    else if (q.linemode <= 0)
-      mode = MODE_POINT;
-    else
-      mode = clip_mode;
+  // The segment mode of a point after the first whose pen is down.
+  int joined_mode(const Point &q) const {
+    if (q.fill_fraction >= 0.0) return MODE_CLIP_TWO;
+    if (q.linemode <= 0) return MODE_POINT;
+    return clip_mode;
+  }
 
+  // The point (x, y), already transposed, drawn in the given mode.
+  void add_xy(double x, double y, int mode) {
     double xs[2], ys[2];
     int n = compute_relevant_points(x, y, prev_x, prev_y, mode, box, xs, ys);
     for (int j = 0; j < n; j++) {
@@ -95,6 +72,13 @@ void bounds_of(Next next, int length, bool transpose_axes, int clip_mode, double
       if (!spec_min_y && ys[j] < lo_y) lo_y = ys[j];
       if (!spec_max_y && ys[j] > hi_y) hi_y = ys[j];
     }
+  }
+
+  void add(const Point &q) {
+    double x = transpose_axes ? q.y : q.x;
+    double y = transpose_axes ? q.x : q.y;
+    add_xy(x, y, first || !q.pendown ? MODE_POINT : joined_mode(q));
+    first = false;
     // An error bar is drawn in full for a point inside the limits, so
     // its ends must be on the graph too.
     const bool bar_y = transpose_axes ? q.have_x_errorbar : q.have_y_errorbar;
@@ -117,11 +101,69 @@ void bounds_of(Next next, int length, bool transpose_axes, int clip_mode, double
     prev_x = x, prev_y = y;
   }
 
-  if (!any_relevant) lo_x = lo_y = hi_x = hi_y = 0.0;
-  if (!spec_min_x) *min_x = lo_x;
-  if (!spec_min_y) *min_y = lo_y;
-  if (!spec_max_x) *max_x = hi_x;
-  if (!spec_max_y) *max_y = hi_y;
+  // A span of points without error bars: the same as add() for each,
+  // with the attributes looked at once.
+  void add_span(const PointStore::Span &s) {
+    int k = 0;
+    if (s.starts_run || first) {
+      Point q = *s.attrs;
+      q.x = s.xy[0].x, q.y = s.xy[0].y;
+      if (!s.starts_run) q.pendown = true;
+      add(q);
+      k = 1;
+    }
+    const int mode = joined_mode(*s.attrs);
+    for (; k < s.n; k++) {
+      double x = transpose_axes ? s.xy[k].y : s.xy[k].x;
+      double y = transpose_axes ? s.xy[k].x : s.xy[k].y;
+      add_xy(x, y, mode);
+      prev_x = x, prev_y = y;
+    }
+  }
+};
+
+Bounds start_bounds(bool transpose_axes, int clip_mode, const double *min_x, const double *min_y,
+                    const double *max_x, const double *max_y, bool spec_min_x, bool spec_min_y,
+                    bool spec_max_x, bool spec_max_y) {
+  ClipBox box = {*min_x,     *min_y,     *max_x,     *max_y, spec_min_x,
+                 spec_min_y, spec_max_x, spec_max_y, 0.0,    0.0};
+  if (spec_min_x && spec_max_x && box.x_min > box.x_max) std::swap(box.x_min, box.x_max);
+  if (spec_min_y && spec_max_y && box.y_min > box.y_max) std::swap(box.y_min, box.y_max);
+  // The point plotter counts a point up to 10^-6 of the range beyond a
+  // limit as inside; so do the bounds, where both limits give a range.
+  if (spec_min_x && spec_max_x) box.x_slack = 1e-6 * (box.x_max - box.x_min);
+  if (spec_min_y && spec_max_y) box.y_slack = 1e-6 * (box.y_max - box.y_min);
+  return Bounds{box,
+                transpose_axes,
+                clip_mode,
+                spec_min_x,
+                spec_min_y,
+                spec_max_x,
+                spec_max_y,
+                spec_min_x ? *min_x : DBL_MAX,
+                spec_min_y ? *min_y : DBL_MAX,
+                spec_max_x ? *max_x : -DBL_MAX,
+                spec_max_y ? *max_y : -DBL_MAX};
+}
+
+// No points: zero, or the limits given.
+bool no_points(int length, double *min_x, double *min_y, double *max_x, double *max_y,
+               bool spec_min_x, bool spec_min_y, bool spec_max_x, bool spec_max_y) {
+  if (length > 0) return false;
+  if (!spec_min_x) *min_x = 0.0;
+  if (!spec_min_y) *min_y = 0.0;
+  if (!spec_max_x) *max_x = *min_x;
+  if (!spec_max_y) *max_y = *min_y;
+  return true;
+}
+
+void finish_bounds(const Bounds &b, double *min_x, double *min_y, double *max_x, double *max_y) {
+  double lo_x = b.lo_x, lo_y = b.lo_y, hi_x = b.hi_x, hi_y = b.hi_y;
+  if (!b.any_relevant) lo_x = lo_y = hi_x = hi_y = 0.0;
+  if (!b.spec_min_x) *min_x = lo_x;
+  if (!b.spec_min_y) *min_y = lo_y;
+  if (!b.spec_max_x) *max_x = hi_x;
+  if (!b.spec_max_y) *max_y = hi_y;
 }
 
 }  // namespace
@@ -129,14 +171,23 @@ void bounds_of(Next next, int length, bool transpose_axes, int clip_mode, double
 void array_bounds(const Point *p, int length, bool transpose_axes, int clip_mode, double *min_x,
                   double *min_y, double *max_x, double *max_y, bool spec_min_x, bool spec_min_y,
                   bool spec_max_x, bool spec_max_y) {
-  bounds_of([&p]() -> const Point & { return *p++; }, length, transpose_axes, clip_mode, min_x,
-            min_y, max_x, max_y, spec_min_x, spec_min_y, spec_max_x, spec_max_y);
+  if (no_points(length, min_x, min_y, max_x, max_y, spec_min_x, spec_min_y, spec_max_x, spec_max_y))
+    return;
+  Bounds b = start_bounds(transpose_axes, clip_mode, min_x, min_y, max_x, max_y, spec_min_x,
+                          spec_min_y, spec_max_x, spec_max_y);
+  for (int i = 0; i < length; i++) b.add(p[i]);
+  finish_bounds(b, min_x, min_y, max_x, max_y);
 }
 
 void array_bounds(const PointStore &points, bool transpose_axes, int clip_mode, double *min_x,
                   double *min_y, double *max_x, double *max_y, bool spec_min_x, bool spec_min_y,
                   bool spec_max_x, bool spec_max_y) {
-  PointStore::Cursor cursor(points);
-  bounds_of([&cursor]() -> const Point & { return cursor.next(); }, points.size(), transpose_axes,
-            clip_mode, min_x, min_y, max_x, max_y, spec_min_x, spec_min_y, spec_max_x, spec_max_y);
+  if (no_points(points.size(), min_x, min_y, max_x, max_y, spec_min_x, spec_min_y, spec_max_x,
+                spec_max_y))
+    return;
+  Bounds b = start_bounds(transpose_axes, clip_mode, min_x, min_y, max_x, max_y, spec_min_x,
+                          spec_min_y, spec_max_x, spec_max_y);
+  points.walk([&b](const PointStore::Span &s) { b.add_span(s); },
+              [&b](const Point &q) { b.add(q); });
+  finish_bounds(b, min_x, min_y, max_x, max_y);
 }

@@ -227,23 +227,21 @@ bool only_continues(const Multigrapher *mg, const ClipBox &box, const Point &p) 
 }
 
 // plot_point for each point in turn, with the runs that only continue the
-// polyline sent in one call each. `next` gives the points in order.
-template <typename Next>
-void plot_points(Multigrapher *mg, int length, Next next) {
-  const ClipBox box = limits_box(mg, 1);
-  const Transform *xt = &mg->x_trans, *yt = &mg->y_trans;
+// polyline sent in one call each.
+struct PointPlotter {
+  Multigrapher *mg;
+  ClipBox box;
   // Clip mode 0 moves to bounded pen positions; inside the limits they are
   // the mapped points themselves, but the same function keeps it exact.
-  const bool bounded = mg->clip_mode == 0;
+  bool bounded;
   ContinuedLine line;
-  for (int i = 0; i < length; i++) {
-    const Point &p = next();
-    if (!only_continues(mg, box, p)) {
-      send_line(mg, line);
-      plot_point(mg, &p);
-      continue;
-    }
-    double x = map_data(xt, p.x), y = map_data(yt, p.y);
+
+  explicit PointPlotter(Multigrapher *m)
+      : mg(m), box(limits_box(m, 1)), bounded(m->clip_mode == 0) {}
+
+  // A point inside the limits that only continues the polyline.
+  void continue_to(double px, double py) {
+    double x = map_data(&mg->x_trans, px), y = map_data(&mg->y_trans, py);
     if (bounded) {
       x = pen_position(x);
       y = pen_position(y);
@@ -251,22 +249,62 @@ void plot_points(Multigrapher *mg, int length, Next next) {
     line.xy[2 * line.n] = x;
     line.xy[2 * line.n + 1] = y;
     if (++line.n == ContinuedLine::capacity) send_line(mg, line);
-    mg->last_x = p.x;
-    mg->last_y = p.y;
+    mg->last_x = px;
+    mg->last_y = py;
   }
-  send_line(mg, line);
-}
+
+  void point(const Point &p) {
+    if (!only_continues(mg, box, p)) {
+      send_line(mg, line);
+      plot_point(mg, &p);
+      return;
+    }
+    continue_to(p.x, p.y);
+  }
+
+  // A span of a run without error bars: the same as point() for each of
+  // its points, with the run's attributes looked at once.
+  void span(const PointStore::Span &s) {
+    int k = 0;
+    Point q = *s.attrs;
+    if (s.starts_run) {
+      q.x = s.xy[0].x, q.y = s.xy[0].y;
+      point(q);
+      k = 1;
+    }
+    q.pendown = true;
+    const bool lines_only = q.linemode > 0 && q.symbol <= 0;
+    bool last_inside = false;  // not known yet
+    for (; k < s.n; k++) {
+      const double x = s.xy[k].x, y = s.xy[k].y;
+      if (!lines_only || mg->new_polyline || !std::isfinite(x) || !std::isfinite(y) ||
+          clip_outcode(box, x, y) != 0 ||
+          (!last_inside && clip_outcode(box, mg->last_x, mg->last_y) != 0)) {
+        q.x = x, q.y = y;
+        send_line(mg, line);
+        plot_point(mg, &q);
+        last_inside = false;
+        continue;
+      }
+      continue_to(x, y);
+      last_inside = true;
+    }
+  }
+};
 
 }  // namespace
 
 void plot_point_array(Multigrapher *mg, const Point *p, int length) {
-  int i = 0;
-  plot_points(mg, length, [&]() -> const Point & { return p[i++]; });
+  PointPlotter plotter(mg);
+  for (int i = 0; i < length; i++) plotter.point(p[i]);
+  send_line(mg, plotter.line);
 }
 
 void plot_point_array(Multigrapher *mg, const PointStore &points) {
-  PointStore::Cursor cursor(points);
-  plot_points(mg, points.size(), [&]() -> const Point & { return cursor.next(); });
+  PointPlotter plotter(mg);
+  points.walk([&plotter](const PointStore::Span &s) { plotter.span(s); },
+              [&plotter](const Point &p) { plotter.point(p); });
+  send_line(mg, plotter.line);
 }
 
 void end_polyline_and_flush(Multigrapher *mg) {

@@ -12,6 +12,7 @@
 #ifndef GRAPH_POINT_STORE_H
 #define GRAPH_POINT_STORE_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <vector>
@@ -38,10 +39,25 @@ class PointStore {
     Point point_{};
   };
 
- private:
   struct XY {
     double x, y;
   };
+  // Consecutive points of one run without error bars, held in one block:
+  // after the first, every point keeps the pen down.
+  struct Span {
+    const Point *attrs;  // the run's attributes, pen of the run's first point
+    bool starts_run;     // xy[0] is the run's first point
+    const XY *xy;
+    int n;
+  };
+  // Walks the points in order without building a Point for each: `plain`
+  // gets the spans of runs without error bars, `each` every point of a
+  // run with error bars as a Point. The two passes over a graph's points
+  // (bounds and drawing) need only x, y and the pen for most points.
+  template <typename Plain, typename Each>
+  void walk(Plain plain, Each each) const;
+
+ private:
   struct Bars {
     double xmin, xmax, ymin, ymax;
   };
@@ -79,5 +95,32 @@ class PointStore {
   std::vector<Run> runs_;
   int count_ = 0, bar_count_ = 0;
 };
+
+template <typename Plain, typename Each>
+void PointStore::walk(Plain plain, Each each) const {
+  for (std::size_t r = 0; r < runs_.size(); r++) {
+    const Run &run = runs_[r];
+    const int end = r + 1 < runs_.size() ? runs_[r + 1].first : count_;
+    if (!run.attrs.have_x_errorbar && !run.attrs.have_y_errorbar) {
+      for (int i = run.first; i < end;) {
+        const int at = i & (block_size - 1);
+        const int n = std::min(end - i, block_size - at);
+        plain(Span{&run.attrs, i == run.first, &xy_[static_cast<std::size_t>(i) >> block_bits][at],
+                   n});
+        i += n;
+      }
+      continue;
+    }
+    Point point = run.attrs;
+    for (int i = run.first, bar = run.first_bar; i < end; i++, bar++) {
+      point.pendown = i == run.first ? run.attrs.pendown : true;
+      const XY &xy = xy_[static_cast<std::size_t>(i) >> block_bits][i & (block_size - 1)];
+      const Bars &b = bars_[static_cast<std::size_t>(bar) >> block_bits][bar & (block_size - 1)];
+      point.x = xy.x, point.y = xy.y;
+      point.xmin = b.xmin, point.xmax = b.xmax, point.ymin = b.ymin, point.ymax = b.ymax;
+      each(static_cast<const Point &>(point));
+    }
+  }
+}
 
 #endif
