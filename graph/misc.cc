@@ -67,11 +67,15 @@ struct Bounds {
     int n = compute_relevant_points(x, y, prev_x, prev_y, mode, box, xs, ys);
     for (int j = 0; j < n; j++) {
       any_relevant = true;
-      if (!spec_min_x && xs[j] < lo_x) lo_x = xs[j];
-      if (!spec_max_x && xs[j] > hi_x) hi_x = xs[j];
-      if (!spec_min_y && ys[j] < lo_y) lo_y = ys[j];
-      if (!spec_max_y && ys[j] > hi_y) hi_y = ys[j];
+      take(xs[j], ys[j]);
     }
+  }
+
+  void take(double x, double y) {
+    if (!spec_min_x && x < lo_x) lo_x = x;
+    if (!spec_max_x && x > hi_x) hi_x = x;
+    if (!spec_min_y && y < lo_y) lo_y = y;
+    if (!spec_max_y && y > hi_y) hi_y = y;
   }
 
   void add(const Point &q) {
@@ -113,10 +117,25 @@ struct Bounds {
       k = 1;
     }
     const int mode = joined_mode(*s.attrs);
+    // A segment with both ends inside counts both ends, as add_xy() does;
+    // its first end is the last one's second, so it need not be taken again.
+    bool prev_inside = false;  // false: not known
+    bool prev_taken = false;
     for (; k < s.n; k++) {
-      double x = transpose_axes ? s.xy[k].y : s.xy[k].x;
-      double y = transpose_axes ? s.xy[k].x : s.xy[k].y;
-      add_xy(x, y, mode);
+      const double x = transpose_axes ? s.xy[k].y : s.xy[k].x;
+      const double y = transpose_axes ? s.xy[k].x : s.xy[k].y;
+      const bool inside = clip_outcode(box, x, y) == 0;
+      if (mode != MODE_POINT && inside && (prev_inside || clip_outcode(box, prev_x, prev_y) == 0) &&
+          !std::isnan(prev_x + prev_y + x + y)) {
+        any_relevant = true;
+        if (!prev_taken) take(prev_x, prev_y);
+        take(x, y);
+        prev_taken = true;
+      } else {
+        add_xy(x, y, mode);
+        prev_taken = false;
+      }
+      prev_inside = inside;
       prev_x = x, prev_y = y;
     }
   }
