@@ -3,6 +3,7 @@
 // plain array.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "misc.h"
@@ -88,7 +89,12 @@ TEST(PointStore, GivesBackEveryPointAsItWasGiven)
 
 TEST(PointStore, BoundsAreThoseOfThePlainArray)
 {
-  const std::vector<Point> points = varied_points(70000);
+  // Across a block's end, with points that are not numbers or infinite.
+  std::vector<Point> points = varied_points(140000);
+  points[1200].y = std::nan("");
+  points[1300].x = INFINITY;
+  points[1301].x = -INFINITY;
+  points[135000].x = std::nan("");
   PointStore store;
   for (const Point &p : points)
     store.append(p);

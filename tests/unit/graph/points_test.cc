@@ -328,6 +328,19 @@ TEST_F(Points, ArraysMakeTheCallsOfEachPointInTurn)
       EXPECT_EQ(fake.calls[i].s, each[i].s) << i;
     }
     EXPECT_GT(calls_named("fcont").size(), 1500u);
+
+    // The same points collected in a store make the same calls.
+    PointStore store;
+    for (const Point &p : pts) store.append(p);
+    remake();
+    fake.calls.clear();
+    plot_point_array(mg, store);
+    ASSERT_EQ(fake.calls.size(), each.size()) << "store, clip mode " << mode;
+    for (std::size_t i = 0; i < each.size(); i++) {
+      EXPECT_EQ(fake.calls[i].name, each[i].name) << i;
+      EXPECT_EQ(fake.calls[i].a, each[i].a) << i;
+      EXPECT_EQ(fake.calls[i].s, each[i].s) << i;
+    }
   }
 }
 
