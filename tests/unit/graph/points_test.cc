@@ -304,6 +304,7 @@ TEST_F(Points, ArraysMakeTheCallsOfEachPointInTurn)
     pts.push_back(make_point(x, 5 + 6 * std::sin(x * 3)));  // leaves at the top
   }
   pts[700].pendown = false;
+  pts[700].y = 20;  // a run that starts outside the limits
   pts[900].x = std::nan("");
   pts[1200].symbol = 3;
   pts[1500].have_y_errorbar = true;
