@@ -61,7 +61,9 @@ for f in png svg ps; do
   args+=(-n "graph-$f-1e7" "$graph -T $f p7.txt > g.$f")
   args+=(-n "gnuplot-$f-1e7" "$(gp $f gp.$f "plot 'p7.txt' with lines notitle")")
 done
-hyperfine --runs 1 --export-json t7.json "${args[@]}"
+# Three runs each: one run of a few seconds swings by a quarter on a shared
+# machine. Each run writes a fresh file, as the first one would.
+hyperfine --runs 3 --prepare 'rm -f g.png g.svg g.ps gp.png gp.svg gp.ps' --export-json t7.json "${args[@]}"
 
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 graph_mem=$(peak_kb "$graph" -T png p7.txt)
