@@ -21,15 +21,10 @@ struct Masker {
     const std::uint32_t i = static_cast<std::uint32_t>(y) * t.stride + x;
     std::uint8_t &cov = m.coverage[i];
     if (cov == 0) {
-      make_room(m, 1);
+      make_touched_room(m, 1);
       m.touched[m.count++] = i;
     }
     if (a > cov) cov = static_cast<std::uint8_t>(a);
-  }
-
-  // Room in the list of touched pixels for `more` past its count.
-  static void make_room(CoverageMask &m, std::size_t more) {
-    make_touched_room(m, more);
   }
 };
 
