@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../dash_walk.h"
 #include "../geometry.h"
 #include "../params.h"
 #include "raster_fill.h"
 #include "raster_fonts.h"
 #include "raster_lines.h"
-#include "raster_pieces.h"
+#include "raster_thin.h"
+#include "raster_thinner.h"
 
 namespace vx {
 
@@ -33,172 +33,6 @@ struct CairoSink {
   cairo_t *cr;
   void move_to(double x, double y) { cairo_move_to(cr, x, y); }
   void line_to(double x, double y) { cairo_line_to(cr, x, y); }
-};
-
-struct MaskSink {
-  const PixelTarget &t;
-  CoverageMask &m;
-  double x = 0, y = 0;
-  void move_to(double nx, double ny) {
-    x = nx;
-    y = ny;
-  }
-  void line_to(double nx, double ny) {
-    mask_thin_line(t, m, x, y, nx, ny);
-    x = nx;
-    y = ny;
-  }
-};
-
-// A polyline denser than the pixels it covers is thinned before it is
-// rasterised: a run of consecutive points that stays within one pixel
-// column (or row) inks just the span from its lowest to its highest point
-// there, so it is replaced by its first, extreme and last points. A curve of
-// a million points then costs what it shows, and looks the same.
-template <class Sink>
-class Thinner {
- public:
-  explicit Thinner(Sink &sink) : sink_(sink) {}
-
-  void move(double x, double y) {
-    flush();
-    sink_.move_to(x, y);
-    last_x_ = x;
-    last_y_ = y;
-  }
-
-  void line(double x, double y) {
-    if (run_ == 0) {
-      start(x, y);
-      return;
-    }
-    const bool in_column = std::fabs(x - x0_) < 1.0, in_row = std::fabs(y - y0_) < 1.0;
-    if ((mode_ == column && in_column) || (mode_ == row && in_row) ||
-        (mode_ == undecided && (in_column || in_row))) {
-      if (mode_ == undecided) {
-        mode_ = in_column ? column : row;
-        across_lo_ = across_hi_ = across(first_);
-      }
-      add(x, y);
-      return;
-    }
-    flush();
-    start(x, y);
-  }
-
-  // Emits what the current run stands for.
-  void flush() {
-    if (run_ == 0) return;
-    if (run_ <= 4) {
-      for (int i = 0; i < run_; ++i) emit(kept_[i].x, kept_[i].y);
-    } else if (sweeps_span()) {
-      // Back and forth across the span many times (noise denser than the
-      // pixels): the strokes sweep the whole width of the run, so every
-      // pixel column (or row) it touches is inked over the span, by an
-      // upright stroke on the column's centre, which the thin-line painter
-      // draws solid. The band then comes out solid, as the union of the
-      // strokes is.
-      emit(first_.x, first_.y);
-      const double lo = key(lo_), hi = key(hi_);
-      bool rising = true;
-      for (double a = std::floor(across_lo_); a <= across_hi_; a += 1.0) {
-        const double centre = a + 0.5, from = rising ? lo : hi, to = rising ? hi : lo;
-        emit_new(mode_ == row ? P{from, centre} : P{centre, from});
-        emit_new(mode_ == row ? P{to, centre} : P{centre, to});
-        rising = !rising;
-      }
-      emit_new(last_);
-    } else {
-      // A monotonic run's extremes are its ends: they are not drawn again.
-      emit(first_.x, first_.y);
-      if (lo_index_ < hi_index_) {
-        emit_new(lo_);
-        emit_new(hi_);
-      } else {
-        emit_new(hi_);
-        emit_new(lo_);
-      }
-      emit_new(last_);
-    }
-    run_ = 0;
-  }
-
- private:
-  enum Mode { undecided, column, row };
-  struct P {
-    double x, y;
-  };
-
-  // The run is anchored at the line's start point, so that it also covers
-  // the segment that enters it.
-  void start(double x, double y) {
-    x0_ = last_x_;
-    y0_ = last_y_;
-    mode_ = undecided;
-    run_ = 0;
-    add(x, y);
-  }
-
-  void add(double x, double y) {
-    const P p{x, y};
-    if (run_ < 4) kept_[run_] = p;
-    if (run_ == 0) {
-      first_ = lo_ = hi_ = p;
-      lo_index_ = hi_index_ = 0;
-      across_lo_ = across_hi_ = across(p);
-      travel_ = 0;
-    } else {
-      if (key(p) < key(lo_)) {
-        lo_ = p;
-        lo_index_ = run_;
-      } else if (key(p) > key(hi_)) {
-        hi_ = p;
-        hi_index_ = run_;
-      }
-      across_lo_ = std::min(across_lo_, across(p));
-      across_hi_ = std::max(across_hi_, across(p));
-      travel_ += std::fabs(key(p) - key(last_));
-    }
-    last_ = p;
-    ++run_;
-  }
-
-  double across(const P &p) const { return mode_ == row ? p.y : p.x; }
-
-  // Whether the run goes back and forth across its whole span, many times
-  // and in steps that are a good part of it (noise), rather than following
-  // a curve with small wiggles about it.
-  bool sweeps_span() const {
-    // The sweep steps from pixel to pixel across the run, which is a few
-    // pixels wide unless its first point came from far away; and far enough
-    // off the canvas a step of one no longer changes a double. Such runs are
-    // drawn by their extremes instead.
-    if (!(std::fabs(across_lo_) < 0x1p52 && std::fabs(across_hi_) < 0x1p52)) return false;
-    if (!(across_hi_ - across_lo_ <= 64.0)) return false;
-    const double span = key(hi_) - key(lo_);
-    return travel_ >= 8.0 * span && travel_ >= 0.25 * span * (run_ - 1);
-  }
-
-  double key(const P &p) const { return mode_ == row ? p.x : p.y; }
-
-  void emit(double x, double y) {
-    sink_.line_to(x, y);
-    last_x_ = x;
-    last_y_ = y;
-  }
-
-  void emit_new(const P &p) {
-    if (p.x != last_x_ || p.y != last_y_) emit(p.x, p.y);
-  }
-
-  Sink &sink_;
-  Mode mode_ = undecided;
-  int run_ = 0;
-  double x0_ = 0, y0_ = 0, last_x_ = 0, last_y_ = 0;
-  P kept_[4]{}, first_{}, lo_{}, hi_{}, last_{};
-  int lo_index_ = 0, hi_index_ = 0;
-  double across_lo_ = 0, across_hi_ = 0;  // the run's extent across its span
-  double travel_ = 0;  // the distance its key went, back and forth
 };
 
 void add_path(Canvas &c, const Path &path, bool thin) {
@@ -286,7 +120,20 @@ void raster_page_size(const vx_plotter_params *params, double *width, double *he
   *height = h;
 }
 
+namespace {
+
+// Ends the canvas's painting threads, once what they hold is painted.
+void stop_pool(Canvas &c) {
+  thin_pool_stop(c.pool);
+  c.pool = nullptr;
+  c.pool_tried = false;
+  c.dashed_segments = 0;
+}
+
+}  // namespace
+
 bool canvas_attach(Canvas &c, cairo_surface_t *surface, int width, int height) {
+  stop_pool(c);  // its threads paint into the surface it was started on
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     return false;
@@ -306,7 +153,14 @@ bool canvas_open(Canvas &c, int width, int height, bool antialias) {
                        height);
 }
 
+void canvas_settle(Canvas &c) {
+  if (c.pool == nullptr) return;
+  thin_pool_settle(*c.pool);
+  cairo_surface_mark_dirty(c.surface);
+}
+
 void canvas_close(Canvas &c) {
+  stop_pool(c);
   if (c.cr != nullptr) cairo_destroy(c.cr);
   if (c.surface != nullptr) cairo_surface_destroy(c.surface);
   c.cr = nullptr;
@@ -314,6 +168,7 @@ void canvas_close(Canvas &c) {
 }
 
 void canvas_clear(Canvas &c, Color16 background) {
+  canvas_settle(c);
   cairo_save(c.cr);
   cairo_reset_clip(c.cr);
   set_color(c.cr, background);
@@ -361,144 +216,45 @@ PixelTarget pixels_of(Canvas &c) {
           cairo_image_surface_get_stride(c.surface) / 4, c.width, c.height};
 }
 
-// Thin solid polylines skip the general stroker (see raster_lines.h).
+// Thin polylines skip the general stroker (see raster_lines.h): their
+// coverage is gathered in the mask, which is blended once in the pen.
 void paint_thin(Canvas &c, const Path &path, Color16 pen) {
   const PixelTarget t = pixels_of(c);
-  const double h = c.height;
-  MaskSink sink{t, c.mask};
-  Thinner<MaskSink> thinner(sink);
-  Point start{0, 0};
-  std::size_t k = 0;
-  for (Seg s : path.ops) {
-    switch (s) {
-      case Seg::move:
-        start = path.pts[k++];
-        thinner.move(start.x, h - start.y);
-        break;
-      case Seg::line:
-        thinner.line(path.pts[k].x, h - path.pts[k].y);
-        ++k;
-        break;
-      case Seg::close:
-        thinner.line(start.x, h - start.y);
-        break;
-      case Seg::cubic:
-        k += 3;
-        break;
-    }
-  }
-  thinner.flush();
+  mask_thin_path(t, c.mask, path, c.height);
   blend_mask(t, c.mask, pen);
   cairo_surface_mark_dirty(c.surface);
 }
 
-// Where the dashes of a thin dashed polyline go: the whole dashes of a
-// segment that ThinPieces paints on one set-up of the segment, as they are
-// walked; the rest through the thinner, as dash_path would give them to it.
-//
-// A dash over a vertex is held back while it has at most four edges: the
-// thinner draws so short a subpath edge by edge, so its edges on segments
-// that ThinPieces takes are painted there and the others given to the
-// thinner one by one. A longer one goes to the thinner whole.
-struct DashMaskSink {
-  ThinPieces &pieces;
-  Thinner<MaskSink> &thinner;
-  double h;
-  Point from{0, 0}, to{0, 0};
-  double length = 0;
-  bool together = false;  // the segment's whole dashes go to `pieces`
+// Thin dashed lines go to the canvas's pool of painting threads once they
+// have come to so many segments, which on one thread take tens of
+// milliseconds: a plot with a few dashed lines starts no thread.
+constexpr std::size_t pool_after_segments = 1 << 15;
+constexpr std::size_t most_pool_workers = 3;
+// The threads' masks (a byte a pixel each) take at most this much memory.
+constexpr std::size_t pool_mask_bytes = std::size_t{1} << 28;
 
-  static constexpr int held_most = 4;
-  struct Edge {
-    Point to;
-    bool painted;  // by `pieces`, else by the thinner
-    ThinPieces::Piece piece;
-  };
-  int held = -1;         // edges of the open subpath held back; -1: none open
-  bool spilled = false;  // the open subpath goes to the thinner
-  Point held_start{0, 0};
-  Edge edges[held_most]{};
-  double last_t = 0;  // where the open subpath's last point lies on the segment
-
-  void segment(Point a, Point b, double len) {
-    from = a;
-    to = b;
-    length = len;
-    together = len > 0 && thin_pieces_fit(pieces.target(), a.x, h - a.y, b.x, h - b.y);
-    if (together) pieces.segment(a.x, h - a.y, b.x, h - b.y, len);
-    last_t = 0;  // an open subpath goes on from the segment's start
-  }
-  [[gnu::always_inline]] void dash(double d0, double d1) {
-    if (held >= 0) [[unlikely]] end_open();
-    if (together && d1 - d0 >= thin_piece_shortest) [[likely]] {
-      pieces.piece(d0, d1);
-      return;
-    }
-    other_dash(d0, d1);
-  }
-  [[gnu::noinline]] void other_dash(double d0, double d1) {
-    auto at = [this](double t) {
-      return Point{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)};
-    };
-    thin_edge(at(length > 0 ? d0 / length : 0), at(length > 0 ? d1 / length : 1));
-  }
-  void thin_edge(Point a, Point b) {
-    thinner.move(a.x, h - a.y);
-    thinner.line(b.x, h - b.y);
-  }
-  void move_to(Point p, double t) {
-    end_open();
-    held = 0;
-    spilled = false;
-    held_start = p;
-    last_t = t;
-  }
-  void line_to(Point p, double t) {
-    if (spilled) {
-      thinner.line(p.x, h - p.y);
-      return;
-    }
-    if (held == held_most) {
-      thinner.move(held_start.x, h - held_start.y);
-      for (const Edge &e : edges) thinner.line(e.to.x, h - e.to.y);
-      thinner.line(p.x, h - p.y);
-      spilled = true;
-      return;
-    }
-    Edge &e = edges[held++];
-    e.to = p;
-    e.painted = together && (t - last_t) * length >= thin_piece_shortest;
-    if (e.painted) e.piece = pieces.prepare(last_t, t);
-    last_t = t;
-  }
-  // Draws the open subpath held back, if any.
-  void end_open() {
-    if (held < 0) return;
-    if (!spilled) {
-      for (int i = 0; i < held; ++i) {
-        if (edges[i].painted) pieces.paint(edges[i].piece);
-        else thin_edge(i == 0 ? held_start : edges[i - 1].to, edges[i].to);
-      }
-    }
-    held = -1;
-  }
-};
-
-// Thin dashed polylines: the dashes are painted as they are walked, with no
-// path of them built. The coverage mask takes the largest coverage a pixel
-// gets, so the order the dashes come in makes no difference.
 void paint_thin_dashed(Canvas &c, const Path &path, const PaintStyle &style) {
+  if (c.pool == nullptr && !c.pool_tried) {
+    c.dashed_segments += path.ops.size();
+    if (c.dashed_segments >= pool_after_segments) {
+      c.pool_tried = true;
+      // The drawing thread goes on building paths meanwhile.
+      const PixelTarget t = pixels_of(c);
+      const std::size_t mask_bytes = static_cast<std::size_t>(t.stride) * t.height;
+      const std::size_t workers = std::min(
+          {usable_processors() - 1, most_pool_workers, pool_mask_bytes / std::max<std::size_t>(mask_bytes, 1)});
+      if (workers > 0) c.pool = thin_pool_start(t, c.height, workers);
+    }
+  }
+  if (c.pool != nullptr) {
+    thin_pool_paint(*c.pool, path, style);
+    return;
+  }
   const PixelTarget t = pixels_of(c);
-  MaskSink sink{t, c.mask};
-  Thinner<MaskSink> thinner(sink);
-  ThinPieces pieces(t, c.mask);
-  DashMaskSink dashes{pieces, thinner, static_cast<double>(c.height)};
-  if (!walk_dashes(path, style.dashes, style.dash_offset, dashes)) {
+  if (!mask_thin_dashed(t, c.mask, path, style, c.height)) {
     paint_thin(c, path, style.pen);
     return;
   }
-  dashes.end_open();
-  thinner.flush();
   blend_mask(t, c.mask, style.pen);
   cairo_surface_mark_dirty(c.surface);
 }
@@ -507,6 +263,8 @@ void paint_thin_dashed(Canvas &c, const Path &path, const PaintStyle &style) {
 
 void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
   if (path.empty()) return;
+  // Only thin dashed lines go to the painting threads, so every other kind
+  // first waits for them (canvas_settle below).
   const bool thin_stroke = c.antialias && style.stroke && !style.fill &&
                            style.line_width <= 1.25 && c.thin_lines &&
                            cairo_image_surface_get_data(c.surface) != nullptr;
@@ -514,6 +272,7 @@ void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
   // a scatter plot, is flattened as finely as Cairo would and drawn by the
   // thin-line painter too.
   if (thin_stroke && style.repeated_shape && style.dashes.empty() && !lines_only(path)) {
+    canvas_settle(c);
     paint_thin(c, flatten(path, curve_tolerance), style.pen);
     c.drawn = true;
     return;
@@ -521,6 +280,7 @@ void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
   if (thin_stroke && lines_only(path)) {
     Path unused;
     if (style.dashes.empty()) {
+      canvas_settle(c);
       paint_thin(c, path, style.pen);
       c.drawn = true;
       return;
@@ -533,6 +293,7 @@ void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
       return;
     }
   }
+  canvas_settle(c);
   // A small filled marker, drawn a million times in a scatter plot, is
   // filled straight into the pixels (see raster_fill.h).
   if (style.fill && !style.stroke && style.repeated_shape && c.antialias && c.thin_lines &&
@@ -589,6 +350,7 @@ void canvas_text(Canvas &c, const TextRun &run) {
   if (run.text.empty() || !(run.size > 0)) return;
   cairo_font_face_t *face = ps_font_face(run.font.c_str());
   if (face == nullptr) return;
+  canvas_settle(c);
   cairo_t *cr = c.cr;
   cairo_save(cr);
   cairo_translate(cr, run.origin.x, c.height - run.origin.y);
@@ -633,6 +395,7 @@ void canvas_text(Canvas &c, const TextRun &run) {
 }
 
 std::vector<std::uint8_t> canvas_rgb(Canvas &c) {
+  canvas_settle(c);
   cairo_surface_flush(c.surface);
   const unsigned char *data = cairo_image_surface_get_data(c.surface);
   const int stride = cairo_image_surface_get_stride(c.surface);

@@ -6,12 +6,14 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
 #include "driver.h"
 #include "raster_lines.h"
+#include "raster_thin_pool.h"
 
 namespace vx {
 
@@ -23,6 +25,11 @@ struct Canvas {
   bool drawn = false;  // something was painted since the last clear
   bool thin_lines = true;  // one-pixel lines are drawn by our own rasteriser
   CoverageMask mask;       // its scratch space
+  // Threads painting thin dashed lines (raster_thin_pool.h), started once
+  // the canvas has been given many of them.
+  ThinPool *pool = nullptr;
+  bool pool_tried = false;
+  std::size_t dashed_segments = 0;
 };
 
 // The bitmap size of a parameter set ("BITMAPSIZE", validated by the core).
@@ -34,6 +41,9 @@ bool canvas_open(Canvas &c, int width, int height, bool antialias);
 // Paints on a surface of the caller's (the X window's back buffer).
 bool canvas_attach(Canvas &c, cairo_surface_t *surface, int width, int height);
 void canvas_close(Canvas &c);
+// Waits until what other threads paint is in the pixels: before anything
+// else reads or paints them.
+void canvas_settle(Canvas &c);
 
 void canvas_clear(Canvas &c, Color16 background);
 void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style);

@@ -210,6 +210,13 @@ void fit_mask(const PixelTarget &t, CoverageMask &m) {
     m.coverage.assign(static_cast<std::size_t>(t.stride) * t.height, 0);
 }
 
+void clear_mask(CoverageMask &m) {
+  std::fill(m.coverage.begin(), m.coverage.end(), 0);
+  m.count = 0;
+  m.box_x0 = m.box_y0 = 0;
+  m.box_x1 = m.box_y1 = -1;
+}
+
 void mask_thin_line(const PixelTarget &t, CoverageMask &m, double x0, double y0, double x1,
                     double y1) {
   fit_mask(t, m);

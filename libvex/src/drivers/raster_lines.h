@@ -56,6 +56,9 @@ constexpr double thin_piece_shortest = 1e-3;  // pixels
 // Sizes the mask for the image (all clear).
 void fit_mask(const PixelTarget &t, CoverageMask &m);
 
+// Clears the mask without blending it.
+void clear_mask(CoverageMask &m);
+
 // Room in the list of touched pixels for `more` past its count.
 inline void make_touched_room(CoverageMask &m, std::size_t more) {
   if (m.touched.size() - m.count < more)

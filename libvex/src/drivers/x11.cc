@@ -110,6 +110,7 @@ void unwatch_display(XDev *d) {
 
 void show(XDev *d) {
   if (d->bitmap.canvas.surface == nullptr || d->window_surface == nullptr) return;
+  canvas_settle(d->bitmap.canvas);
   cairo_t *cr = cairo_create(d->window_surface);
   cairo_set_source_surface(cr, d->bitmap.canvas.surface, 0, 0);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

@@ -27,10 +27,21 @@ static void check(struct output *o, int result) {
   if (result < 0 && o->status == 0) o->status = result;
 }
 
-/* Stroke and PostScript fonts, escapes, markers, fills, dashes, curves. */
-static void draw(Plotter *p, struct output *o) {
+/* A dashed zigzag of many points, which the bitmap formats paint on
+   threads of their own. */
+static void zigzag(Plotter *p, struct output *o, double from) {
+  check(o, vx_linemod_r(p, "shortdashed"));
+  check(o, vx_fmove_r(p, 5, from));
+  for (int i = 1; i <= 36000; ++i) check(o, vx_fcont_r(p, 5 + 90.0 * i / 36000, from + (i % 7) * 4.0));
+  check(o, vx_endpath_r(p));
+}
+
+/* Stroke and PostScript fonts, escapes, markers, fills, dashes, curves;
+   with `many`, long dashed lines under and over a fill. */
+static void draw(Plotter *p, struct output *o, int many) {
   check(o, vx_openpl_r(p));
   check(o, vx_fspace_r(p, 0, 0, 100, 100));
+  if (many) zigzag(p, o, 55);
   check(o, vx_pencolorname_r(p, "blue"));
   check(o, vx_linemod_r(p, "dotdashed"));
   check(o, vx_fline_r(p, 5, 5, 95, 30));
@@ -58,6 +69,7 @@ static void draw(Plotter *p, struct output *o) {
   check(o, vx_ftextangle_r(p, 30) < 0 ? -1 : 0);
   check(o, vx_fmove_r(p, 20, 10));
   check(o, vx_label_r(p, "Times at 30\\de"));
+  if (many) zigzag(p, o, 5);
   check(o, vx_closepl_r(p));
 }
 
@@ -74,7 +86,7 @@ static struct output render(const char *format) {
   vx_deleteplparams(params);
   if (p == NULL) o.status = -101;
   else {
-    draw(p, &o);
+    draw(p, &o, strcmp(format, "png") == 0 || strcmp(format, "gif") == 0);
     check(&o, vx_deletepl_r(p));
   }
   fclose(out);

@@ -1,0 +1,159 @@
+#include "raster_thin_pool.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "raster_thin.h"
+
+namespace vx {
+
+namespace {
+
+struct ThinJob {
+  Path path;
+  PaintStyle style;
+  std::uint64_t ticket = 0;  // its place in the order of blending
+};
+
+// Paths in hand for each thread before the drawing thread waits: enough
+// that no thread waits for work, few enough that memory stays small.
+constexpr std::size_t jobs_per_worker = 2;
+
+}  // namespace
+
+struct ThinPool {
+  PixelTarget target;
+  double height = 0;
+  std::mutex m;
+  std::condition_variable work;   // a job to take, or stopping
+  std::condition_variable room;   // room in the queue
+  std::condition_variable turn;   // a path blended
+  std::deque<ThinJob> queue;
+  std::uint64_t handed = 0;   // tickets given out
+  std::uint64_t blended = 0;  // the next ticket to blend
+  bool stopping = false;
+  std::exception_ptr error;
+  std::vector<CoverageMask> masks;  // one for each thread
+  std::vector<std::thread> threads;
+};
+
+namespace {
+
+void worker_loop(ThinPool &p, std::size_t index) {
+  CoverageMask &mask = p.masks[index];
+  for (;;) {
+    ThinJob job;
+    {
+      std::unique_lock<std::mutex> lock(p.m);
+      p.work.wait(lock, [&p] { return p.stopping || !p.queue.empty(); });
+      if (p.queue.empty()) return;
+      job = std::move(p.queue.front());
+      p.queue.pop_front();
+    }
+    p.room.notify_one();
+    bool painted = true;
+    try {
+      if (!mask_thin_dashed(p.target, mask, job.path, job.style, p.height))
+        mask_thin_path(p.target, mask, job.path, p.height);
+    } catch (...) {
+      painted = false;
+      std::lock_guard<std::mutex> lock(p.m);
+      if (!p.error) p.error = std::current_exception();
+    }
+    {
+      std::unique_lock<std::mutex> lock(p.m);
+      p.turn.wait(lock, [&] { return p.blended == job.ticket; });
+    }
+    // Its turn: no other thread touches the pixels until `blended` moves on.
+    if (painted) blend_mask(p.target, mask, job.style.pen);
+    else clear_mask(mask);  // what was painted of it goes unseen
+    {
+      std::lock_guard<std::mutex> lock(p.m);
+      ++p.blended;
+    }
+    p.turn.notify_all();
+  }
+}
+
+}  // namespace
+
+std::size_t usable_processors() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0)
+    return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+ThinPool *thin_pool_start(const PixelTarget &t, double height, std::size_t workers) {
+  auto *p = new ThinPool;
+  p->target = t;
+  p->height = height;
+  // The masks are made here, so that a thread that starts has one; with
+  // too little memory for them there are fewer threads, or no pool.
+  try {
+    p->masks.reserve(workers);
+    p->threads.reserve(workers);
+    for (std::size_t i = 0; i < workers; ++i) {
+      CoverageMask mask;
+      fit_mask(t, mask);
+      p->masks.push_back(std::move(mask));
+    }
+  } catch (const std::bad_alloc &) {
+  }
+  try {
+    for (std::size_t i = 0; i < p->masks.size(); ++i)
+      p->threads.emplace_back(worker_loop, std::ref(*p), i);
+  } catch (...) {
+    // As many threads as could be started; none, and there is no pool.
+  }
+  if (p->threads.empty()) {
+    delete p;
+    return nullptr;
+  }
+  return p;
+}
+
+void thin_pool_paint(ThinPool &p, const Path &path, const PaintStyle &style) {
+  ThinJob job{path, style, 0};
+  {
+    std::unique_lock<std::mutex> lock(p.m);
+    p.room.wait(lock, [&p] { return p.queue.size() < jobs_per_worker * p.threads.size(); });
+    job.ticket = p.handed;
+    p.queue.push_back(std::move(job));
+    ++p.handed;
+  }
+  p.work.notify_one();
+}
+
+void thin_pool_settle(ThinPool &p) {
+  std::unique_lock<std::mutex> lock(p.m);
+  p.turn.wait(lock, [&p] { return p.blended == p.handed; });
+  if (p.error) std::rethrow_exception(std::exchange(p.error, nullptr));
+}
+
+void thin_pool_stop(ThinPool *p) {
+  if (p == nullptr) return;
+  try {
+    thin_pool_settle(*p);
+  } catch (...) {
+  }
+  {
+    std::lock_guard<std::mutex> lock(p->m);
+    p->stopping = true;
+  }
+  p->work.notify_all();
+  for (std::thread &th : p->threads) th.join();
+  delete p;
+}
+
+}  // namespace vx

@@ -1,0 +1,82 @@
+// Long thin dashed lines in the bitmap formats are painted on threads of
+// the canvas's own. The image must be the one a single thread paints, with
+// what is drawn between the lines (a fill, a label, an erase, a new page)
+// in its place.
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "vex.h"
+
+namespace {
+
+// A noisy dashed line across the page.
+void noise(Plotter *p, const char *mode, const char *color, std::uint32_t seed, int points) {
+  vx_linemod_r(p, mode);
+  vx_pencolorname_r(p, color);
+  vx_fmove_r(p, 0, 0.5);
+  for (int i = 1; i <= points; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    vx_fcont_r(p, static_cast<double>(i) / points, (seed >> 8) / 16777216.0);
+  }
+  vx_endpath_r(p);
+}
+
+std::string picture(const char *format) {
+  char *bytes = nullptr;
+  std::size_t size = 0;
+  std::FILE *out = open_memstream(&bytes, &size);
+  PlotterParams *params = vx_newplparams();
+  vx_setplparam(params, "BITMAPSIZE", "400x300");
+  Plotter *p = vx_newpl_r(format, nullptr, out, stderr, params);
+  vx_deleteplparams(params);
+  int status = p == nullptr ? -1 : 0;
+  for (int page = 0; page < 2 && status == 0; ++page) {
+    vx_openpl_r(p);
+    vx_fspace_r(p, 0, 0, 1, 1);
+    noise(p, "shortdashed", "blue", 1, 60000);
+    vx_fillcolorname_r(p, "orange");
+    vx_filltype_r(p, 1);
+    vx_fbox_r(p, 0.2, 0.2, 0.5, 0.6);
+    vx_filltype_r(p, 0);
+    noise(p, "dotdashed", "red", 2, 40000);
+    vx_fmove_r(p, 0.5, 0.5);
+    vx_alabel_r(p, 'c', 'c', "over the lines");
+    if (page == 0) {
+      vx_erase_r(p);
+      noise(p, "longdashed", "black", 3, 50000);
+    }
+    if (vx_closepl_r(p) < 0) status = -1;
+  }
+  if (p != nullptr && vx_deletepl_r(p) < 0) status = -1;
+  std::fclose(out);
+  std::string image = status == 0 ? std::string(bytes, size) : std::string();
+  std::free(bytes);
+  return image;
+}
+
+TEST(ThinDashes, ThreadsPaintTheImageThatOneThreadPaints) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "one processor: no painting threads";
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  for (const char *format : {"png", "pnm"}) {
+    SCOPED_TRACE(format);
+    const std::string threaded = picture(format);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const std::string single = picture(format);
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    ASSERT_GT(single.size(), 1000u);
+    EXPECT_TRUE(threaded == single) << threaded.size() << " bytes against " << single.size();
+  }
+}
+
+}  // namespace
