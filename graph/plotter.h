@@ -151,6 +151,28 @@ void print_tick_label(char *labelbuf, const Axis *axis, const Transform *transfo
 
 // ---- points, line styles, clipping, error bars (plotter_points.cc) ----
 
+// Points drawn one by one as plot_point draws them, except that each run
+// of points that only continues the polyline inside the limits is held
+// back and handed to libvex in one call. point_plotter_send draws what is
+// held; it must come before anything else draws or writes, and before
+// waiting for input while drawing as the input is read.
+struct ContinuedLine {
+  static constexpr int capacity = 1024;
+  double xy[2 * capacity];  // device coordinates
+  int n = 0;
+};
+
+struct PointPlotter {
+  Multigrapher *mg;
+  ClipBox box;   // the limits, tolerant
+  bool bounded;  // pen positions are bounded (clip mode 0)
+  ContinuedLine line;
+};
+
+void point_plotter_init(PointPlotter *plotter, Multigrapher *multigrapher);
+void point_plotter_add(PointPlotter *plotter, const Point *point);
+void point_plotter_send(PointPlotter *plotter);
+
 void plot_point_array(Multigrapher *multigrapher, const Point *p, int length);
 void plot_point_array(Multigrapher *multigrapher, const PointStore &points);
 void plot_point(Multigrapher *multigrapher, const Point *point);

@@ -201,15 +201,6 @@ void plot_point(Multigrapher *mg, const Point *point) {
 
 namespace {
 
-// The points that continue a polyline well inside the limits, in device
-// coordinates: for each of them plot_point would make one vx_fcont_r call
-// and nothing else, so they are handed to libvex together.
-struct ContinuedLine {
-  static constexpr int capacity = 1024;
-  double xy[2 * capacity];
-  int n = 0;
-};
-
 void send_line(Multigrapher *mg, ContinuedLine &line) {
   if (line.n == 0) return;
   vx_fcontv_r(mg->plotter, line.n, line.xy);
@@ -226,85 +217,87 @@ bool only_continues(const Multigrapher *mg, const ClipBox &box, const Point &p) 
          clip_outcode(box, p.x, p.y) == 0 && clip_outcode(box, mg->last_x, mg->last_y) == 0;
 }
 
-// plot_point for each point in turn, with the runs that only continue the
-// polyline sent in one call each.
-struct PointPlotter {
-  Multigrapher *mg;
-  ClipBox box;
-  // Clip mode 0 moves to bounded pen positions; inside the limits they are
-  // the mapped points themselves, but the same function keeps it exact.
-  bool bounded;
-  ContinuedLine line;
-
-  explicit PointPlotter(Multigrapher *m)
-      : mg(m), box(limits_box(m, 1)), bounded(m->clip_mode == 0) {}
-
-  // A point inside the limits that only continues the polyline.
-  void continue_to(double px, double py) {
-    double x = map_data(&mg->x_trans, px), y = map_data(&mg->y_trans, py);
-    if (bounded) {
-      x = pen_position(x);
-      y = pen_position(y);
-    }
-    line.xy[2 * line.n] = x;
-    line.xy[2 * line.n + 1] = y;
-    if (++line.n == ContinuedLine::capacity) send_line(mg, line);
-    mg->last_x = px;
-    mg->last_y = py;
+// A point inside the limits that only continues the polyline.
+void continue_to(PointPlotter *pp, double px, double py) {
+  Multigrapher *mg = pp->mg;
+  ContinuedLine &line = pp->line;
+  double x = map_data(&mg->x_trans, px), y = map_data(&mg->y_trans, py);
+  if (pp->bounded) {
+    x = pen_position(x);
+    y = pen_position(y);
   }
+  line.xy[2 * line.n] = x;
+  line.xy[2 * line.n + 1] = y;
+  if (++line.n == ContinuedLine::capacity) send_line(mg, line);
+  mg->last_x = px;
+  mg->last_y = py;
+}
 
-  void point(const Point &p) {
-    if (!only_continues(mg, box, p)) {
-      send_line(mg, line);
-      plot_point(mg, &p);
-      return;
-    }
-    continue_to(p.x, p.y);
+// A span of a run without error bars: the same as point_plotter_add for
+// each of its points, with the run's attributes looked at once.
+void add_span(PointPlotter *pp, const PointStore::Span &s) {
+  Multigrapher *mg = pp->mg;
+  int k = 0;
+  Point q = *s.attrs;
+  if (s.starts_run) {
+    q.x = s.xy[0].x, q.y = s.xy[0].y;
+    point_plotter_add(pp, &q);
+    k = 1;
   }
-
-  // A span of a run without error bars: the same as point() for each of
-  // its points, with the run's attributes looked at once.
-  void span(const PointStore::Span &s) {
-    int k = 0;
-    Point q = *s.attrs;
-    if (s.starts_run) {
-      q.x = s.xy[0].x, q.y = s.xy[0].y;
-      point(q);
-      k = 1;
+  q.pendown = true;
+  const bool lines_only = q.linemode > 0 && q.symbol <= 0;
+  bool last_inside = false;  // not known yet
+  for (; k < s.n; k++) {
+    const double x = s.xy[k].x, y = s.xy[k].y;
+    if (!lines_only || mg->new_polyline || !std::isfinite(x) || !std::isfinite(y) ||
+        clip_outcode(pp->box, x, y) != 0 ||
+        (!last_inside && clip_outcode(pp->box, mg->last_x, mg->last_y) != 0)) {
+      q.x = x, q.y = y;
+      send_line(mg, pp->line);
+      plot_point(mg, &q);
+      last_inside = false;
+      continue;
     }
-    q.pendown = true;
-    const bool lines_only = q.linemode > 0 && q.symbol <= 0;
-    bool last_inside = false;  // not known yet
-    for (; k < s.n; k++) {
-      const double x = s.xy[k].x, y = s.xy[k].y;
-      if (!lines_only || mg->new_polyline || !std::isfinite(x) || !std::isfinite(y) ||
-          clip_outcode(box, x, y) != 0 ||
-          (!last_inside && clip_outcode(box, mg->last_x, mg->last_y) != 0)) {
-        q.x = x, q.y = y;
-        send_line(mg, line);
-        plot_point(mg, &q);
-        last_inside = false;
-        continue;
-      }
-      continue_to(x, y);
-      last_inside = true;
-    }
+    continue_to(pp, x, y);
+    last_inside = true;
   }
-};
+}
 
 }  // namespace
 
+void point_plotter_init(PointPlotter *pp, Multigrapher *mg) {
+  pp->mg = mg;
+  pp->box = limits_box(mg, 1);
+  // Clip mode 0 moves to bounded pen positions; inside the limits they are
+  // the mapped points themselves, but the same function keeps it exact.
+  pp->bounded = mg->clip_mode == 0;
+  pp->line.n = 0;
+}
+
+void point_plotter_add(PointPlotter *pp, const Point *p) {
+  if (!only_continues(pp->mg, pp->box, *p)) {
+    send_line(pp->mg, pp->line);
+    plot_point(pp->mg, p);
+    return;
+  }
+  continue_to(pp, p->x, p->y);
+}
+
+void point_plotter_send(PointPlotter *pp) { send_line(pp->mg, pp->line); }
+
 void plot_point_array(Multigrapher *mg, const Point *p, int length) {
-  PointPlotter plotter(mg);
-  for (int i = 0; i < length; i++) plotter.point(p[i]);
-  send_line(mg, plotter.line);
+  PointPlotter plotter;
+  point_plotter_init(&plotter, mg);
+  for (int i = 0; i < length; i++) point_plotter_add(&plotter, &p[i]);
+  point_plotter_send(&plotter);
 }
 
 void plot_point_array(Multigrapher *mg, const PointStore &points) {
-  PointPlotter plotter(mg);
-  points.walk([&plotter](const PointStore::Span &s) { plotter.span(s); },
-              [&plotter](const Point &p) { plotter.point(p); });
-  send_line(mg, plotter.line);
+  PointPlotter plotter;
+  point_plotter_init(&plotter, mg);
+  points.walk([&plotter](const PointStore::Span &s) { add_span(&plotter, s); },
+              [&plotter](const Point &p) { point_plotter_add(&plotter, &p); });
+  point_plotter_send(&plotter);
 }
 
 void end_polyline_and_flush(Multigrapher *mg) {

@@ -51,6 +51,13 @@ void attach_stream(Reader *reader, std::FILE *input) {
   reader->stream = r;
 }
 
+// Points held back by a plotter drawing as it reads are drawn before a
+// message, so that drawing and messages keep the order of the input.
+void before_message(const Reader *reader) {
+  const stream_reader *r = reader->stream;
+  if (r->before_read != nullptr) r->before_read(r->before_read_arg);
+}
+
 // A text stream that stops at a word that is not a number (a header line,
 // a stray word) ends its reading there; say so, naming the word, so that
 // an empty or partial graph is not taken for the whole file. Nothing is
@@ -66,6 +73,7 @@ void report_stopping_word(const Reader *reader) {
   }
   if (n > shown) n = shown, word[n++] = '.', word[n++] = '.', word[n++] = '.';
   word[n] = '\0';
+  before_message(reader);
   const char *name = reader->input_name;
   if (name == nullptr || std::strcmp(name, "-") == 0)
     std::fprintf(stderr, "%s: the standard input is read only up to `%s', which is not a number\n",
@@ -78,6 +86,7 @@ void report_stopping_word(const Reader *reader) {
 // A read error of the system ends the stream, and is said.
 void report_read_error(const Reader *reader) {
   const char *name = reader->input_name ? reader->input_name : "-";
+  before_message(reader);
   std::fprintf(stderr, "%s: %s: %s\n", progname, name, std::strerror(reader->stream->read_errno));
 }
 
@@ -101,6 +110,7 @@ int read_text_point(Reader *reader, Point *point) {
     case STREAM_OK: break;
     case STREAM_DATASET_END: return dataset_end(reader);
     case STREAM_TRUNCATED:
+      before_message(reader);
       std::fprintf(stderr,
                    errorbar ? "%s: an input file (in errorbar format) terminated prematurely\n"
                             : "%s: an input file terminated prematurely\n",
@@ -135,6 +145,7 @@ int read_binary_point(Reader *reader, Point *point) {
     case STREAM_OK: break;
     case STREAM_DATASET_END: return STATUS_DATASET;
     case STREAM_TRUNCATED:
+      before_message(reader);
       std::fprintf(stderr, "%s: an input file (in binary format) terminated prematurely\n",
                    progname);
       return STATUS_EOF;
@@ -146,6 +157,7 @@ int read_binary_point(Reader *reader, Point *point) {
     reader->abscissa += reader->delta_x;
   }
   if (std::isnan(values[0]) || std::isnan(values[1])) {
+    before_message(reader);
     std::fprintf(stderr, "%s: a NaN (not-a-number) was encountered in a binary input file\n",
                  progname);
     return STATUS_EOF;
@@ -167,6 +179,7 @@ int read_gnuplot_point(Reader *reader, Point *point) {
       return STATUS_EOF;
     case TABLE_MALFORMED: break;
   }
+  before_message(reader);
   std::fprintf(stderr, "%s: an input file in gnuplot format could not be parsed\n", progname);
   return STATUS_EOF;
 }
@@ -279,9 +292,11 @@ int read_point(Reader *reader, Point *point) {
     // a text file) would poison the bounds and the output: it is a gap.
     if (!std::isfinite(point->x) || !std::isfinite(point->y) ||
         (point->have_y_errorbar && !(std::isfinite(point->ymin) && std::isfinite(point->ymax)))) {
-      if (message_wanted(&nonfinite_points))
+      if (message_wanted(&nonfinite_points)) {
+        before_message(reader);
         std::fprintf(stderr, "%s: the non-finite point (%g,%g) is dropped\n", progname, point->x,
                      point->y);
+      }
       reader->need_break = true;
       continue;
     }
@@ -296,10 +311,12 @@ int read_point(Reader *reader, Point *point) {
       if (keep && point->have_y_errorbar) keep = to_log(&point->ymin) && to_log(&point->ymax);
     }
     if (!keep) {
-      if (message_wanted(&log_dropped_points))
+      if (message_wanted(&log_dropped_points)) {
+        before_message(reader);
         std::fprintf(stderr,
                      "%s: the inappropriate point (%g,%g) is dropped, as this is a log plot\n",
                      progname, point->x, point->y);
+      }
       reader->need_break = true;
       continue;
     }
@@ -380,11 +397,15 @@ void read_file(Reader *reader, PointStore *points) {
   } while (status != STATUS_EOF);
 }
 
-int read_and_plot_dataset(Reader *reader, Multigrapher *multigrapher) {
+namespace {
+
+void send_held_points(void *plotter) { point_plotter_send(static_cast<PointPlotter *>(plotter)); }
+
+int read_and_plot_dataset(Reader *reader, PointPlotter *plotter) {
   Point point;
   int status;
   while ((status = read_point(reader, &point)) == STATUS_POINT) {
-    plot_point(multigrapher, &point);
+    point_plotter_add(plotter, &point);
     // An endless stream drawn into output that nobody can receive any
     // more stops at the first write that failed.
     if (stdout_failed()) exit_output_error();
@@ -392,11 +413,23 @@ int read_and_plot_dataset(Reader *reader, Multigrapher *multigrapher) {
   return status;
 }
 
+}  // namespace
+
 void read_and_plot_file(Reader *reader, Multigrapher *multigrapher) {
+  PointPlotter plotter;
+  point_plotter_init(&plotter, multigrapher);
+  // Drawing stays live on slow input: what is held back is drawn before
+  // the reader waits for more.
+  stream_reader *stream = reader->stream;
+  stream->before_read = send_held_points;
+  stream->before_read_arg = &plotter;
   int status;
   do {
-    status = read_and_plot_dataset(reader, multigrapher);
+    status = read_and_plot_dataset(reader, &plotter);
+    point_plotter_send(&plotter);
     reset_after(reader, status);
     end_polyline_and_flush(multigrapher);
   } while (status != STATUS_EOF);
+  stream->before_read = nullptr;
+  stream->before_read_arg = nullptr;
 }

@@ -78,7 +78,6 @@ int read_dataset(Reader *reader, Point **p, int *capacity, int *count);
 void read_file(Reader *reader, Point **p, int *capacity, int *count);
 // The same, appending the points of the file to a store.
 void read_file(Reader *reader, PointStore *points);
-int read_and_plot_dataset(Reader *reader, Multigrapher *multigrapher);
 void read_and_plot_file(Reader *reader, Multigrapher *multigrapher);
 void reset_reader(Reader *reader);
 

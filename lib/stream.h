@@ -61,6 +61,10 @@ struct stream_reader {
   bool directive_read = false;
   int directive[2] = {0, 0};
   bool long_numbers = false;  // the last text number was long: a speed hint
+  // Called, when set, before each read from the file, which may wait for
+  // input: a program that draws as it reads hands on what it holds back.
+  void (*before_read)(void *arg) = nullptr;
+  void *before_read_arg = nullptr;
   std::vector<char> buf;
   std::size_t pos = 0, end = 0;  // unread bytes are buf[pos, end)
 };

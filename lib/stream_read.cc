@@ -35,6 +35,7 @@ bool refill(stream_reader *r) {
     if (r->buf.size() >= max_buffer) return false;
     r->buf.resize(r->buf.size() * 2);
   }
+  if (r->before_read != nullptr) r->before_read(r->before_read_arg);
   const int fd = fileno(r->fp);
   if (fd < 0) {
     std::size_t got = std::fread(r->buf.data() + r->end, 1, r->buf.size() - r->end, r->fp);

@@ -19,7 +19,9 @@ const char *progname = "graph";
 // The plotter side of plot-as-you-go, recorded instead of drawn.
 static std::vector<Point> plotted;
 static int flushes;
-void plot_point(Multigrapher *, const Point *point) { plotted.push_back(*point); }
+void point_plotter_init(PointPlotter *, Multigrapher *) {}
+void point_plotter_add(PointPlotter *, const Point *point) { plotted.push_back(*point); }
+void point_plotter_send(PointPlotter *) {}
 void end_polyline_and_flush(Multigrapher *) { flushes++; }
 
 namespace {
