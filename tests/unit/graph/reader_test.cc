@@ -8,7 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "plotter.h"
@@ -21,7 +26,15 @@ static std::vector<Point> plotted;
 static int flushes;
 void point_plotter_init(PointPlotter *, Multigrapher *) {}
 void point_plotter_add(PointPlotter *, const Point *point) { plotted.push_back(*point); }
-void point_plotter_send(PointPlotter *) {}
+// How many points had been plotted at each send of what the plotter held.
+static std::mutex send_mutex;
+static std::condition_variable send_cv;
+static std::vector<std::size_t> sent_at;
+void point_plotter_send(PointPlotter *) {
+  std::lock_guard<std::mutex> hold(send_mutex);
+  sent_at.push_back(plotted.size());
+  send_cv.notify_all();
+}
 void end_polyline_and_flush(Multigrapher *) { flushes++; }
 
 namespace {
@@ -431,6 +444,38 @@ TEST(ReaderFiles, AlteringTheReaderStartsAPolylineAndKeepsTheCount)
   delete_reader(r);
   std::fclose(a);
   std::fclose(b);
+}
+
+// Drawing as it reads from a pipe, the points read so far are sent on
+// before the reader waits for more: the writer gives the next line only
+// once the last one has been sent, so a reader that held points back while
+// waiting would stall until the writer gave up.
+TEST(ReaderFiles, PointsReadFromAPipeAreSentBeforeTheReaderWaits)
+{
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::FILE *in = fdopen(fds[0], "r");
+  plotted.clear();
+  sent_at.clear();
+  bool all_sent = true;
+  std::thread writer([&] {
+    const char *lines[] = {"1 1\n", "2 2\n", "3 3\n"};
+    for (std::size_t k = 0; k < 3; k++) {
+      EXPECT_EQ(write(fds[1], lines[k], 4), 4);
+      std::unique_lock<std::mutex> hold(send_mutex);
+      if (!send_cv.wait_for(hold, std::chrono::seconds(10),
+                            [&] { return !sent_at.empty() && sent_at.back() == k + 1; }))
+        all_sent = false;
+    }
+    close(fds[1]);
+  });
+  Reader *r = make(in, Options());
+  read_and_plot_file(r, nullptr);
+  writer.join();
+  EXPECT_TRUE(all_sent);
+  EXPECT_EQ(plotted.size(), 3u);
+  delete_reader(r);
+  std::fclose(in);
 }
 
 }  // namespace
