@@ -95,7 +95,8 @@ std::size_t usable_processors() {
 }
 
 ThinPool *thin_pool_start(const PixelTarget &t, double height, std::size_t workers) {
-  auto *p = new ThinPool;
+  auto *p = new (std::nothrow) ThinPool;
+  if (p == nullptr) return nullptr;
   p->target = t;
   p->height = height;
   // The masks are made here, so that a thread that starts has one; with
