@@ -97,6 +97,17 @@ Path flatten(const Path &path, double tolerance) {
   return out;
 }
 
+Point box_exit(Point from, Point to, double x0, double y0, double x1, double y1) {
+  const double ex = to.x - from.x, ey = to.y - from.y;
+  double s = 1;
+  if (ex > 0) s = std::min(s, (x1 - from.x) / ex);
+  else if (ex < 0) s = std::min(s, (x0 - from.x) / ex);
+  if (ey > 0) s = std::min(s, (y1 - from.y) / ey);
+  else if (ey < 0) s = std::min(s, (y0 - from.y) / ey);
+  s = std::max(s, 0.0);
+  return {std::clamp(from.x + s * ex, x0, x1), std::clamp(from.y + s * ey, y0, y1)};
+}
+
 namespace {
 
 // Builds the dashes as open subpaths.

@@ -44,6 +44,12 @@ void append_quadratic(Path &path, Point p0, Point p1, Point p2);
 // point strays more than `tolerance` from the curve.
 Path flatten(const Path &path, double tolerance);
 
+// Where the line from `from`, in the box [x0, x1] x [y0, y1], towards `to`
+// leaves the box (`to` itself when it lies inside), kept within the box.
+// Clippers use it for an end that rounding left far outside: from very far
+// away, a line that grazes the box can pass a clipping test it fails.
+Point box_exit(Point from, Point to, double x0, double y0, double x1, double y1);
+
 // Dash segments of a path without curves: the "on" pieces of the pattern
 // (lengths on, off, on, ...) starting `offset` into it, as open subpaths.
 // A pattern whose total is not positive leaves the path solid.

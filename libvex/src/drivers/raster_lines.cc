@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "../geometry.h"
+
 namespace vx {
 
 namespace {
@@ -91,6 +93,16 @@ bool clip(double &x0, double &y0, double &x1, double &y1, double xlo, double ylo
   else onto(side0, x0, y0);
   if (side1 < 0) x1 = bx, y1 = by;
   else onto(side1, x1, y1);
+  // An end that no edge moved lies in the box, unless rounding let through
+  // a line from very far away: it then goes where the line leaves the box.
+  if (!near_box(x1, y1)) {
+    const Point e = box_exit({x0, y0}, {x1, y1}, xlo, ylo, xhi, yhi);
+    x1 = e.x, y1 = e.y;
+  }
+  if (!near_box(x0, y0)) {
+    const Point e = box_exit({x1, y1}, {x0, y0}, xlo, ylo, xhi, yhi);
+    x0 = e.x, y0 = e.y;
+  }
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "../geometry.h"
 #include "../path.h"
 #include "driver.h"
 #include "ps_out.h"
@@ -103,6 +104,13 @@ inline bool clip_segment(const ClipRect &r, Point &a, Point &b) {
   };
   if (t1 < 1) b = onto(side1, t1);
   if (t0 > 0) a = onto(side0, t0);
+  // An end left where it was lies in the rectangle, unless rounding let
+  // through a line from very far away: it then goes where the line leaves.
+  auto near = [&r](Point e) {
+    return e.x >= r.x0 - 1 && e.x <= r.x1 + 1 && e.y >= r.y0 - 1 && e.y <= r.y1 + 1;
+  };
+  if (!near(b)) b = box_exit(a, b, r.x0, r.y0, r.x1, r.y1);
+  if (!near(a)) a = box_exit(b, a, r.x0, r.y0, r.x1, r.y1);
   return true;
 }
 

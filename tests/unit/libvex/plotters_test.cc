@@ -200,6 +200,9 @@ TEST(TerminalClip, SegmentsAreCutToTheScreen) {
       {{200, 0}, {300, 100}, false, {}, {}},
       {{NAN, 0}, {50, 50}, false, {}, {}},
       {{50, 50}, {50, 50}, true, {50, 50}, {50, 50}},
+      // From so far away that the clipping test rounds: the line across the
+      // screen ends on its edges.
+      {{-1e28, -1e28}, {1e11, 1e11}, true, {0, 0}, {100, 100}},
   };
   const vx::ClipRect r{0, 0, 100, 100};
   for (const Case &c : cases) {
@@ -210,6 +213,15 @@ TEST(TerminalClip, SegmentsAreCutToTheScreen) {
     EXPECT_NEAR(a.y, c.ca.y, 1e-9);
     EXPECT_NEAR(b.x, c.cb.x, 1e-9);
     EXPECT_NEAR(b.y, c.cb.y, 1e-9);
+  }
+  // A line from as far that only grazes the screen's edge (the test rounds
+  // it in) ends on the screen, not where it started.
+  vx::Point a{-2.5e28, 2.7e17}, b{-7.9e10, 100};
+  if (vx::clip_segment(r, a, b)) {
+    for (vx::Point e : {a, b}) {
+      EXPECT_EQ(e.x, 0);
+      EXPECT_TRUE(e.y >= 0 && e.y <= 100) << e.y;
+    }
   }
 }
 
