@@ -127,7 +127,8 @@ void stop_pool(Canvas &c) {
   thin_pool_stop(c.pool);
   c.pool = nullptr;
   c.pool_tried = false;
-  c.dashed_segments = 0;
+  c.thin_segments = 0;
+  c.pool_markers_off = false;
 }
 
 }  // namespace
@@ -155,6 +156,9 @@ bool canvas_open(Canvas &c, int width, int height, bool antialias) {
 
 void canvas_settle(Canvas &c) {
   if (c.pool == nullptr) return;
+  // Markers that other painting comes between stay on the drawing thread:
+  // handing them over a few at a time costs more than painting them.
+  if (thin_pool_gathering(*c.pool)) c.pool_markers_off = true;
   thin_pool_settle(*c.pool);
   cairo_surface_mark_dirty(c.surface);
 }
@@ -225,18 +229,20 @@ void paint_thin(Canvas &c, const Path &path, Color16 pen) {
   cairo_surface_mark_dirty(c.surface);
 }
 
-// Thin dashed lines go to the canvas's pool of painting threads once they
-// have come to so many segments, which on one thread take tens of
-// milliseconds: a plot with a few dashed lines starts no thread.
+// Thin dashed lines and markers go to the canvas's pool of painting threads
+// once they have come to so many segments, which on one thread take tens of
+// milliseconds: a plot with a few of them starts no thread.
 constexpr std::size_t pool_after_segments = 1 << 15;
 constexpr std::size_t most_pool_workers = 3;
 // The threads' masks (a byte a pixel each) take at most this much memory.
 constexpr std::size_t pool_mask_bytes = std::size_t{1} << 28;
 
-void paint_thin_dashed(Canvas &c, const Path &path, const PaintStyle &style) {
+// Whether the canvas's pool takes a path of `segments` more: once it is
+// started, it takes every thin dashed line and thin marker of the page.
+bool pool_takes(Canvas &c, std::size_t segments) {
   if (c.pool == nullptr && !c.pool_tried) {
-    c.dashed_segments += path.ops.size();
-    if (c.dashed_segments >= pool_after_segments) {
+    c.thin_segments += segments;
+    if (c.thin_segments >= pool_after_segments) {
       c.pool_tried = true;
       // The drawing thread goes on building paths meanwhile.
       const PixelTarget t = pixels_of(c);
@@ -246,7 +252,11 @@ void paint_thin_dashed(Canvas &c, const Path &path, const PaintStyle &style) {
       if (workers > 0) c.pool = thin_pool_start(t, c.height, workers);
     }
   }
-  if (c.pool != nullptr) {
+  return c.pool != nullptr;
+}
+
+void paint_thin_dashed(Canvas &c, const Path &path, const PaintStyle &style) {
+  if (pool_takes(c, path.ops.size())) {
     thin_pool_paint(*c.pool, path, style);
     return;
   }
@@ -268,9 +278,16 @@ void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
   const bool thin_stroke = c.antialias && style.stroke && !style.fill &&
                            style.line_width <= 1.25 && c.thin_lines &&
                            cairo_image_surface_get_data(c.surface) != nullptr;
-  // A thin marker outline with curves (a circle), drawn a million times in
-  // a scatter plot, is flattened as finely as Cairo would and drawn by the
-  // thin-line painter too.
+  // Thin markers, drawn a million times in a scatter plot, go to the
+  // painting threads in runs.
+  if (thin_stroke && style.repeated_shape && style.dashes.empty() && !c.pool_markers_off &&
+      pool_takes(c, path.ops.size())) {
+    thin_pool_shape(*c.pool, path, lines_only(path) ? 0.0 : curve_tolerance, style.pen);
+    c.drawn = true;
+    return;
+  }
+  // A thin marker outline with curves (a circle) is otherwise flattened as
+  // finely as Cairo would and drawn by the thin-line painter too.
   if (thin_stroke && style.repeated_shape && style.dashes.empty() && !lines_only(path)) {
     canvas_settle(c);
     paint_thin(c, flatten(path, curve_tolerance), style.pen);

@@ -25,11 +25,12 @@ struct Canvas {
   bool drawn = false;  // something was painted since the last clear
   bool thin_lines = true;  // one-pixel lines are drawn by our own rasteriser
   CoverageMask mask;       // its scratch space
-  // Threads painting thin dashed lines (raster_thin_pool.h), started once
-  // the canvas has been given many of them.
+  // Threads painting thin dashed lines and markers (raster_thin_pool.h),
+  // started once the canvas has been given many of them.
   ThinPool *pool = nullptr;
   bool pool_tried = false;
-  std::size_t dashed_segments = 0;
+  std::size_t thin_segments = 0;
+  bool pool_markers_off = false;  // markers are painted here, not by the pool
 };
 
 // The bitmap size of a parameter set ("BITMAPSIZE", validated by the core).

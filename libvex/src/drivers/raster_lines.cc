@@ -156,6 +156,30 @@ void blend_mask(const PixelTarget &t, CoverageMask &m, Color16 color) {
   m.count = 0;
 }
 
+void take_stamps(CoverageMask &m, const PixelTarget &t, std::vector<Stamp> &out) {
+  for (int y = m.box_y0; y <= m.box_y1; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * t.stride;
+    for (int x = m.box_x0; x <= m.box_x1; ++x) {
+      std::uint8_t &cov = m.coverage[row + x];
+      if (cov != 0) out.push_back({static_cast<std::uint32_t>(row + x), cov});
+      cov = 0;
+    }
+  }
+  m.box_x0 = m.box_y0 = 0;
+  m.box_x1 = m.box_y1 = -1;
+  for (std::size_t k = 0; k < m.count; ++k) {
+    std::uint8_t &cov = m.coverage[m.touched[k]];
+    if (cov != 0) out.push_back({m.touched[k], cov});
+    cov = 0;
+  }
+  m.count = 0;
+}
+
+void blend_stamps(const PixelTarget &t, const Stamp *stamps, std::size_t n, Color16 color) {
+  const int r = color.r >> 8, g = color.g >> 8, b = color.b >> 8;
+  for (std::size_t k = 0; k < n; ++k) blend_pixel(t.data[stamps[k].index], stamps[k].coverage, r, g, b);
+}
+
 namespace {
 
 // Xiaolin Wu's line along its major axis (x here; y when Steep), from

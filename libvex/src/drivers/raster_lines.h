@@ -65,6 +65,18 @@ inline void make_touched_room(CoverageMask &m, std::size_t more) {
     m.touched.resize(std::max(2 * m.touched.size(), m.count + more));
 }
 
+// A pixel's coverage taken out of a mask, to be blended later.
+struct Stamp {
+  std::uint32_t index;
+  std::uint8_t coverage;
+};
+
+// Appends the mask's coverage to `out` and clears the mask.
+void take_stamps(CoverageMask &m, const PixelTarget &t, std::vector<Stamp> &out);
+
+// Blends n stamps into the pixels in `color`, as blend_mask would have.
+void blend_stamps(const PixelTarget &t, const Stamp *stamps, std::size_t n, Color16 color);
+
 // Blends the mask into the pixels in `color` and clears it.
 void blend_mask(const PixelTarget &t, CoverageMask &m, Color16 color);
 

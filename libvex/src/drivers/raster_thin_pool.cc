@@ -13,17 +13,32 @@
 #include <utility>
 #include <vector>
 
+#include "../geometry.h"
 #include "raster_thin.h"
 
 namespace vx {
 
 namespace {
 
+// The end of one small shape in a job's path, and how it is painted.
+struct ShapeEnd {
+  std::size_t ops, pts;
+  double tolerance;  // flattened first with it; 0: lines only
+  Color16 pen;
+};
+
+// One dashed path, or a run of small solid shapes one after the other in
+// `path` (markers), each blended on its own.
 struct ThinJob {
   Path path;
   PaintStyle style;
-  std::uint64_t ticket = 0;  // its place in the order of blending
+  std::vector<ShapeEnd> shapes;  // a run of shapes when not empty
+  std::uint64_t ticket = 0;      // its place in the order of blending
 };
+
+// Shapes gathered into one job: a marker is a few dozen pixels, far too
+// little work to hand over alone.
+constexpr std::size_t shapes_per_job = 256;
 
 // Paths in hand for each thread before the drawing thread waits: enough
 // that no thread waits for work, few enough that memory stays small.
@@ -45,12 +60,35 @@ struct ThinPool {
   std::exception_ptr error;
   std::vector<CoverageMask> masks;  // one for each thread
   std::vector<std::thread> threads;
+  ThinJob gathering;  // shapes not handed over yet (the drawing thread's)
 };
 
 namespace {
 
+// Paints a run of shapes, each into `stamps` on its own: stamp_ends[i] is
+// where the stamps of shape i end.
+void paint_shapes(ThinPool &p, CoverageMask &mask, const ThinJob &job, Path &one,
+                  std::vector<Stamp> &stamps, std::vector<std::size_t> &stamp_ends) {
+  std::size_t op = 0, pt = 0;
+  for (const ShapeEnd &e : job.shapes) {
+    one.ops.assign(job.path.ops.begin() + static_cast<std::ptrdiff_t>(op),
+                   job.path.ops.begin() + static_cast<std::ptrdiff_t>(e.ops));
+    one.pts.assign(job.path.pts.begin() + static_cast<std::ptrdiff_t>(pt),
+                   job.path.pts.begin() + static_cast<std::ptrdiff_t>(e.pts));
+    op = e.ops;
+    pt = e.pts;
+    if (e.tolerance > 0) mask_thin_path(p.target, mask, flatten(one, e.tolerance), p.height);
+    else mask_thin_path(p.target, mask, one, p.height);
+    take_stamps(mask, p.target, stamps);
+    stamp_ends.push_back(stamps.size());
+  }
+}
+
 void worker_loop(ThinPool &p, std::size_t index) {
   CoverageMask &mask = p.masks[index];
+  Path one;
+  std::vector<Stamp> stamps;
+  std::vector<std::size_t> stamp_ends;
   for (;;) {
     ThinJob job;
     {
@@ -62,8 +100,11 @@ void worker_loop(ThinPool &p, std::size_t index) {
     }
     p.room.notify_one();
     bool painted = true;
+    stamps.clear();
+    stamp_ends.clear();
     try {
-      if (!mask_thin_dashed(p.target, mask, job.path, job.style, p.height))
+      if (!job.shapes.empty()) paint_shapes(p, mask, job, one, stamps, stamp_ends);
+      else if (!mask_thin_dashed(p.target, mask, job.path, job.style, p.height))
         mask_thin_path(p.target, mask, job.path, p.height);
     } catch (...) {
       painted = false;
@@ -75,8 +116,17 @@ void worker_loop(ThinPool &p, std::size_t index) {
       p.turn.wait(lock, [&] { return p.blended == job.ticket; });
     }
     // Its turn: no other thread touches the pixels until `blended` moves on.
-    if (painted) blend_mask(p.target, mask, job.style.pen);
-    else clear_mask(mask);  // what was painted of it goes unseen
+    if (!painted) {
+      clear_mask(mask);  // what was painted of it goes unseen
+    } else if (!job.shapes.empty()) {
+      std::size_t from = 0;
+      for (std::size_t i = 0; i < job.shapes.size(); ++i) {
+        blend_stamps(p.target, stamps.data() + from, stamp_ends[i] - from, job.shapes[i].pen);
+        from = stamp_ends[i];
+      }
+    } else {
+      blend_mask(p.target, mask, job.style.pen);
+    }
     {
       std::lock_guard<std::mutex> lock(p.m);
       ++p.blended;
@@ -124,8 +174,9 @@ ThinPool *thin_pool_start(const PixelTarget &t, double height, std::size_t worke
   return p;
 }
 
-void thin_pool_paint(ThinPool &p, const Path &path, const PaintStyle &style) {
-  ThinJob job{path, style, 0};
+namespace {
+
+void hand_over(ThinPool &p, ThinJob &&job) {
   {
     std::unique_lock<std::mutex> lock(p.m);
     p.room.wait(lock, [&p] { return p.queue.size() < jobs_per_worker * p.threads.size(); });
@@ -136,7 +187,33 @@ void thin_pool_paint(ThinPool &p, const Path &path, const PaintStyle &style) {
   p.work.notify_one();
 }
 
+// Hands over the shapes gathered so far, which come before what follows.
+void hand_over_shapes(ThinPool &p) {
+  if (p.gathering.shapes.empty()) return;
+  ThinJob job = std::move(p.gathering);
+  p.gathering = ThinJob{};
+  hand_over(p, std::move(job));
+}
+
+}  // namespace
+
+void thin_pool_paint(ThinPool &p, const Path &path, const PaintStyle &style) {
+  hand_over_shapes(p);
+  hand_over(p, ThinJob{path, style, {}, 0});
+}
+
+void thin_pool_shape(ThinPool &p, const Path &path, double tolerance, Color16 pen) {
+  ThinJob &g = p.gathering;
+  g.path.ops.insert(g.path.ops.end(), path.ops.begin(), path.ops.end());
+  g.path.pts.insert(g.path.pts.end(), path.pts.begin(), path.pts.end());
+  g.shapes.push_back({g.path.ops.size(), g.path.pts.size(), tolerance, pen});
+  if (g.shapes.size() >= shapes_per_job) hand_over_shapes(p);
+}
+
+bool thin_pool_gathering(const ThinPool &p) { return !p.gathering.shapes.empty(); }
+
 void thin_pool_settle(ThinPool &p) {
+  hand_over_shapes(p);
   std::unique_lock<std::mutex> lock(p.m);
   p.turn.wait(lock, [&p] { return p.blended == p.handed; });
   if (p.error) std::rethrow_exception(std::exchange(p.error, nullptr));

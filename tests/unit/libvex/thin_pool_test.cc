@@ -1,7 +1,7 @@
-// Long thin dashed lines in the bitmap formats are painted on threads of
-// the canvas's own. The image must be the one a single thread paints, with
-// what is drawn between the lines (a fill, a label, an erase, a new page)
-// in its place.
+// Long thin dashed lines and many thin markers in the bitmap formats are
+// painted on threads of the canvas's own. The image must be the one a
+// single thread paints, with what is drawn between them (a fill, filled
+// markers, a label, an erase, a new page) in its place.
 #include <gtest/gtest.h>
 #include <sched.h>
 
@@ -26,6 +26,18 @@ void noise(Plotter *p, const char *mode, const char *color, std::uint32_t seed, 
   vx_endpath_r(p);
 }
 
+// A scatter of markers: circles, and with `mixed` filled squares between
+// them.
+void scatter(Plotter *p, std::uint32_t seed, int points, bool mixed) {
+  vx_pencolorname_r(p, "dark green");
+  for (int i = 0; i < points; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const double x = (seed >> 8) / 16777216.0;
+    seed = seed * 1664525u + 1013904223u;
+    vx_fmarker_r(p, x, (seed >> 8) / 16777216.0, mixed && i % 3 == 0 ? 16 : 4, 0.03);
+  }
+}
+
 std::string picture(const char *format) {
   char *bytes = nullptr;
   std::size_t size = 0;
@@ -39,11 +51,13 @@ std::string picture(const char *format) {
     vx_openpl_r(p);
     vx_fspace_r(p, 0, 0, 1, 1);
     noise(p, "shortdashed", "blue", 1, 60000);
+    scatter(p, 7, 20000, false);
     vx_fillcolorname_r(p, "orange");
     vx_filltype_r(p, 1);
     vx_fbox_r(p, 0.2, 0.2, 0.5, 0.6);
     vx_filltype_r(p, 0);
     noise(p, "dotdashed", "red", 2, 40000);
+    scatter(p, 8, 3000, true);
     vx_fmove_r(p, 0.5, 0.5);
     vx_alabel_r(p, 'c', 'c', "over the lines");
     if (page == 0) {
@@ -59,7 +73,7 @@ std::string picture(const char *format) {
   return image;
 }
 
-TEST(ThinDashes, ThreadsPaintTheImageThatOneThreadPaints) {
+TEST(ThinPool, ThreadsPaintTheImageThatOneThreadPaints) {
   cpu_set_t all;
   ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
   if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "one processor: no painting threads";

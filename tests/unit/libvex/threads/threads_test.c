@@ -28,7 +28,7 @@ static void check(struct output *o, int result) {
 }
 
 /* A dashed zigzag of many points, which the bitmap formats paint on
-   threads of their own. */
+   threads of their own, as they do many markers. */
 static void zigzag(Plotter *p, struct output *o, double from) {
   check(o, vx_linemod_r(p, "shortdashed"));
   check(o, vx_fmove_r(p, 5, from));
@@ -41,7 +41,10 @@ static void zigzag(Plotter *p, struct output *o, double from) {
 static void draw(Plotter *p, struct output *o, int many) {
   check(o, vx_openpl_r(p));
   check(o, vx_fspace_r(p, 0, 0, 100, 100));
-  if (many) zigzag(p, o, 55);
+  if (many) {
+    zigzag(p, o, 55);
+    for (int i = 0; i < 8000; ++i) check(o, vx_fmarker_r(p, 5 + (i * 37) % 90, 5 + (i * 53) % 90, 4, 2));
+  }
   check(o, vx_pencolorname_r(p, "blue"));
   check(o, vx_linemod_r(p, "dotdashed"));
   check(o, vx_fline_r(p, 5, 5, 95, 30));
