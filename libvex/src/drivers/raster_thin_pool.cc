@@ -204,9 +204,17 @@ void thin_pool_paint(ThinPool &p, const Path &path, const PaintStyle &style) {
 
 void thin_pool_shape(ThinPool &p, const Path &path, double tolerance, Color16 pen) {
   ThinJob &g = p.gathering;
-  g.path.ops.insert(g.path.ops.end(), path.ops.begin(), path.ops.end());
-  g.path.pts.insert(g.path.pts.end(), path.pts.begin(), path.pts.end());
-  g.shapes.push_back({g.path.ops.size(), g.path.pts.size(), tolerance, pen});
+  const std::size_t ops = g.path.ops.size(), pts = g.path.pts.size();
+  try {
+    g.path.ops.insert(g.path.ops.end(), path.ops.begin(), path.ops.end());
+    g.path.pts.insert(g.path.pts.end(), path.pts.begin(), path.pts.end());
+    g.shapes.push_back({g.path.ops.size(), g.path.pts.size(), tolerance, pen});
+  } catch (...) {
+    // Out of memory: the shapes gathered before stay as they were.
+    g.path.ops.resize(ops);
+    g.path.pts.resize(pts);
+    throw;
+  }
   if (g.shapes.size() >= shapes_per_job) hand_over_shapes(p);
 }
 
