@@ -247,8 +247,9 @@ bool pool_takes(Canvas &c, std::size_t segments) {
       // The drawing thread goes on building paths meanwhile.
       const PixelTarget t = pixels_of(c);
       const std::size_t mask_bytes = static_cast<std::size_t>(t.stride) * t.height;
-      const std::size_t workers = std::min(
-          {usable_processors() - 1, most_pool_workers, pool_mask_bytes / std::max<std::size_t>(mask_bytes, 1)});
+      const std::size_t workers =
+          std::min({usable_processors() - 1, most_pool_workers,
+                    pool_mask_bytes / std::max<std::size_t>(mask_bytes, 1)});
       if (workers > 0) c.pool = thin_pool_start(t, c.height, workers);
     }
   }
@@ -273,22 +274,22 @@ void paint_thin_dashed(Canvas &c, const Path &path, const PaintStyle &style) {
 
 void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
   if (path.empty()) return;
-  // Only thin dashed lines go to the painting threads, so every other kind
-  // first waits for them (canvas_settle below).
+  // Only thin dashed lines and thin markers go to the painting threads, so
+  // every other kind first waits for them (canvas_settle).
   const bool thin_stroke = c.antialias && style.stroke && !style.fill &&
                            style.line_width <= 1.25 && c.thin_lines &&
                            cairo_image_surface_get_data(c.surface) != nullptr;
+  const bool thin_marker = thin_stroke && style.repeated_shape && style.dashes.empty();
   // Thin markers, drawn a million times in a scatter plot, go to the
   // painting threads in runs.
-  if (thin_stroke && style.repeated_shape && style.dashes.empty() && !c.pool_markers_off &&
-      pool_takes(c, path.ops.size())) {
+  if (thin_marker && !c.pool_markers_off && pool_takes(c, path.ops.size())) {
     thin_pool_shape(*c.pool, path, lines_only(path) ? 0.0 : curve_tolerance, style.pen);
     c.drawn = true;
     return;
   }
   // A thin marker outline with curves (a circle) is otherwise flattened as
   // finely as Cairo would and drawn by the thin-line painter too.
-  if (thin_stroke && style.repeated_shape && style.dashes.empty() && !lines_only(path)) {
+  if (thin_marker && !lines_only(path)) {
     canvas_settle(c);
     paint_thin(c, flatten(path, curve_tolerance), style.pen);
     c.drawn = true;
