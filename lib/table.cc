@@ -289,6 +289,25 @@ const char *trim_cr(const char *b, const char *e) { return e > b && e[-1] == '\r
 
 }  // namespace
 
+bool table_delimiter_from_arg(const char *arg, char *delimiter) {
+  static const struct {
+    const char *name;
+    char delimiter;
+  } names[] = {{"comma", ','},
+               {"tab", '\t'},
+               {"semicolon", ';'},
+               {"space", table_whitespace},
+               {"whitespace", table_whitespace},
+               {"\\t", '\t'}};
+  for (const auto &n : names)
+    if (std::strcmp(arg, n.name) == 0) return *delimiter = n.delimiter, true;
+  // A quote or a line end cannot separate fields.
+  if (arg[0] == '\0' || arg[1] != '\0' || arg[0] == '"' || arg[0] == '\n' || arg[0] == '\r')
+    return false;
+  *delimiter = arg[0] == '\t' ? '\t' : arg[0];
+  return true;
+}
+
 void table_skip_bom(stream_reader *in) {
   while (avail(in) < 3 && stream_refill(in)) {
   }
@@ -328,10 +347,13 @@ table_shape table_detect(stream_reader *in, const table_settings &settings) {
       settings.delimiter ? settings.delimiter : detect_delimiter(line, line_stop, next, next_end);
   std::string scratch;
   shape.fields = split_fields(line, line_stop, shape.delimiter,
-                              [&](std::size_t, const char *fs, const char *fe, bool escaped) {
+                              [&](std::size_t k, const char *fs, const char *fe, bool escaped) {
                                 if (escaped) fs = unescape(fs, fe, &scratch, &fe);
                                 double v;
                                 field_kind kind = read_field(fs, fe, settings, COLUMN_UNKNOWN, &v);
+                                if (k == 0)
+                                  shape.first_field_number =
+                                      kind == FIELD_NUMBER || kind == FIELD_GAP;
                                 if (kind == FIELD_BAD) shape.has_header = true;
                                 if (kind == FIELD_TIME) shape.has_time = true;
                               })

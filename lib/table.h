@@ -43,16 +43,24 @@ struct table_shape {
   bool has_header = false;  // the first line holds names
   bool has_time = false;    // the first line holds a time stamp
   char delimiter = table_whitespace;
-  std::size_t fields = 0;  // fields of the first line
+  std::size_t fields = 0;           // fields of the first line
+  bool first_field_number = false;  // its first field is a number or a gap
 };
 
-// Whether an input of no declared format is a table: its first line is a
-// header or holds a time stamp, or its fields are separated by commas or
-// semicolons. Numbers separated by blanks or tabs are plain text, read as it
-// always was: values in records that may span lines.
+// Whether an input of no declared format is a table: its fields are
+// separated by commas or semicolons, or its first field is a name (a header)
+// or a time stamp. Plain text that begins with a number (numbers separated
+// by blanks or tabs) is read as it always was: values in records that may
+// span lines.
 inline bool table_by_default(const table_shape &shape) {
-  return shape.has_header || shape.has_time || shape.delimiter == ',' || shape.delimiter == ';';
+  return shape.delimiter == ',' || shape.delimiter == ';' ||
+         ((shape.has_header || shape.has_time) && !shape.first_field_number);
 }
+
+// The delimiter an option argument names: one character, or one of the
+// words comma, tab, semicolon, space (white space) and whitespace. False
+// when it names none.
+bool table_delimiter_from_arg(const char *arg, char *delimiter);
 
 // Steps over a UTF-8 byte-order mark at the read position, if there is one.
 void table_skip_bom(stream_reader *in);
