@@ -30,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   Reader *reader = new_reader(stream, format, auto_abscissa, 0.5, -1.0, transpose,
                               log_axis, true, 0, 0.03, "ZapfDingbats", linemode,
                               -0.001, (flags & 0x40) ? 0.5 : -1.0, false);
+  // Text that begins as a table is read as one.
+  reader_set_input_name(reader, "fuzz");
   int capacity = 16, count = 0;
   Point *points = static_cast<Point *>(std::malloc(capacity * sizeof(Point)));
   read_file(reader, &points, &capacity, &count);

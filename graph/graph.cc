@@ -17,6 +17,7 @@
 #include "output.h"
 #include "progname.h"
 #include "reader.h"
+#include "table_input.h"
 #include "xmalloc.h"
 
 const char *progname = "graph";
@@ -34,6 +35,11 @@ enum {
   OPT_SYMBOL_FONT_NAME = 'G' << 8,
   OPT_TITLE_FONT_NAME = 'Z' << 8,
   OPT_TITLE_FONT_SIZE = 'F' << 8,
+  OPT_COLUMNS = 'c' << 8,
+  OPT_DELIMITER = 'D' << 8,
+  OPT_TIME_AXIS = 'A' << 8,
+  OPT_TIME_FORMAT = 'j' << 8,
+  OPT_TIME_ZONE = 'Y' << 8,
 };
 
 const struct option long_options[] = {
@@ -83,6 +89,11 @@ const struct option long_options[] = {
     {"title-font-name", required_argument, nullptr, OPT_TITLE_FONT_NAME},
     {"title-font-size", required_argument, nullptr, OPT_TITLE_FONT_SIZE},
     {"page-size", required_argument, nullptr, opt_page_size},
+    {"columns", required_argument, nullptr, OPT_COLUMNS},
+    {"delimiter", required_argument, nullptr, OPT_DELIMITER},
+    {"time-axis", required_argument, nullptr, OPT_TIME_AXIS},
+    {"time-format", required_argument, nullptr, OPT_TIME_FORMAT},
+    {"time-zone", required_argument, nullptr, OPT_TIME_ZONE},
     {"portable-output", no_argument, nullptr, 'O'},
     {"help-fonts", no_argument, nullptr, opt_help_fonts},
     {"list-fonts", no_argument, nullptr, opt_list_fonts},
@@ -254,11 +265,16 @@ void set_up_graph(double x_min, double x_max, double y_min, double y_max) {
   const GraphState &g = run.graph;
   begin_graph(mg, gs.reposition_scale, gs.reposition_trans_x, gs.reposition_trans_y);
   if (gs.title_font_name == nullptr) gs.title_font_name = gs.font_name;
+  // A table's names label the axes that -X and -Y leave unlabelled.
+  const TableGraphText &table = table_graph_text();
+  const char *x_label = gs.x_label, *y_label = gs.y_label;
+  if (x_label == nullptr && table.has_x_label) x_label = table.x_label.c_str();
+  if (y_label == nullptr && table.has_y_label) y_label = table.y_label.c_str();
   set_graph_parameters(mg, gs.frame_line_width, gs.frame_color, gs.title, gs.title_font_name,
                        gs.title_font_size, gs.tick_size, gs.grid_style, x_min, x_max, g.x.spacing,
                        y_min, y_max, g.y.spacing, g.x.spec_spacing, g.y.spec_spacing, gs.plot_width,
                        gs.plot_height, gs.up_shift, gs.right_shift, gs.font_name, gs.font_size,
-                       gs.x_label, gs.font_name, gs.font_size, gs.y_label, gs.no_rotate_y_label,
+                       x_label, gs.font_name, gs.font_size, y_label, gs.no_rotate_y_label,
                        g.log_axis, g.round_to_next_tick, gs.switch_axis_end, gs.omit_ticks,
                        gs.clip_mode, gs.blankout_fraction, g.transpose_axes);
   draw_frame_of_graph(mg, !run.first_graph_of_page);
@@ -285,13 +301,13 @@ void process_file(std::FILE *stream, const char *name) {
     start_graph_state();
     const GraphState &g = run.graph;
     run.plot_as_you_go = g.x.spec_min && g.x.spec_max && g.y.spec_min && g.y.spec_max;
-    if (run.plot_as_you_go) {
-      set_up_graph(g.x.min, g.x.max, g.y.min, g.y.max);
-      make_reader(stream);
-    } else {
-      run.points.clear();
-      make_reader(stream);
-    }
+    table_graph_begin();
+    // The reader comes first: a table's header, which may label the axes,
+    // is read before the graph is set up.
+    if (!run.plot_as_you_go) run.points.clear();
+    make_reader(stream);
+    reader_set_input_name(run.reader, name);
+    if (run.plot_as_you_go) set_up_graph(g.x.min, g.x.max, g.y.min, g.y.max);
   } else {
     alter_reader_parameters(run.reader, stream, input.format, input.auto_abscissa, input.delta_x,
                             input.initial_abscissa, attrs.symbol, attrs.symbol_size,
@@ -300,8 +316,8 @@ void process_file(std::FILE *stream, const char *name) {
                             attrs.new_symbol_size, attrs.new_symbol_font_name, attrs.new_linemode,
                             attrs.new_line_width, attrs.new_fill_fraction, attrs.new_use_color);
     clear_changed_flags();
+    reader_set_input_name(run.reader, name);
   }
-  run.reader->input_name = name;
   read_into_graph();
   if (stream != stdin && std::fclose(stream) != 0)
     std::fprintf(stderr, "%s: the input file `%s' could not be closed\n", progname, name);
@@ -472,6 +488,8 @@ int input_format_code(const char *arg) {
     case 'G': return FORMAT_GNUPLOT;
     case 'e':
     case 'E': return FORMAT_ERRORBAR;
+    case 'c':
+    case 'C': return FORMAT_TABLE;
     default: return -1;
   }
 }
@@ -553,6 +571,11 @@ int take_input_option(int option, int argc, char **argv) {
       input.format = n;
       return 0;
     case 'B': input.auto_bump = !input.auto_bump; return 0;
+    case OPT_COLUMNS: return set_table_columns(optarg);
+    case OPT_DELIMITER: return set_table_delimiter(optarg);
+    case OPT_TIME_AXIS: return set_table_time_axis(optarg);
+    case OPT_TIME_FORMAT: return set_table_time_format(optarg);
+    case OPT_TIME_ZONE: return set_table_time_zone(optarg);
     default: return NOT_MINE;
   }
 }

@@ -28,7 +28,16 @@ const char *find(const char *p, const char *e, char c) {
   return at ? static_cast<const char *>(at) : e;
 }
 
-bool blank(char c, char delimiter) { return c == ' ' || (c == '\t' && delimiter != '\t'); }
+// White space between fields as the plain-text reader skips it (the line
+// end aside).
+bool space(char c) { return c == ' ' || (c >= '\t' && c <= '\r' && c != '\n'); }
+
+// A blank around a field: under white space any such space; otherwise a
+// blank, or a tab unless tabs separate the fields.
+bool blank(char c, char delimiter) {
+  if (delimiter == table_whitespace) return space(c);
+  return c == ' ' || (c == '\t' && delimiter != '\t');
+}
 
 // The offset, from the read position, of the line end that closes the row
 // starting `from` bytes in, reading further as needed; a line end within a
@@ -57,7 +66,7 @@ std::size_t row_end(stream_reader *in, std::size_t from, char delimiter, bool *n
       // A field starts where the row does, or after a delimiter or a blank.
       if (k > from) {
         const char c = b[k - 1];
-        field_start = c == delimiter || c == ' ' || c == '\t';
+        field_start = c == delimiter || space(c);
       }
     }
     for (; k < n; ++k) {
@@ -77,7 +86,7 @@ std::size_t row_end(stream_reader *in, std::size_t from, char delimiter, bool *n
         return k;
       } else if (c == '"' && field_start) {
         quoted = true;
-      } else if (c == delimiter || (delimiter == table_whitespace && (c == ' ' || c == '\t'))) {
+      } else if (c == delimiter || (delimiter == table_whitespace && space(c))) {
         field_start = true;
       } else if (!blank(c, delimiter)) {
         field_start = false;
@@ -154,13 +163,13 @@ split_result split_fields(const char *p, const char *e, char delimiter, Take &&t
       // What stands between the closing quote and the delimiter is not
       // part of the field.
       if (ws)
-        while (p < e && *p != ' ' && *p != '\t') ++p;
+        while (p < e && !space(*p)) ++p;
       else
         p = find(p, e, delimiter);
     } else {
       fs = p;
       if (ws) {
-        while (p < e && *p != ' ' && *p != '\t') ++p;
+        while (p < e && !space(*p)) ++p;
       } else {
         p = find(p, e, delimiter);
       }
@@ -250,13 +259,16 @@ const char *unescape(const char *fs, const char *fe, std::string *out, const cha
   return out->data();
 }
 
-// Counts a candidate delimiter outside quotes.
+// Counts a candidate delimiter outside quotes, and before a comment that
+// ends the line ("1 2 # a, b").
 std::size_t count_outside_quotes(const char *p, const char *e, char c) {
   std::size_t n = 0;
   bool quoted = false;
-  for (; p < e; ++p) {
+  for (const char *start = p; p < e; ++p) {
     if (*p == '"')
       quoted = !quoted;
+    else if (*p == '#' && !quoted && (p == start || space(p[-1])))
+      break;
     else if (*p == c && !quoted)
       ++n;
   }
@@ -351,9 +363,11 @@ table_shape table_detect(stream_reader *in, const table_settings &settings) {
                                 if (escaped) fs = unescape(fs, fe, &scratch, &fe);
                                 double v;
                                 field_kind kind = read_field(fs, fe, settings, COLUMN_UNKNOWN, &v);
-                                if (k == 0)
-                                  shape.first_field_number =
-                                      kind == FIELD_NUMBER || kind == FIELD_GAP;
+                                if (k == 0) {
+                                  // What the plain-text reader would make of it.
+                                  shape.first_field_time = kind == FIELD_TIME;
+                                  shape.first_field_number = scan_double(fs, fe, &v) > 0;
+                                }
                                 if (kind == FIELD_BAD) shape.has_header = true;
                                 if (kind == FIELD_TIME) shape.has_time = true;
                               })

@@ -44,17 +44,18 @@ struct table_shape {
   bool has_time = false;    // the first line holds a time stamp
   char delimiter = table_whitespace;
   std::size_t fields = 0;           // fields of the first line
-  bool first_field_number = false;  // its first field is a number or a gap
+  bool first_field_time = false;    // its first field is a time stamp
+  bool first_field_number = false;  // it begins with a number ("%lf")
 };
 
 // Whether an input of no declared format is a table: its fields are
-// separated by commas or semicolons, or its first field is a name (a header)
-// or a time stamp. Plain text that begins with a number (numbers separated
-// by blanks or tabs) is read as it always was: values in records that may
-// span lines.
+// separated by commas or semicolons (outside quotes and comments), or its
+// first field is a time stamp, or a name of a header. Text that begins with
+// a number as the plain-text reader reads one ("1 2", but also "3+4" or
+// "5nan") is read as it always was: values in records that may span lines.
 inline bool table_by_default(const table_shape &shape) {
-  return shape.delimiter == ',' || shape.delimiter == ';' ||
-         ((shape.has_header || shape.has_time) && !shape.first_field_number);
+  return shape.delimiter == ',' || shape.delimiter == ';' || shape.first_field_time ||
+         (shape.has_header && !shape.first_field_number);
 }
 
 // The delimiter an option argument names: one character, or one of the

@@ -137,9 +137,11 @@ TEST(Table, Detection) {
     const char *input;
     bool by_default;
   } cases[] = {
-      {"1 2\n3 4\n", false},  {"1\t2\n", false},    {"# m = 1, S = 2\n1 2\n", false},
-      {"1 2 # x\n", false},   {"1 2 3 x\n", false}, {"x y\n1 2\n", true},
-      {"1,2\n", true},        {"1;2\n", true},      {"2026-03-01 5\n", true},
+      {"1 2\n3 4\n", false},   {"1\t2\n", false},     {"# m = 1, S = 2\n1 2\n", false},
+      {"1 2 # x\n", false},    {"1 2 3 x\n", false},  {"3+4+0+9\n", false},
+      {"-5\v-2\n", false},     {"5nan0nan\n", false}, {"1 2 # a, b\n", false},
+      {"1 2 # a; b\n", false}, {"\"a\" 1\n", true},   {"x y\n1 2\n", true},
+      {"1,2\n", true},         {"1;2\n", true},       {"2026-03-01 5\n", true},
       {"0x1p3 inf\n", false},
   };
   for (const auto &c : cases) {
