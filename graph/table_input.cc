@@ -249,6 +249,14 @@ void before_message(Reader *reader) {
   if (r->before_read != nullptr) r->before_read(r->before_read_arg);
 }
 
+// A read error of the system ends the table, and is said.
+void report_read_error(Reader *reader, TableSource *s) {
+  before_message(reader);
+  std::fprintf(stderr, "%s: %s: %s\n", progname, s->name ? s->name : "-",
+               std::strerror(reader->stream->read_errno));
+  s->input_ended = true;
+}
+
 // Reads rows into the source: all of them when points are collected; a
 // short run when they are drawn as read, ending early when nothing more is
 // at hand. An empty line is a gap in every dataset.
@@ -288,13 +296,7 @@ void load_rows(Reader *reader, TableSource *s) {
         for (auto &v : s->ys) v.push_back(gap);
         for (auto &v : s->es) v.push_back(gap);
         break;
-      case TABLE_ROW_READ_ERROR: {
-        before_message(reader);
-        std::fprintf(stderr, "%s: %s: %s\n", progname, s->name ? s->name : "-",
-                     std::strerror(in->read_errno));
-        s->input_ended = true;
-        break;
-      }
+      case TABLE_ROW_READ_ERROR: report_read_error(reader, s); break;
       case TABLE_ROW_END: s->input_ended = true; break;
     }
   }
@@ -318,6 +320,56 @@ void report_no_points(Reader *reader, const TableSource *s) {
                input_phrase(s->name, &of));
 }
 
+// The end of the table: the reader carries the last dataset's line mode,
+// which the end of the file bumps once more.
+int end_of_table(Reader *reader, TableSource *s) {
+  const std::size_t datasets = s->y_columns.size();
+  if (datasets > 0) reader->linemode = linemode_of(reader, s, datasets - 1);
+  if (s->points == 0 && !s->said_empty) {
+    s->said_empty = true;
+    report_no_points(reader, s);
+  }
+  return STATUS_EOF;
+}
+
+// One dataset needs no runs of rows: each row is its point.
+int read_single_dataset(Reader *reader, TableSource *s, Point *point) {
+  table_reader &t = s->table;
+  point->linemode = s->first_linemode;
+  while (!s->input_ended) {
+    switch (table_read_row(&t)) {
+      case TABLE_ROW_READ: {
+        double x = s->x_generated ? s->abscissa : t.values[s->x_column];
+        if (s->x_generated) s->abscissa += reader->delta_x;
+        const double y = t.values[s->y_columns[0]];
+        const long ec = s->error_columns[0];
+        const double e = ec >= 0 ? t.values[std::size_t(ec)] : 0.0;
+        if (std::isnan(x) || std::isnan(y) || std::isnan(e)) {
+          reader->need_break = true;
+          continue;
+        }
+        point->x = x;
+        point->y = y;
+        point->have_y_errorbar = ec >= 0;
+        if (ec >= 0) {
+          point->ymin = y - e;
+          point->ymax = y + e;
+        }
+        ++s->points;
+        return STATUS_POINT;
+      }
+      case TABLE_ROW_BAD:
+        before_message(reader);
+        table_report_bad_row(&t, s->name);
+        continue;
+      case TABLE_ROW_EMPTY: reader->need_break = true; continue;
+      case TABLE_ROW_READ_ERROR: report_read_error(reader, s); break;
+      case TABLE_ROW_END: s->input_ended = true; break;
+    }
+  }
+  return end_of_table(reader, s);
+}
+
 }  // namespace
 
 int read_table_point(Reader *reader, Point *point) {
@@ -327,6 +379,7 @@ int read_table_point(Reader *reader, Point *point) {
     s->modes_known = true;
   }
   const std::size_t datasets = s->y_columns.size();
+  if (datasets == 1) return read_single_dataset(reader, s, point);
   for (;;) {
     if (!s->rows_loaded) {
       load_rows(reader, s);
@@ -340,14 +393,7 @@ int read_table_point(Reader *reader, Point *point) {
         s->rows_loaded = false;  // the next run of rows
         continue;
       }
-      // The end of the table. The reader carries the last dataset's line
-      // mode, which the end of the file bumps once more.
-      if (datasets > 0) reader->linemode = linemode_of(reader, s, datasets - 1);
-      if (s->points == 0 && !s->said_empty) {
-        s->said_empty = true;
-        report_no_points(reader, s);
-      }
-      return STATUS_EOF;
+      return end_of_table(reader, s);
     }
     const std::size_t k = s->dataset;
     point->linemode = linemode_of(reader, s, k);
