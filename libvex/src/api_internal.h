@@ -89,10 +89,27 @@ void put_ints(vx_plotter *p, char cmd, A... a) {
 void put_string(vx_plotter *p, char cmd, const char *s);
 void put_color(vx_plotter *p, char cmd, Color16 c);
 
+// What a call does to the path being built, as the metafile writer keeps
+// it: every call that ends the path in direct drawing ends it here too.
+enum class MetaPath { grows, ends, moves, ends_subpath };
+inline void meta_path(vx_plotter *p, MetaPath what) {
+  if (!p->meta) return;
+  MetaWriter &w = *p->meta;
+  switch (what) {
+    case MetaPath::grows: w.path_open = true; return;
+    case MetaPath::moves:
+      if (w.compound) return;
+      [[fallthrough]];
+    case MetaPath::ends: w.path_open = w.compound = false; return;
+    case MetaPath::ends_subpath: w.compound = w.path_open; return;
+  }
+}
+
 // Ends the path being built before a change that it must not see (an
-// attribute or the transformation); nothing for "meta".
+// attribute or the transformation).
 inline void end_path_for_change(vx_plotter *p) {
   if (p->ops != nullptr) render_end_path(p);
+  else meta_path(p, MetaPath::ends);
 }
 
 // The font size in effect, in user units.

@@ -236,6 +236,7 @@ int vx_openpl_r(Plotter *p) try {
   if (p->meta) {
     meta_header(*p->meta);
     put_ints(p, 'o');
+    meta_path(p, MetaPath::ends);
   } else {
     render_begin_page(p);
   }
@@ -268,6 +269,7 @@ int vx_erase_r(Plotter *p) try {
   if (!enter(p, "vx_erase_r")) return -1;
   if (p->meta) put_ints(p, 'e');
   else render_erase(p);
+  meta_path(p, MetaPath::ends);
   return stream_failed(p) ? -1 : 0;
 } catch (...) {
   return call_failed(p);
@@ -275,8 +277,14 @@ int vx_erase_r(Plotter *p) try {
 
 int vx_flushpl_r(Plotter *p) try {
   if (!enter(p, "vx_flushpl_r")) return -1;
-  if (p->meta) meta_flush(*p->meta, true);
-  else render_flush(p);
+  if (p->meta) {
+    // Direct drawing ends an open path here, so the replay must too.
+    if (p->meta->path_open) put_ints(p, 'E');
+    meta_path(p, MetaPath::ends);
+    meta_flush(*p->meta, true);
+  } else {
+    render_flush(p);
+  }
   return stream_failed(p) ? -1 : 0;
 } catch (...) {
   return call_failed(p);

@@ -68,6 +68,7 @@ double label_width(vx_plotter *p, const char *text) {
 
 int draw_label(vx_plotter *p, int h, int v, const char *text) {
   double width = label_width(p, text);
+  meta_path(p, MetaPath::ends);
   if (p->ops && render_label(p, h, v, text ? text : "", width, p->text_encoding) > 0)
     report(p, "%s: the characters of the label \"%s\" that no font has are drawn as boxes\n",
            report_name(), text);

@@ -15,6 +15,10 @@ struct MetaWriter {
   bool portable = false;
   bool header_written = false;
   bool failed = false;  // a write to `out` failed
+  // Whether the replay may have a path open, and whether it is compound
+  // (a move keeps it), so that a flush ends it as direct drawing does.
+  bool path_open = false;
+  bool compound = false;
   std::size_t len = 0;
   char buf[1 << 16];
 };
