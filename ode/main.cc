@@ -82,7 +82,7 @@ int main(int argc, char **argv) {
     double x;
     switch (opt) {
       case 'f':
-        filename = xstrdup(optarg);
+        filename = optarg;  // argv lives as long as the program
         from_file = true;
         break;
       case 'p': {
