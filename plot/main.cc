@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "args.h"
 #include "frontend.h"
 #include "input.h"
 #include "plot.h"
+#include "printable.h"
 #include "progname.h"
 #include "xmalloc.h"
 
@@ -87,7 +89,7 @@ void parse_options(int argc, char **argv, PlotterParams *params, front_end *flag
       case 'f':
         if (std::sscanf(optarg, "%lf", &value) <= 0) {
           std::fprintf(stderr, "%s: error: the initial font size `%s' is bad (it should be a number)\n",
-                       progname, optarg);
+                       progname, printable(optarg).c_str());
           ++flags->errors;
         } else if (value > 1.0) {
           std::fprintf(stderr,
@@ -103,7 +105,7 @@ void parse_options(int argc, char **argv, PlotterParams *params, front_end *flag
       case 'W':
         if (std::sscanf(optarg, "%lf", &value) <= 0) {
           std::fprintf(stderr, "%s: error: the initial line thickness `%s' is bad (it should be a number)\n",
-                       progname, optarg);
+                       progname, printable(optarg).c_str());
           ++flags->errors;
         } else if (value < 0.0) {
           std::fprintf(stderr, "%s: the negative initial line thickness `%f' is ignored\n", progname,
@@ -116,7 +118,7 @@ void parse_options(int argc, char **argv, PlotterParams *params, front_end *flag
       case 'p':
         if (std::sscanf(optarg, "%d", &page) <= 0 || page < 1) {
           std::fprintf(stderr, "%s: error: the page number `%s' is bad (it should be a positive integer)\n",
-                       progname, optarg);
+                       progname, printable(optarg).c_str());
           ++flags->errors;
         } else {
           plot_opts.single_page = true;
@@ -138,19 +140,19 @@ bool translate_file(Plotter *plotter, const char *name, int *status) {
   bool is_stdin = std::strcmp(name, "-") == 0;
   FILE *in = is_stdin ? stdin : open_input(name, "rb");
   if (in == nullptr) {
-    std::fprintf(stderr, "%s: %s: %s\n", progname, name, std::strerror(errno));
+    std::fprintf(stderr, "%s: %s: %s\n", progname, printable(name).c_str(), std::strerror(errno));
     std::fprintf(stderr, "%s: ignoring this file\n", progname);
     *status = 1;
     return true;
   }
   if (read_plot(plotter, in) == 0) {
-    std::fprintf(stderr, "%s: the input file `%s' could not be parsed\n", progname, name);
+    std::fprintf(stderr, "%s: the input file `%s' could not be parsed\n", progname, printable(name).c_str());
     *status = 1;
     if (!is_stdin) std::fclose(in);
     return false;
   }
   if (!is_stdin && std::fclose(in) < 0) {
-    std::fprintf(stderr, "%s: the input file `%s' could not be closed\n", progname, name);
+    std::fprintf(stderr, "%s: the input file `%s' could not be closed\n", progname, printable(name).c_str());
     *status = 1;
   }
   return true;
@@ -187,6 +189,7 @@ int main(int argc, char **argv) {
     status = 1;
   }
 
+  report_suppressed_string_messages();
   if (plot_opts.merge_pages && vx_closepl_r(plotter) < 0) {
     std::fprintf(stderr, "%s: error: the plot device could not be closed\n", progname);
     return 1;

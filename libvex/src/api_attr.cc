@@ -60,7 +60,8 @@ int lookup(vx_plotter *p, const Named *table, std::size_t n, const char *name,
   if (name == nullptr || *name == '\0') return table[0].value;
   for (std::size_t i = 0; i < n; i++)
     if (strcasecmp(table[i].name, name) == 0) return table[i].value;
-  report(p, "%s: the unknown %s `%s' is disregarded\n", report_name(), what, name);
+  report(p, "%s: the unknown %s `%s' is disregarded\n", report_name(), what,
+         printable(name).c_str());
   return table[0].value;
 }
 
@@ -94,7 +95,7 @@ Color16 named_color(vx_plotter *p, const char *name, Color16 fallback) {
   Color16 c = fallback;
   if (!color_parse(name, &c))
     report(p, "%s: the unknown colour name `%s' is disregarded\n", report_name(),
-           name ? name : "");
+           printable(name).c_str());
   return c;
 }
 

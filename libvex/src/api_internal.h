@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "plotter.h"
+#include "printable.h"
 #include "render.h"
 #include "vex.h"
 

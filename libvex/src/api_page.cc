@@ -305,7 +305,7 @@ int vx_bgcolorname_r(Plotter *p, const char *name) try {
   Color16 c{0xFFFF, 0xFFFF, 0xFFFF};
   if (!color_parse(name, &c))
     report(p, "%s: the unknown colour name `%s' is disregarded\n", report_name(),
-           name ? name : "");
+           printable(name).c_str());
   if (p->meta) put_color(p, '~', c);
   p->st.bg = c;
   return call_result(p, 0);

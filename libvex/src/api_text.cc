@@ -71,7 +71,7 @@ int draw_label(vx_plotter *p, int h, int v, const char *text) {
   meta_path(p, MetaPath::ends);
   if (p->ops && render_label(p, h, v, text ? text : "", width, p->text_encoding) > 0)
     report(p, "%s: the characters of the label \"%s\" that no font has are drawn as boxes\n",
-           report_name(), text);
+           report_name(), printable(text).c_str());
   // The current point moves along the baseline past the text's end.
   double move = h == 'c' ? width / 2 : h == 'r' ? 0 : width;
   double a = p->st.text_angle * M_PI / 180.0;
