@@ -150,11 +150,27 @@ LabelLayout layout_label(const char *font, const char *text, TextEncoding encodi
     x += adv;
     widest = std::max(widest, x);
   };
+  // A character no font has: an empty box of the cap height, so that the
+  // reader sees that something is missing.
+  auto place_box = [&](unsigned code) {
+    double adv = (2 * box_bearing + box_width) * out.cap_height * scale;
+    if (keep_glyphs) out.glyphs.push_back({face_index(out, face), code, true, x, y, scale, adv});
+    out.missing++;
+    x += adv;
+    widest = std::max(widest, x);
+  };
   for (std::size_t i = 0; i < tokens.size(); i++) {
     const TextToken &t = tokens[i];
     switch (t.op) {
       case TextOp::byte:
-        if (is_euc(face) && t.code >= 0xA1 && t.code <= 0xFE && i + 1 < tokens.size() &&
+        if (t.code < 0x20 || t.code == 0x7F) {
+          // Control characters: a label is one line, so the white-space
+          // ones (TAB, newline, carriage return, vertical tab, form feed)
+          // are one space each, measured and drawn alike in every format;
+          // the others no font has.
+          if (t.code >= '\t' && t.code <= '\r') place(face, ' ');
+          else place_box(t.code);
+        } else if (is_euc(face) && t.code >= 0xA1 && t.code <= 0xFE && i + 1 < tokens.size() &&
             tokens[i + 1].op == TextOp::byte && tokens[i + 1].code >= 0xA1 &&
             tokens[i + 1].code <= 0xFE) {
           place(face, ((t.code & 0x7F) << 8) | (tokens[i + 1].code & 0x7F));
@@ -166,17 +182,8 @@ LabelLayout layout_label(const char *font, const char *text, TextEncoding encodi
       case TextOp::unicode: {
         Face from;
         unsigned code;
-        if (find_glyph(face, t.code, &from, &code)) {
-          place(from, code);
-        } else {
-          // No font has it: an empty box of the cap height, so that the
-          // reader sees that something is missing.
-          double adv = (2 * box_bearing + box_width) * out.cap_height * scale;
-          if (keep_glyphs) out.glyphs.push_back({face_index(out, face), t.code, true, x, y, scale, adv});
-          out.missing++;
-          x += adv;
-          widest = std::max(widest, x);
-        }
+        if (find_glyph(face, t.code, &from, &code)) place(from, code);
+        else place_box(t.code);
         break;
       }
       case TextOp::symbol: place(symbol_face(face), t.code); break;
