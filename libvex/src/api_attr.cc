@@ -268,7 +268,7 @@ int vx_flinedash_r(Plotter *p, int n, const double *dashes, double offset) try {
     }
   if (p->meta) {
     MetaWriter &w = *p->meta;
-    meta_cmd(w, 'w');
+    meta_begin(w, 'w');
     meta_int(w, n);
     for (int i = 0; i < n; i++) meta_real(w, dashes[i]);
     meta_real(w, offset);
@@ -288,7 +288,7 @@ int vx_linedash_r(Plotter *p, int n, const int *dashes, int offset) try {
     }
   if (p->meta) {
     MetaWriter &w = *p->meta;
-    meta_cmd(w, 'd');
+    meta_begin(w, 'd');
     meta_int(w, n);
     for (int i = 0; i < n; i++) meta_int(w, dashes[i]);
     meta_int(w, offset);

@@ -486,7 +486,7 @@ int vx_pointrel_r(Plotter *p, int dx, int dy) try {
 // marker
 static void put_marker(vx_plotter *p, char cmd, double x, double y, int type, double size) {
   MetaWriter &w = *p->meta;
-  meta_cmd(w, cmd);
+  meta_begin(w, cmd);
   meta_real(w, x);
   meta_real(w, y);
   meta_int(w, type);

@@ -65,6 +65,8 @@ bool finite_args(vx_plotter *p, A... a) {
 template <class... A>
 [[gnu::always_inline]] inline void put_reals(vx_plotter *p, char cmd, A... a) {
   MetaWriter &w = *p->meta;
+  if (w.end_pending) [[unlikely]]
+    meta_settle(w, cmd);
   if (!w.portable) {
     meta_reserve(w, 1 + 4 * sizeof...(a));
     w.buf[w.len++] = cmd;
@@ -76,14 +78,14 @@ template <class... A>
     (put(static_cast<double>(a)), ...);
     return;
   }
-  meta_cmd(w, cmd);
+  meta_begin(w, cmd);
   (meta_real(w, static_cast<double>(a)), ...);
   meta_end(w);
 }
 template <class... A>
 void put_ints(vx_plotter *p, char cmd, A... a) {
   MetaWriter &w = *p->meta;
-  meta_cmd(w, cmd);
+  meta_begin(w, cmd);
   (meta_int(w, static_cast<int>(a)), ...);
   meta_end(w);
 }

@@ -98,7 +98,7 @@ int call_failed(vx_plotter *p) noexcept {
 }
 
 void put_string(vx_plotter *p, char cmd, const char *s) {
-  meta_cmd(*p->meta, cmd);
+  meta_begin(*p->meta, cmd);
   meta_string(*p->meta, s);
 }
 
@@ -279,7 +279,11 @@ int vx_flushpl_r(Plotter *p) try {
   if (!enter(p, "vx_flushpl_r")) return -1;
   if (p->meta) {
     // Direct drawing ends an open path here, so the replay must too.
-    if (p->meta->path_open) put_ints(p, 'E');
+    MetaWriter &w = *p->meta;
+    if (w.path_open) {
+      w.end_pending = true;
+      w.pending_compound = w.compound;
+    }
     meta_path(p, MetaPath::ends);
     meta_flush(*p->meta, true);
   } else {

@@ -139,7 +139,7 @@ int vx_alabel_r(Plotter *p, int h, int v, const char *text) try {
   if (!enter(p, "vx_alabel_r") || !drawable_label(p, text)) return -1;
   if (p->meta) {
     MetaWriter &w = *p->meta;
-    meta_cmd(w, 'T');
+    meta_begin(w, 'T');
     meta_byte(w, h);
     meta_byte(w, v);
     meta_string(w, text ? text : "");
