@@ -137,6 +137,10 @@ vx_plotter *new_plotter(const FormatEntry *f, std::FILE *out, std::FILE *err,
   p->max_line_length = std::atoi(param_get(&p->params, "MAX_LINE_LENGTH"));
   parse_text_encoding(param_get(&p->params, "TEXT_ENCODING"), &p->text_encoding);
   if (f->ops == nullptr) {
+    // Labels are measured (vx_flabelwidth_r, the advance of the current
+    // point) in the default font of the formats a metafile is most often
+    // replayed on: the bitmap formats, svg, ps and pdf all use Helvetica.
+    p->default_font = "Helvetica";
     p->meta.reset(new MetaWriter);
     p->meta->out = out;
     p->meta->portable = param_yes(&p->params, "META_PORTABLE");
