@@ -108,6 +108,19 @@ double advance_of(const Face &f, unsigned code) {
 
 bool is_euc(const Face &f) { return f.stroke && hershey_fonts[f.hershey].encoding == henc_euc; }
 
+// Whether the face's bytes are ISO Latin-1, whose codes 0x80 to 0x9F are
+// the C1 controls (the Symbol, Cyrillic and Japanese encodings use them).
+bool is_latin1(const Face &f) {
+  if (f.stroke) return hershey_fonts[f.hershey].encoding == henc_latin1;
+  NativeFont nf;
+  return find_native_font(f.native.c_str(), &nf) && (nf.metrics == nullptr || nf.metrics->latin1);
+}
+
+// A control character: C0, DEL, and C1 where the face reads Latin-1.
+bool is_control(const Face &f, unsigned code) {
+  return code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0 && is_latin1(f));
+}
+
 }  // namespace
 
 namespace {
@@ -163,7 +176,7 @@ LabelLayout layout_label(const char *font, const char *text, TextEncoding encodi
     const TextToken &t = tokens[i];
     switch (t.op) {
       case TextOp::byte:
-        if (t.code < 0x20 || t.code == 0x7F) {
+        if (is_control(face, t.code)) {
           // Control characters: a label is one line, so the white-space
           // ones (TAB, newline, carriage return, vertical tab, form feed)
           // are one space each, measured and drawn alike in every format;
