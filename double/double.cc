@@ -182,7 +182,8 @@ int main(int argc, char **argv) {
       }
       FILE *fp = std::fopen(name, "r");
       if (!fp) {
-        std::fprintf(stderr, "%s: %s: %s\n", progname, printable(name).c_str(), std::strerror(errno));
+        std::fprintf(stderr, "%s: %s: %s\n", progname, printable(name).c_str(),
+                     std::strerror(errno));
         ok = false;
         break;
       }

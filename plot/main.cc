@@ -88,7 +88,8 @@ void parse_options(int argc, char **argv, PlotterParams *params, front_end *flag
       case 'F': keep_string(&plot_opts.font_name, optarg); break;
       case 'f':
         if (std::sscanf(optarg, "%lf", &value) <= 0) {
-          std::fprintf(stderr, "%s: error: the initial font size `%s' is bad (it should be a number)\n",
+          std::fprintf(stderr,
+                       "%s: error: the initial font size `%s' is bad (it should be a number)\n",
                        progname, printable(optarg).c_str());
           ++flags->errors;
         } else if (value > 1.0) {
@@ -104,8 +105,9 @@ void parse_options(int argc, char **argv, PlotterParams *params, front_end *flag
         break;
       case 'W':
         if (std::sscanf(optarg, "%lf", &value) <= 0) {
-          std::fprintf(stderr, "%s: error: the initial line thickness `%s' is bad (it should be a number)\n",
-                       progname, printable(optarg).c_str());
+          std::fprintf(
+              stderr, "%s: error: the initial line thickness `%s' is bad (it should be a number)\n",
+              progname, printable(optarg).c_str());
           ++flags->errors;
         } else if (value < 0.0) {
           std::fprintf(stderr, "%s: the negative initial line thickness `%f' is ignored\n", progname,
@@ -117,7 +119,8 @@ void parse_options(int argc, char **argv, PlotterParams *params, front_end *flag
       case 's': plot_opts.merge_pages = true; break;
       case 'p':
         if (std::sscanf(optarg, "%d", &page) <= 0 || page < 1) {
-          std::fprintf(stderr, "%s: error: the page number `%s' is bad (it should be a positive integer)\n",
+          std::fprintf(stderr,
+                       "%s: error: the page number `%s' is bad (it should be a positive integer)\n",
                        progname, printable(optarg).c_str());
           ++flags->errors;
         } else {
@@ -146,13 +149,15 @@ bool translate_file(Plotter *plotter, const char *name, int *status) {
     return true;
   }
   if (read_plot(plotter, in) == 0) {
-    std::fprintf(stderr, "%s: the input file `%s' could not be parsed\n", progname, printable(name).c_str());
+    std::fprintf(stderr, "%s: the input file `%s' could not be parsed\n", progname,
+                 printable(name).c_str());
     *status = 1;
     if (!is_stdin) std::fclose(in);
     return false;
   }
   if (!is_stdin && std::fclose(in) < 0) {
-    std::fprintf(stderr, "%s: the input file `%s' could not be closed\n", progname, printable(name).c_str());
+    std::fprintf(stderr, "%s: the input file `%s' could not be closed\n", progname,
+                 printable(name).c_str());
     *status = 1;
   }
   return true;

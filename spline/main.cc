@@ -140,8 +140,8 @@ int main(int argc, char **argv) {
         if (parse_double(optarg, &s.k)) {
           s.k_given = true;
         } else {
-          std::fprintf(stderr, "%s: error: the boundary condition argument `%s' is bad\n",
-                       progname, printable(optarg).c_str());
+          std::fprintf(stderr, "%s: error: the boundary condition argument `%s' is bad\n", progname,
+                       printable(optarg).c_str());
           errors++;
         }
         break;

@@ -56,9 +56,11 @@ int process_inputs(const spline_settings *s, int nfiles, char *const files[], da
     FILE *fp = is_stdin ? stdin : std::fopen(name, "r");
     if (fp == nullptr) {
       if (filter)
-        std::fprintf(stderr, "%s: %s: %s\n", progname, printable(name).c_str(), std::strerror(errno));
+        std::fprintf(stderr, "%s: %s: %s\n", progname, printable(name).c_str(),
+                     std::strerror(errno));
       else
-        std::fprintf(stderr, "%s: error: the file `%s' could not be opened\n", progname, printable(name).c_str());
+        std::fprintf(stderr, "%s: error: the file `%s' could not be opened\n", progname,
+                     printable(name).c_str());
       std::exit(EXIT_FAILURE);
     }
     process_stream(fp, s, one);

@@ -83,7 +83,8 @@ int main(int argc, char **argv) {
       case 'W': {
         double width;
         if (std::sscanf(optarg, "%lf", &width) <= 0) {
-          std::fprintf(stderr, "%s: error: the line thickness `%s' is bad (it should be a number)\n",
+          std::fprintf(stderr,
+                       "%s: error: the line thickness `%s' is bad (it should be a number)\n",
                        progname, printable(optarg).c_str());
           ++fe.errors;
         } else if (width < 0.0) {
@@ -97,9 +98,10 @@ int main(int argc, char **argv) {
       case 'p': {
         int page;
         if (std::sscanf(optarg, "%d", &page) <= 0 || page < 0) {
-          std::fprintf(stderr,
-                       "%s: error: the page number `%s' is bad (it should be a nonnegative integer)\n",
-                       progname, printable(optarg).c_str());
+          std::fprintf(
+              stderr,
+              "%s: error: the page number `%s' is bad (it should be a nonnegative integer)\n",
+              progname, printable(optarg).c_str());
           ++fe.errors;
         } else {
           tek_settings.requested_page_given = true;
@@ -145,11 +147,13 @@ int main(int argc, char **argv) {
       continue;
     }
     if (!translate(plotter, in)) {
-      std::fprintf(stderr, "%s: the input file `%s' could not be parsed\n", progname, printable(name).c_str());
+      std::fprintf(stderr, "%s: the input file `%s' could not be parsed\n", progname,
+                   printable(name).c_str());
       status = 1;
       if (!is_stdin) std::fclose(in);
     } else if (!is_stdin && std::fclose(in) < 0) {
-      std::fprintf(stderr, "%s: error: the input file `%s' could not be closed\n", progname, printable(name).c_str());
+      std::fprintf(stderr, "%s: error: the input file `%s' could not be closed\n", progname,
+                   printable(name).c_str());
       return 1;
     }
   }
