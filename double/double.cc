@@ -6,6 +6,7 @@
 #include "output.h"
 #include "progname.h"
 #include "xmalloc.h"
+#include "printable.h"
 
 #include <cstdio>
 #include <cerrno>
@@ -55,7 +56,7 @@ const char *const usage_appendage =
 const char *const written = "Written by the vexkit developers.";
 
 [[noreturn]] void fatal_arg(const char *format, const char *arg) {
-  std::fprintf(stderr, format, progname, arg);
+  std::fprintf(stderr, format, progname, printable(arg).c_str());
   std::exit(EXIT_FAILURE);
 }
 
@@ -245,7 +246,8 @@ int main(int argc, char **argv) {
       }
       FILE *fp = std::fopen(name, "r");
       if (!fp) {
-        std::fprintf(stderr, "%s: %s: %s\n", progname, name, std::strerror(errno));
+        std::fprintf(stderr, "%s: %s: %s\n", progname, printable(name).c_str(),
+                     std::strerror(errno));
         ok = false;
         break;
       }

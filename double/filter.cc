@@ -2,6 +2,7 @@
 #include "filter.h"
 #include "output.h"
 #include "progname.h"
+#include "printable.h"
 
 #include <cerrno>
 #include <cmath>
@@ -11,7 +12,7 @@
 namespace {
 
 void report_system_error(const char *name, int error) {
-  std::fprintf(stderr, "%s: %s: %s\n", progname, name, std::strerror(error));
+  std::fprintf(stderr, "%s: %s: %s\n", progname, printable(name).c_str(), std::strerror(error));
 }
 
 bool passes(const double_settings *s, long long n) {

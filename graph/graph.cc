@@ -19,6 +19,7 @@
 #include "reader.h"
 #include "table_input.h"
 #include "xmalloc.h"
+#include "printable.h"
 
 const char *progname = "graph";
 
@@ -320,7 +321,8 @@ void process_file(std::FILE *stream, const char *name) {
   }
   read_into_graph();
   if (stream != stdin && std::fclose(stream) != 0)
-    std::fprintf(stderr, "%s: the input file `%s' could not be closed\n", progname, name);
+    std::fprintf(stderr, "%s: the input file `%s' could not be closed\n", progname,
+                 printable(name).c_str());
   run.first_file_of_graph = false;
 }
 
@@ -406,7 +408,7 @@ void toggle_axis_bit(int *set, const char *arg, int x_bit, int y_bit) {
     *set ^= y_bit;
   else
     std::fprintf(stderr, "%s: the unrecognized axis specification `%s' is disregarded\n", progname,
-                 arg);
+                 printable(arg).c_str());
 }
 
 // A pen string: entries n=colour separated by colons, n from 1 to 5. The
@@ -444,7 +446,7 @@ bool parse_pen_string(const char *s) {
 }
 
 [[noreturn]] void reposition_error(const char *format, const char *word) {
-  std::fprintf(stderr, format, progname, word);
+  std::fprintf(stderr, format, progname, printable(word).c_str());
   std::exit(EXIT_FAILURE);
 }
 
@@ -496,7 +498,8 @@ int input_format_code(const char *arg) {
 
 // Reports a numeric argument that does not convert; it counts as an error.
 int not_a_number(const char *what, const char *arg) {
-  std::fprintf(stderr, "%s: error: %s should be a number, but it was `%s'\n", progname, what, arg);
+  std::fprintf(stderr, "%s: error: %s should be a number, but it was `%s'\n", progname, what,
+               printable(arg).c_str());
   return 1;
 }
 
@@ -565,7 +568,8 @@ int take_input_option(int option, int argc, char **argv) {
     case 'I':
       n = input_format_code(optarg);
       if (n < 0) {
-        std::fprintf(stderr, "%s: error: `%s' is an unrecognized data option\n", progname, optarg);
+        std::fprintf(stderr, "%s: error: `%s' is an unrecognized data option\n", progname,
+                     printable(optarg).c_str());
         return 1;
       }
       input.format = n;
@@ -602,7 +606,7 @@ int take_dataset_option(int option, int argc, char **argv) {
       if (!convert_int(optarg, &n)) {
         std::fprintf(stderr,
                      "%s: error: the linemode should be a (small) integer, but it was `%s'\n",
-                     progname, optarg);
+                     progname, printable(optarg).c_str());
         return 1;
       }
       attrs.linemode = n;
@@ -651,7 +655,7 @@ int take_dataset_option(int option, int argc, char **argv) {
     case OPT_PEN_COLORS:
       if (!parse_pen_string(optarg))
         std::fprintf(stderr, "%s: the unparseable pen string `%s' is disregarded\n", progname,
-                     optarg);
+                     printable(optarg).c_str());
       return 0;
     case OPT_SYMBOL_FONT_NAME:
       attrs.symbol_font_name = optarg;
@@ -670,12 +674,12 @@ int take_axis_option(int option, int argc, char **argv) {
       if (!convert_int(optarg, &n)) {
         std::fprintf(stderr,
                      "%s: error: the grid style should be a (small) integer, but it was `%s'\n",
-                     progname, optarg);
+                     progname, printable(optarg).c_str());
         return 1;
       }
       if (n < 0 || n > 4) {
         std::fprintf(stderr, "%s: error: the grid style number `%s' is out of bounds\n", progname,
-                     optarg);
+                     printable(optarg).c_str());
         return 1;
       }
       gs.grid_style = n;
@@ -707,7 +711,7 @@ int take_layout_option(int option, int argc, char **argv) {
       else
         std::fprintf(stderr,
                      "%s: the bad clip mode `%s' is disregarded (it should be 0, 1, or 2)\n",
-                     progname, optarg);
+                     progname, printable(optarg).c_str());
       return 0;
     case 'F': gs.font_name = optarg; return 0;
     case 'f':
@@ -781,7 +785,7 @@ void open_and_process(const char *name) {
   }
   std::FILE *stream = open_input(name, "r");
   if (stream == nullptr) {
-    std::fprintf(stderr, "%s: %s: %s\n", progname, name, std::strerror(errno));
+    std::fprintf(stderr, "%s: %s: %s\n", progname, printable(name).c_str(), std::strerror(errno));
     std::exit(EXIT_FAILURE);
   }
   process_file(stream, name);

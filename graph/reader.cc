@@ -18,6 +18,7 @@
 #include "repeats.h"
 #include "table_input.h"
 #include "xmalloc.h"
+#include "printable.h"
 
 namespace {
 
@@ -102,14 +103,15 @@ void report_stopping_word(const Reader *reader) {
                  progname, word);
   else
     std::fprintf(stderr, "%s: the input file `%s' is read only up to `%s', which is not a number\n",
-                 progname, name, word);
+                 progname, printable(name).c_str(), word);
 }
 
 // A read error of the system ends the stream, and is said.
 void report_read_error(const Reader *reader) {
   const char *name = reader->input_name ? reader->input_name : "-";
   before_message(reader);
-  std::fprintf(stderr, "%s: %s: %s\n", progname, name, std::strerror(reader->stream->read_errno));
+  std::fprintf(stderr, "%s: %s: %s\n", progname, printable(name).c_str(),
+               std::strerror(reader->stream->read_errno));
 }
 
 // What ends a dataset: an empty line or separator, or a directive, which

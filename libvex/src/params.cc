@@ -8,6 +8,7 @@
 
 #include "color.h"
 #include "plotter.h"  // report_name
+#include "printable.h"
 #include "text/utf8.h"
 
 namespace vx {
@@ -154,7 +155,7 @@ void params_validate(vx_plotter_params *params, std::FILE *err) {
     if (info != nullptr && !info->valid(vals[i].second.c_str())) {
       if (err != nullptr)
         std::fprintf(err, "%s: the bad value `%s' of the parameter %s is disregarded\n",
-                     report_name(), vals[i].second.c_str(), info->name);
+                     report_name(), printable(vals[i].second.c_str()).c_str(), info->name);
       vals.erase(vals.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       i++;

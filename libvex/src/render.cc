@@ -350,7 +350,7 @@ void warn_missing_font(vx_plotter *p, const char *font) {
     if (f == font) return;
   p->missing_fonts.emplace_back(font);
   report(p, "%s: the font `%s' could not be loaded, so a stroke font of similar shape is used\n",
-         report_name(), font);
+         report_name(), printable(font).c_str());
 }
 
 int render_label(vx_plotter *p, int h, int v, const char *text, double width,

@@ -9,6 +9,7 @@
 #include "pdf_doc.h"
 #include "pdf_type1.h"
 #include "../plotter.h"
+#include "../printable.h"
 #include "../text/metrics.h"
 #include "../text/ps_font_files.h"
 
@@ -158,7 +159,7 @@ void write_font(PdfDoc &d, PdfFont &f) {
   bool have_program = !path.empty() && type1_read(path, &program);
   if (!have_program && d.err != nullptr)
     std::fprintf(d.err, "%s: the outlines of the font `%s' cannot be read, so it is not embedded\n",
-                 report_name(), f.name.c_str());
+                 report_name(), printable(f.name.c_str()).c_str());
 
   // The first face's glyphs are those of the 8-bit encoding: ISO Latin-1,
   // or the font's own.

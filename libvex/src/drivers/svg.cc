@@ -116,6 +116,9 @@ void put_path_data(SvgDoc &d, const Path &path, const Point *origin) {
   }
 }
 
+// Widths that would be written as 0 (four decimals) are drawn as hairlines.
+constexpr double hairline_below = 0.5e-4;
+
 // The painting attributes, from the closing quote of the path data on.
 void put_paint_attributes(OutBuf &o, const PaintStyle &s) {
   o.put("\" fill=\"");
@@ -128,8 +131,14 @@ void put_paint_attributes(OutBuf &o, const PaintStyle &s) {
   o.put("\" stroke=\"");
   if (s.stroke) {
     put_hex_color(o, s.pen);
-    o.put("\" stroke-width=\"");
-    o.num(s.line_width > 0 ? s.line_width : 0.1, 4);
+    if (s.line_width >= hairline_below) {
+      o.put("\" stroke-width=\"");
+      o.num(s.line_width, 4);
+    } else {
+      // Width 0 is the thinnest line the viewer shows, one pixel at every
+      // zoom: the device hairline of the other formats.
+      o.put("\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke");
+    }
     if (s.cap != cap_butt) o.put(s.cap == cap_projecting ? "\" stroke-linecap=\"square" : "\" stroke-linecap=\"round");
     if (s.join == join_miter) {
       o.put("\" stroke-miterlimit=\"");

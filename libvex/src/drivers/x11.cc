@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../plotter.h"  // report_name
+#include "../printable.h"
 #include "raster_bitmap.h"
 
 namespace vx {
@@ -150,7 +151,7 @@ void *x_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params) 
     if (err != nullptr) {
       const char *name = std::getenv("DISPLAY");
       std::fprintf(err, "%s: error: the X display `%s' could not be opened\n", report_name(),
-                   name != nullptr ? name : "");
+                   printable(name).c_str());
     }
     return nullptr;
   }

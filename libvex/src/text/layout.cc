@@ -108,6 +108,19 @@ double advance_of(const Face &f, unsigned code) {
 
 bool is_euc(const Face &f) { return f.stroke && hershey_fonts[f.hershey].encoding == henc_euc; }
 
+// Whether the face's bytes are ISO Latin-1, whose codes 0x80 to 0x9F are
+// the C1 controls (the Symbol, Cyrillic and Japanese encodings use them).
+bool is_latin1(const Face &f) {
+  if (f.stroke) return hershey_fonts[f.hershey].encoding == henc_latin1;
+  NativeFont nf;
+  return find_native_font(f.native.c_str(), &nf) && (nf.metrics == nullptr || nf.metrics->latin1);
+}
+
+// A control character: C0, DEL, and C1 where the face reads Latin-1.
+bool is_control(const Face &f, unsigned code) {
+  return code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0 && is_latin1(f));
+}
+
 }  // namespace
 
 namespace {
@@ -150,11 +163,27 @@ LabelLayout layout_label(const char *font, const char *text, TextEncoding encodi
     x += adv;
     widest = std::max(widest, x);
   };
+  // A character no font has: an empty box of the cap height, so that the
+  // reader sees that something is missing.
+  auto place_box = [&](unsigned code) {
+    double adv = (2 * box_bearing + box_width) * out.cap_height * scale;
+    if (keep_glyphs) out.glyphs.push_back({face_index(out, face), code, true, x, y, scale, adv});
+    out.missing++;
+    x += adv;
+    widest = std::max(widest, x);
+  };
   for (std::size_t i = 0; i < tokens.size(); i++) {
     const TextToken &t = tokens[i];
     switch (t.op) {
       case TextOp::byte:
-        if (is_euc(face) && t.code >= 0xA1 && t.code <= 0xFE && i + 1 < tokens.size() &&
+        if (is_control(face, t.code)) {
+          // Control characters: a label is one line, so the white-space
+          // ones (TAB, newline, carriage return, vertical tab, form feed)
+          // are one space each, measured and drawn alike in every format;
+          // the others no font has.
+          if (t.code >= '\t' && t.code <= '\r') place(face, ' ');
+          else place_box(t.code);
+        } else if (is_euc(face) && t.code >= 0xA1 && t.code <= 0xFE && i + 1 < tokens.size() &&
             tokens[i + 1].op == TextOp::byte && tokens[i + 1].code >= 0xA1 &&
             tokens[i + 1].code <= 0xFE) {
           place(face, ((t.code & 0x7F) << 8) | (tokens[i + 1].code & 0x7F));
@@ -166,17 +195,8 @@ LabelLayout layout_label(const char *font, const char *text, TextEncoding encodi
       case TextOp::unicode: {
         Face from;
         unsigned code;
-        if (find_glyph(face, t.code, &from, &code)) {
-          place(from, code);
-        } else {
-          // No font has it: an empty box of the cap height, so that the
-          // reader sees that something is missing.
-          double adv = (2 * box_bearing + box_width) * out.cap_height * scale;
-          if (keep_glyphs) out.glyphs.push_back({face_index(out, face), t.code, true, x, y, scale, adv});
-          out.missing++;
-          x += adv;
-          widest = std::max(widest, x);
-        }
+        if (find_glyph(face, t.code, &from, &code)) place(from, code);
+        else place_box(t.code);
         break;
       }
       case TextOp::symbol: place(symbol_face(face), t.code); break;
