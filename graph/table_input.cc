@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "progname.h"
 #include "reader.h"
 
@@ -117,6 +119,13 @@ struct TableSource {
   // Handing out: the dataset and the row next.
   std::size_t dataset = 0, row = 0;
   bool dataset_starts = true;
+  // A pipe or a terminal, which may make the reader wait: what is read is
+  // drawn first. A regular file never makes it wait long.
+  bool live = false;
+  bool unflushed = false;  // one dataset: points since the last flush
+  bool resume = false;     // one dataset: its line goes on from `last`
+  Point pending{};         // one dataset: the point read after a flush
+  bool has_pending = false;
   bool said_empty = false;
   bool input_ended = false;
   bool rows_loaded = false;
@@ -196,6 +205,9 @@ TableSource *table_source_open(stream_reader *stream, const char *input_name, bo
                                bool auto_abscissa) {
   TableSource *s = new TableSource;
   s->name = input_name;
+  struct stat st;
+  const int fd = stream->fp ? fileno(stream->fp) : -1;
+  s->live = fd >= 0 && fstat(fd, &st) == 0 && !S_ISREG(st.st_mode);
   table_open(&s->table, stream, table_input_settings.table);
   const table_reader &t = s->table;
   ColumnSpec spec;
@@ -273,7 +285,7 @@ void load_rows(Reader *reader, TableSource *s) {
   while (s->xs.size() < limit && !s->input_ended) {
     // While drawing as the input is read, what is at hand is drawn before
     // waiting for more.
-    if (reader->streaming && !s->xs.empty() && in->pos == in->end) break;
+    if (reader->streaming && s->live && !s->xs.empty() && in->pos == in->end) break;
     table_row_status status = table_read_row(&t);
     switch (status) {
       case TABLE_ROW_READ: {
@@ -332,11 +344,32 @@ int end_of_table(Reader *reader, TableSource *s) {
   return STATUS_EOF;
 }
 
+void set_xy(Point *point, const Point &from) {
+  point->x = from.x;
+  point->y = from.y;
+  point->ymin = from.ymin;
+  point->ymax = from.ymax;
+  point->have_y_errorbar = from.have_y_errorbar;
+}
+
 // One dataset needs no runs of rows: each row is its point.
 int read_single_dataset(Reader *reader, TableSource *s, Point *point) {
   table_reader &t = s->table;
   point->linemode = s->first_linemode;
+  if (s->has_pending) {
+    s->has_pending = false;
+    set_xy(point, s->pending);
+    return STATUS_POINT;
+  }
+  const stream_reader *in = reader->stream;
   while (!s->input_ended) {
+    // Drawn as read: what has been read is drawn and flushed before the
+    // reader waits for more, as at the end of a dataset of plain text.
+    if (reader->streaming && s->live && in->pos == in->end && s->unflushed) {
+      s->unflushed = false;
+      s->resume = s->has_last[0];
+      return STATUS_DATASET;
+    }
     switch (table_read_row(&t)) {
       case TABLE_ROW_READ: {
         double x = s->x_generated ? s->abscissa : t.values[s->x_column];
@@ -346,23 +379,40 @@ int read_single_dataset(Reader *reader, TableSource *s, Point *point) {
         const double e = ec >= 0 ? t.values[std::size_t(ec)] : 0.0;
         if (std::isnan(x) || std::isnan(y) || std::isnan(e)) {
           reader->need_break = true;
+          s->has_last[0] = s->resume = false;
           continue;
         }
-        point->x = x;
-        point->y = y;
-        point->have_y_errorbar = ec >= 0;
-        if (ec >= 0) {
-          point->ymin = y - e;
-          point->ymax = y + e;
-        }
+        Point &p = s->last[0];
+        const Point before = p;
+        p.x = x;
+        p.y = y;
+        p.have_y_errorbar = ec >= 0;
+        p.ymin = ec >= 0 ? y - e : 0.0;
+        p.ymax = ec >= 0 ? y + e : 0.0;
+        s->has_last[0] = true;
+        s->unflushed = true;
         ++s->points;
+        if (s->resume) {
+          // After a flush the line goes on from the point drawn before it.
+          s->resume = false;
+          s->pending = p;
+          s->has_pending = true;
+          reader->need_break = true;
+          set_xy(point, before);
+          point->have_y_errorbar = false;  // drawn with the point already
+          return STATUS_POINT;
+        }
+        set_xy(point, p);
         return STATUS_POINT;
       }
       case TABLE_ROW_BAD:
         before_message(reader);
         table_report_bad_row(&t, s->name);
         continue;
-      case TABLE_ROW_EMPTY: reader->need_break = true; continue;
+      case TABLE_ROW_EMPTY:
+        reader->need_break = true;
+        s->has_last[0] = s->resume = false;
+        continue;
       case TABLE_ROW_READ_ERROR: report_read_error(reader, s); break;
       case TABLE_ROW_END: s->input_ended = true; break;
     }
@@ -417,9 +467,9 @@ int read_table_point(Reader *reader, Point *point) {
       ++s->dataset;
       s->dataset_starts = true;
       // Several datasets end one by one, as those of plain text do (drawn
-      // as read, each is flushed); the last one ends with the run of rows,
-      // or with the table.
-      if (s->dataset < datasets) return STATUS_DATASET;
+      // as read, each is flushed, the last one too before the reader may
+      // wait for more); at the end of the input the table ends the last.
+      if (s->dataset < datasets || (s->live && !s->input_ended)) return STATUS_DATASET;
       continue;
     }
     const std::size_t r = s->row++;
