@@ -141,72 +141,64 @@ struct Bounds {
   }
 };
 
-Bounds start_bounds(bool transpose_axes, int clip_mode, const double *min_x, const double *min_y,
-                    const double *max_x, const double *max_y, bool spec_min_x, bool spec_min_y,
-                    bool spec_max_x, bool spec_max_y) {
-  ClipBox box = {*min_x,     *min_y,     *max_x,     *max_y, spec_min_x,
-                 spec_min_y, spec_max_x, spec_max_y, 0.0,    0.0};
-  if (spec_min_x && spec_max_x && box.x_min > box.x_max) std::swap(box.x_min, box.x_max);
-  if (spec_min_y && spec_max_y && box.y_min > box.y_max) std::swap(box.y_min, box.y_max);
+Bounds start_bounds(const BoundsRequest &r) {
+  const Limits &x = r.x, &y = r.y;
+  ClipBox box = {x.min,      y.min,      x.max,      y.max, x.spec_min,
+                 y.spec_min, x.spec_max, y.spec_max, 0.0,   0.0};
+  if (x.spec_min && x.spec_max && box.x_min > box.x_max) std::swap(box.x_min, box.x_max);
+  if (y.spec_min && y.spec_max && box.y_min > box.y_max) std::swap(box.y_min, box.y_max);
   // The point plotter counts a point up to 10^-6 of the range beyond a
   // limit as inside; so do the bounds, where both limits give a range.
-  if (spec_min_x && spec_max_x) box.x_slack = 1e-6 * (box.x_max - box.x_min);
-  if (spec_min_y && spec_max_y) box.y_slack = 1e-6 * (box.y_max - box.y_min);
+  if (x.spec_min && x.spec_max) box.x_slack = 1e-6 * (box.x_max - box.x_min);
+  if (y.spec_min && y.spec_max) box.y_slack = 1e-6 * (box.y_max - box.y_min);
   return Bounds{box,
-                transpose_axes,
-                clip_mode,
-                spec_min_x,
-                spec_min_y,
-                spec_max_x,
-                spec_max_y,
-                spec_min_x ? *min_x : DBL_MAX,
-                spec_min_y ? *min_y : DBL_MAX,
-                spec_max_x ? *max_x : -DBL_MAX,
-                spec_max_y ? *max_y : -DBL_MAX};
+                r.transpose_axes,
+                r.clip_mode,
+                x.spec_min,
+                y.spec_min,
+                x.spec_max,
+                y.spec_max,
+                x.spec_min ? x.min : DBL_MAX,
+                y.spec_min ? y.min : DBL_MAX,
+                x.spec_max ? x.max : -DBL_MAX,
+                y.spec_max ? y.max : -DBL_MAX};
 }
 
-// No points: zero, or the limits given.
-bool no_points(int length, double *min_x, double *min_y, double *max_x, double *max_y,
-               bool spec_min_x, bool spec_min_y, bool spec_max_x, bool spec_max_y) {
-  if (length > 0) return false;
-  if (!spec_min_x) *min_x = 0.0;
-  if (!spec_min_y) *min_y = 0.0;
-  if (!spec_max_x) *max_x = *min_x;
-  if (!spec_max_y) *max_y = *min_y;
-  return true;
+// The given limits, and for the others those of no points: zero.
+View given_view(const BoundsRequest &r) {
+  View v;
+  v.x_min = r.x.spec_min ? r.x.min : 0.0;
+  v.y_min = r.y.spec_min ? r.y.min : 0.0;
+  v.x_max = r.x.spec_max ? r.x.max : v.x_min;
+  v.y_max = r.y.spec_max ? r.y.max : v.y_min;
+  return v;
 }
 
-void finish_bounds(const Bounds &b, double *min_x, double *min_y, double *max_x, double *max_y) {
+View finish_bounds(const Bounds &b, const BoundsRequest &r) {
   double lo_x = b.lo_x, lo_y = b.lo_y, hi_x = b.hi_x, hi_y = b.hi_y;
   if (!b.any_relevant) lo_x = lo_y = hi_x = hi_y = 0.0;
-  if (!b.spec_min_x) *min_x = lo_x;
-  if (!b.spec_min_y) *min_y = lo_y;
-  if (!b.spec_max_x) *max_x = hi_x;
-  if (!b.spec_max_y) *max_y = hi_y;
+  View v;
+  v.x_min = b.spec_min_x ? r.x.min : lo_x;
+  v.y_min = b.spec_min_y ? r.y.min : lo_y;
+  v.x_max = b.spec_max_x ? r.x.max : hi_x;
+  v.y_max = b.spec_max_y ? r.y.max : hi_y;
+  return v;
 }
 
 }  // namespace
 
-void array_bounds(const Point *p, int length, bool transpose_axes, int clip_mode, double *min_x,
-                  double *min_y, double *max_x, double *max_y, bool spec_min_x, bool spec_min_y,
-                  bool spec_max_x, bool spec_max_y) {
-  if (no_points(length, min_x, min_y, max_x, max_y, spec_min_x, spec_min_y, spec_max_x, spec_max_y))
-    return;
-  Bounds b = start_bounds(transpose_axes, clip_mode, min_x, min_y, max_x, max_y, spec_min_x,
-                          spec_min_y, spec_max_x, spec_max_y);
-  for (int i = 0; i < length; i++) b.add(p[i]);
-  finish_bounds(b, min_x, min_y, max_x, max_y);
-}
-
-void array_bounds(const PointStore &points, bool transpose_axes, int clip_mode, double *min_x,
-                  double *min_y, double *max_x, double *max_y, bool spec_min_x, bool spec_min_y,
-                  bool spec_max_x, bool spec_max_y) {
-  if (no_points(points.size(), min_x, min_y, max_x, max_y, spec_min_x, spec_min_y, spec_max_x,
-                spec_max_y))
-    return;
-  Bounds b = start_bounds(transpose_axes, clip_mode, min_x, min_y, max_x, max_y, spec_min_x,
-                          spec_min_y, spec_max_x, spec_max_y);
+View data_bounds(const PointStore &points, const BoundsRequest &request) {
+  if (points.size() == 0) return given_view(request);
+  Bounds b = start_bounds(request);
   points.walk([&b](const PointStore::Span &s) { b.add_span(s); },
               [&b](const Point &q) { b.add(q); });
-  finish_bounds(b, min_x, min_y, max_x, max_y);
+  return finish_bounds(b, request);
+}
+
+View data_bounds_by_point(const PointStore &points, const BoundsRequest &request) {
+  if (points.size() == 0) return given_view(request);
+  Bounds b = start_bounds(request);
+  PointStore::Cursor cursor(points);
+  for (int i = 0; i < points.size(); i++) b.add(cursor.next());
+  return finish_bounds(b, request);
 }
