@@ -17,29 +17,20 @@ namespace {
 // it, and a segment drawn as clip mode 2 (or a filled polyline) draws it.
 enum { MODE_POINT = 0, MODE_CLIP_ONE = 1, MODE_CLIP_TWO = 2 };
 
-int compute_relevant_points(double x, double y, double prev_x, double prev_y, int mode,
-                            const ClipBox &box, double xs[2], double ys[2]) {
-  if (mode == MODE_POINT) {
-    if (clip_outcode(box, x, y) != 0) return 0;
-    xs[0] = x, ys[0] = y;
-    return 1;
-  }
-  double x0 = prev_x, y0 = prev_y, x1 = x, y1 = y;
+// What of the segment from the last point to this one counts: 0, nothing;
+// 1, the point itself (its second end); 2, both ends of *s, clipped.
+int compute_relevant_points(Segment *s, int mode, const ClipBox &box) {
+  if (mode == MODE_POINT) return clip_outcode(box, s->x1, s->y1) != 0 ? 0 : 1;
   // Both ends inside the box (and numbers): the clipper would keep the
   // segment as it is.
-  if (clip_outcode(box, x0, y0) == 0 && clip_outcode(box, x1, y1) == 0 &&
-      !std::isnan(x0 + y0 + x1 + y1)) {
-    xs[0] = x0, ys[0] = y0;
-    xs[1] = x1, ys[1] = y1;
+  if (clip_outcode(box, s->x0, s->y0) == 0 && clip_outcode(box, s->x1, s->y1) == 0 &&
+      !std::isnan(s->x0 + s->y0 + s->x1 + s->y1))
     return 2;
-  }
-  int result = clip_segment(box, &x0, &y0, &x1, &y1);
+  int result = clip_segment(box, &s->x0, &s->y0, &s->x1, &s->y1);
   if (result == 0) return 0;
   if (mode == MODE_CLIP_ONE &&
       (result & (CLIPPED_FIRST | CLIPPED_SECOND)) == (CLIPPED_FIRST | CLIPPED_SECOND))
     return 0;
-  xs[0] = x0, ys[0] = y0;
-  xs[1] = x1, ys[1] = y1;
   return 2;
 }
 
@@ -63,12 +54,12 @@ struct Bounds {
 
   // The point (x, y), already transposed, drawn in the given mode.
   void add_xy(double x, double y, int mode) {
-    double xs[2], ys[2];
-    int n = compute_relevant_points(x, y, prev_x, prev_y, mode, box, xs, ys);
-    for (int j = 0; j < n; j++) {
-      any_relevant = true;
-      take(xs[j], ys[j]);
-    }
+    Segment s{prev_x, prev_y, x, y};
+    int n = compute_relevant_points(&s, mode, box);
+    if (n == 0) return;
+    any_relevant = true;
+    if (n == 2) take(s.x0, s.y0);
+    take(s.x1, s.y1);
   }
 
   void take(double x, double y) {
