@@ -37,7 +37,8 @@ constexpr int TICK_LABEL_SIZE = 64;
 
 // The limits a figure is drawn for, in axis units (base-10 logarithms on
 // a logarithmic axis), of the data as read (before transposition). A
-// minimum above its maximum reverses the axis.
+// minimum above its maximum reverses the axis. Whatever else a drawing
+// may override for one view goes here beside them.
 struct View {
   double x_min = 0.0, x_max = 0.0, y_min = 0.0, y_max = 0.0;
   bool blank_canvas = false;  // blank the plot's surroundings first (a later graph of a page)
@@ -176,6 +177,7 @@ struct FrameGeometry {
   double left, bottom, right, top;  // the plot area
 };
 
+// A legend's box, when graph draws one, belongs here with the frame.
 struct Layout {
   Transform x_trans, y_trans;  // horizontal and vertical
   Axis x_axis, y_axis;
