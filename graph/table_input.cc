@@ -290,7 +290,7 @@ void load_rows(Reader *reader, TableSource *s) {
     switch (status) {
       case TABLE_ROW_READ: {
         double x = s->x_generated ? s->abscissa : t.values[s->x_column];
-        if (s->x_generated) s->abscissa += reader->delta_x;
+        if (s->x_generated) s->abscissa += reader->settings.delta_x;
         s->xs.push_back(x);
         for (std::size_t k = 0; k < s->y_columns.size(); ++k) {
           s->ys[k].push_back(t.values[s->y_columns[k]]);
@@ -319,7 +319,7 @@ void load_rows(Reader *reader, TableSource *s) {
 // auto-bump bumps it between datasets (the count stops at the int range).
 int linemode_of(const Reader *reader, const TableSource *s, std::size_t k) {
   long long m = s->first_linemode;
-  if (reader->auto_bump) m += m > 0 ? (long long)k : -(long long)k;
+  if (reader->settings.auto_bump) m += m > 0 ? (long long)k : -(long long)k;
   if (m > INT_MAX) return INT_MAX;
   if (m < INT_MIN) return INT_MIN;
   return int(m);
@@ -336,7 +336,7 @@ void report_no_points(Reader *reader, const TableSource *s) {
 // which the end of the file bumps once more.
 int end_of_table(Reader *reader, TableSource *s) {
   const std::size_t datasets = s->y_columns.size();
-  if (datasets > 0) reader->linemode = linemode_of(reader, s, datasets - 1);
+  if (datasets > 0) reader->attrs.linemode = linemode_of(reader, s, datasets - 1);
   if (s->points == 0 && !s->said_empty) {
     s->said_empty = true;
     report_no_points(reader, s);
@@ -373,7 +373,7 @@ int read_single_dataset(Reader *reader, TableSource *s, Point *point) {
     switch (table_read_row(&t)) {
       case TABLE_ROW_READ: {
         double x = s->x_generated ? s->abscissa : t.values[s->x_column];
-        if (s->x_generated) s->abscissa += reader->delta_x;
+        if (s->x_generated) s->abscissa += reader->settings.delta_x;
         const double y = t.values[s->y_columns[0]];
         const long ec = s->error_columns[0];
         const double e = ec >= 0 ? t.values[std::size_t(ec)] : 0.0;
@@ -425,7 +425,7 @@ int read_single_dataset(Reader *reader, TableSource *s, Point *point) {
 int read_table_point(Reader *reader, Point *point) {
   TableSource *s = reader->table;
   if (!s->modes_known) {
-    s->first_linemode = reader->linemode;
+    s->first_linemode = reader->attrs.linemode;
     s->modes_known = true;
   }
   const std::size_t datasets = s->y_columns.size();
