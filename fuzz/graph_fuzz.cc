@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   axes.log_x = flags & 0x20;
   axes.log_y = flags & 0x40;
   Reader *reader = new_reader(stream, settings, attrs, axes);
-  reader->input_name = "input";
+  // Text that begins as a table is read as one.
+  reader_set_input_name(reader, "fuzz");
   PointStore points;
   std::vector<Dataset> datasets;
   read_file(reader, &points, &datasets);

@@ -17,6 +17,7 @@
 #include "progname.h"
 #include "reader.h"
 #include "settings.h"
+#include "table_input.h"
 #include "xmalloc.h"
 #include "printable.h"
 
@@ -35,6 +36,11 @@ enum {
   OPT_SYMBOL_FONT_NAME = 'G' << 8,
   OPT_TITLE_FONT_NAME = 'Z' << 8,
   OPT_TITLE_FONT_SIZE = 'F' << 8,
+  OPT_COLUMNS = 'c' << 8,
+  OPT_DELIMITER = 'D' << 8,
+  OPT_TIME_AXIS = 'A' << 8,
+  OPT_TIME_FORMAT = 'j' << 8,
+  OPT_TIME_ZONE = 'Y' << 8,
 };
 
 const struct option long_options[] = {
@@ -84,6 +90,11 @@ const struct option long_options[] = {
     {"title-font-name", required_argument, nullptr, OPT_TITLE_FONT_NAME},
     {"title-font-size", required_argument, nullptr, OPT_TITLE_FONT_SIZE},
     {"page-size", required_argument, nullptr, opt_page_size},
+    {"columns", required_argument, nullptr, OPT_COLUMNS},
+    {"delimiter", required_argument, nullptr, OPT_DELIMITER},
+    {"time-axis", required_argument, nullptr, OPT_TIME_AXIS},
+    {"time-format", required_argument, nullptr, OPT_TIME_FORMAT},
+    {"time-zone", required_argument, nullptr, OPT_TIME_ZONE},
     {"portable-output", no_argument, nullptr, 'O'},
     {"help-fonts", no_argument, nullptr, opt_help_fonts},
     {"list-fonts", no_argument, nullptr, opt_list_fonts},
@@ -135,6 +146,10 @@ RunState run;
 // The settings a graph is drawn with, as the options have set them.
 GraphSettings drawing_settings() {
   GraphSettings s = gs;
+  // A table's names label the axes that -X and -Y leave unlabelled.
+  const TableGraphText &table = table_graph_text();
+  if (s.x.label == nullptr && table.has_x_label) s.x.label = table.x_label.c_str();
+  if (s.y.label == nullptr && table.has_y_label) s.y.label = table.y_label.c_str();
   if (s.frame.title_font_name == nullptr) {
     if (run.title_font == nullptr) run.title_font = gs.frame.font_name;
     s.frame.title_font_name = run.title_font;
@@ -182,13 +197,17 @@ void process_file(std::FILE *stream, const char *name) {
     delete run.figure;
     run.figure = new Figure(gs);
     run.plot_as_you_go = run.figure->limits_given();
-    if (run.plot_as_you_go) draw_graph(false);
+    table_graph_begin();
+    // The reader comes first: a table's header, which may label the axes,
+    // is read before the graph is drawn or begun.
     make_reader(stream);
+    reader_set_input_name(run.reader, name);
+    if (run.plot_as_you_go) draw_graph(false);
   } else {
     alter_reader_parameters(run.reader, stream, input, attrs, changed);
     changed = AttributeChanges{};
+    reader_set_input_name(run.reader, name);
   }
-  run.reader->input_name = name;
   read_into_graph();
   if (stream != stdin && std::fclose(stream) != 0)
     std::fprintf(stderr, "%s: the input file `%s' could not be closed\n", progname,
@@ -356,6 +375,8 @@ int input_format_code(const char *arg) {
     case 'G': return FORMAT_GNUPLOT;
     case 'e':
     case 'E': return FORMAT_ERRORBAR;
+    case 'c':
+    case 'C': return FORMAT_TABLE;
     default: return -1;
   }
 }
@@ -439,6 +460,11 @@ int take_input_option(int option, int argc, char **argv) {
       input.format = n;
       return 0;
     case 'B': input.auto_bump = !input.auto_bump; return 0;
+    case OPT_COLUMNS: return set_table_columns(optarg);
+    case OPT_DELIMITER: return set_table_delimiter(optarg);
+    case OPT_TIME_AXIS: return set_table_time_axis(optarg);
+    case OPT_TIME_FORMAT: return set_table_time_format(optarg);
+    case OPT_TIME_ZONE: return set_table_time_zone(optarg);
     default: return NOT_MINE;
   }
 }

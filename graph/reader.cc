@@ -16,13 +16,32 @@
 #include "output.h"
 #include "progname.h"
 #include "repeats.h"
+#include "table_input.h"
 #include "printable.h"
 
 namespace {
 
-// gnuplot tables and text with error bars are text streams.
+// gnuplot tables, text with error bars and delimited tables are text
+// streams.
 int stream_format_of(int format) {
-  return format == FORMAT_GNUPLOT || format == FORMAT_ERRORBAR ? STREAM_TEXT : format;
+  return format == FORMAT_GNUPLOT || format == FORMAT_ERRORBAR || format == FORMAT_TABLE
+             ? STREAM_TEXT
+             : format;
+}
+
+// Text (with or without error bars) is read as a table when its first line
+// says so, and a declared table always; a byte-order mark before plain text
+// is passed over.
+void attach_table(Reader *reader) {
+  if (reader->table) table_source_close(reader->table);
+  reader->table = nullptr;
+  const int f = reader->settings.format;
+  if ((f != FORMAT_TEXT && f != FORMAT_ERRORBAR && f != FORMAT_TABLE) || reader->resumed) return;
+  if (table_input_wanted(reader->stream, f == FORMAT_TABLE))
+    reader->table = table_source_open(reader->stream, reader->input_name, f == FORMAT_ERRORBAR,
+                                      reader->settings.auto_abscissa);
+  else
+    table_skip_bom(reader->stream);
 }
 
 // Standard input may be named more than once; what was read ahead of the
@@ -32,6 +51,9 @@ stream_reader *stdin_stream;
 void attach_stream(Reader *reader, std::FILE *input) {
   const int format = stream_format_of(reader->settings.format);
   stream_reader *r;
+  // A table begins at the start of a stream: standard input read again
+  // goes on as the text it was.
+  reader->resumed = input == stdin && stdin_stream != nullptr;
   if (input == stdin) {
     if (stdin_stream == nullptr) {
       stdin_stream = new stream_reader;
@@ -236,7 +258,13 @@ void alter_reader_parameters(Reader *reader, std::FILE *input, const ReaderSetti
   attach_stream(reader, input);
 }
 
+void reader_set_input_name(Reader *reader, const char *name) {
+  reader->input_name = name;
+  attach_table(reader);
+}
+
 void delete_reader(Reader *reader) {
+  if (reader->table) table_source_close(reader->table);
   delete reader->file_stream;
   delete reader;
 }
@@ -246,6 +274,7 @@ static message_kind nonfinite_points{"non-finite points"};
 static message_kind log_dropped_points{"points inappropriate for a log plot"};
 
 void report_suppressed_point_messages() {
+  report_suppressed(&table_bad_rows);
   report_suppressed(&nonfinite_points);
   report_suppressed(&log_dropped_points);
 }
@@ -265,13 +294,16 @@ int read_point(Reader *reader, Point *point) {
     point->xmin = point->xmax = point->ymin = point->ymax = 0.0;
 
     int status;
-    switch (reader->settings.format) {
-      case FORMAT_FLOAT:
-      case FORMAT_DOUBLE:
-      case FORMAT_INT: status = read_binary_point(reader, point); break;
-      case FORMAT_GNUPLOT: status = read_gnuplot_point(reader, point); break;
-      default: status = read_text_point(reader, point); break;
-    }
+    if (reader->table)
+      status = read_table_point(reader, point);
+    else
+      switch (reader->settings.format) {
+        case FORMAT_FLOAT:
+        case FORMAT_DOUBLE:
+        case FORMAT_INT: status = read_binary_point(reader, point); break;
+        case FORMAT_GNUPLOT: status = read_gnuplot_point(reader, point); break;
+        default: status = read_text_point(reader, point); break;
+      }
     if (status != STATUS_POINT) return status;
 
     // A value that cannot be placed on an axis (an infinity, or a NaN in
@@ -381,6 +413,7 @@ int read_and_plot_dataset(Reader *reader, PointPlotter *plotter) {
 void read_and_plot_file(Reader *reader, Multigrapher *multigrapher) {
   PointPlotter plotter;
   point_plotter_init(&plotter, multigrapher);
+  reader->streaming = true;
   // Drawing stays live on slow input: what is held back is drawn before
   // the reader waits for more.
   stream_reader *stream = reader->stream;
@@ -395,4 +428,5 @@ void read_and_plot_file(Reader *reader, Multigrapher *multigrapher) {
   } while (status != STATUS_EOF);
   stream->before_read = nullptr;
   stream->before_read_arg = nullptr;
+  reader->streaming = false;
 }

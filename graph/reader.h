@@ -15,6 +15,7 @@
 #include "stream.h"
 
 struct Multigrapher;
+struct TableSource;
 
 // Input format codes, selected by the first letter of -I. The binary ones
 // are the stream encodings of the same letters; gnuplot tables and text with
@@ -26,6 +27,7 @@ enum {
   FORMAT_INT = STREAM_INTEGER,    // i
   FORMAT_GNUPLOT = 4,             // g
   FORMAT_ERRORBAR = 5,            // e
+  FORMAT_TABLE = 6,               // c: a delimited table (table_input.h)
 };
 
 // Status codes of the point readers.
@@ -61,6 +63,9 @@ struct Reader {
   bool need_break;
   stream_reader *stream;       // the stream reader of `input`
   stream_reader *file_stream;  // owned; used for every input but stdin
+  TableSource *table;          // owned; the input is a table (text formats)
+  bool streaming;              // points are drawn as they are read
+  bool resumed;                // standard input, read before by this run
 };
 
 Reader *new_reader(std::FILE *input, const ReaderSettings &settings, const DatasetAttributes &attrs,
@@ -70,6 +75,9 @@ Reader *new_reader(std::FILE *input, const ReaderSettings &settings, const Datas
 // changed since the last file.
 void alter_reader_parameters(Reader *reader, std::FILE *input, const ReaderSettings &settings,
                              const DatasetAttributes &attrs, const AttributeChanges &changes);
+// Names the input in messages, and finds out whether it is a table (which
+// reads its header): called once the input is attached, before reading.
+void reader_set_input_name(Reader *reader, const char *name);
 void delete_reader(Reader *reader);
 
 int read_point(Reader *reader, Point *point);
