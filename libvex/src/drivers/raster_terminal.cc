@@ -72,7 +72,8 @@ std::uint64_t look_of(Canvas &c) {
   const int stride = cairo_image_surface_get_stride(c.surface);
   std::uint64_t h = 14695981039346656037ull;
   for (int y = 0; y < c.height; ++y) {
-    const auto *row = reinterpret_cast<const std::uint32_t *>(data + static_cast<std::size_t>(y) * stride);
+    const auto *row =
+        reinterpret_cast<const std::uint32_t *>(data + static_cast<std::size_t>(y) * stride);
     for (int x = 0; x < c.width; ++x) h = (h ^ (row[x] & 0xffffffu)) * 1099511628211ull;
   }
   return h;
