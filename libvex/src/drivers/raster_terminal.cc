@@ -120,12 +120,18 @@ void send(TerminalDev *d, bool live, bool final) {
   }
   // Below the last picture of the page, at the start of a line.
   if (final) out += "\r\n";
-  switch (write_guarded(d->bitmap.out, out, d->terminator)) {
+  PictureWrite wrote = write_guarded(d->bitmap.out, out, d->terminator);
+  // A signal cut the picture and the program went on: a live page sends
+  // it whole in its place, the last one at once, others with the next
+  // update.
+  if (wrote == PictureWrite::cut && final && d->live)
+    wrote = write_guarded(d->bitmap.out, out, d->terminator);
+  switch (wrote) {
     case PictureWrite::written:
       d->shown_look = look;
       d->have_shown = true;
       break;
-    case PictureWrite::cut:  // the program went on: the next picture is sent whole
+    case PictureWrite::cut:
       d->have_shown = false;
       d->dirty = true;
       break;

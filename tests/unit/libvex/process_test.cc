@@ -12,10 +12,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +187,82 @@ TEST(Signals, TheProgramsDispositionsAreBackAfterAPicture) {
   }
   sigaction(SIGINT, &was[0], nullptr);
   sigaction(SIGTERM, &was[1], nullptr);
+}
+
+std::atomic<int> interrupts{0};
+void count_interrupt(int) { ++interrupts; }
+
+// A large live kitty picture: many random lines on 1500x1500 pixels,
+// flushed once the rate allows, so that it is sent while the page is open.
+void live_picture(Plotter *p) {
+  vx_openpl_r(p);
+  vx_fspace_r(p, 0, 0, 1, 1);
+  unsigned seed = 1;
+  vx_fmove_r(p, 0.5, 0.5);
+  for (int i = 0; i < 4000; ++i)
+    vx_fcont_r(p, rand_r(&seed) / (RAND_MAX + 1.0), rand_r(&seed) / (RAND_MAX + 1.0));
+  vx_endpath_r(p);
+  const timespec rate{0, 250'000'000};
+  nanosleep(&rate, nullptr);
+  vx_flushpl_r(p);
+}
+
+// A program of its own handler for SIGINT goes on after it: the picture the
+// signal cut is ended, and the page's last picture is sent whole in its
+// place.
+TEST(Signals, AProgramThatGoesOnAfterTheSignalGetsTheLastPictureWhole) {
+  PlotterParams *params = vx_newplparams();
+  vx_setplparam(params, "BITMAPSIZE", "1500x1500");
+  const std::string ref_path = dir() + "/uncut.kitty";
+  FILE *ref_out = std::fopen(ref_path.c_str(), "wb");
+  Plotter *ref = vx_newpl_r("kitty", nullptr, ref_out, stderr, params);
+  ASSERT_NE(ref, nullptr);
+  live_picture(ref);
+  EXPECT_EQ(vx_deletepl_r(ref), 0);
+  std::fclose(ref_out);
+  const std::string uncut = slurp(ref_path);
+
+  struct sigaction own {
+  }, was{};
+  own.sa_handler = count_interrupt;
+  sigaction(SIGINT, &own, &was);
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  // A slow reader: the picture blocks the drawing thread part of the way.
+  std::string got;
+  std::atomic<std::size_t> got_size{0};
+  std::thread reader([&] {
+    char buf[4096];
+    const timespec pause{0, 1'000'000};
+    for (ssize_t k; (k = read(ends[0], buf, sizeof buf)) > 0;) {
+      got.append(buf, static_cast<std::size_t>(k));
+      got_size = got.size();
+      nanosleep(&pause, nullptr);
+    }
+  });
+  const pthread_t drawing = pthread_self();
+  std::thread interrupter([&] {
+    while (got_size < 100000) std::this_thread::yield();
+    pthread_kill(drawing, SIGINT);
+  });
+  FILE *out = fdopen(ends[1], "w");
+  Plotter *p = vx_newpl_r("kitty", nullptr, out, stderr, params);
+  ASSERT_NE(p, nullptr);
+  live_picture(p);
+  EXPECT_EQ(vx_deletepl_r(p), 0);
+  std::fclose(out);
+  interrupter.join();
+  reader.join();
+  sigaction(SIGINT, &was, nullptr);
+  vx_deleteplparams(params);
+
+  EXPECT_EQ(interrupts, 1);
+  const std::string end = "\033\\\033_Gm=0,q=2;\033\\";
+  const std::size_t cut = got.find(end);
+  ASSERT_NE(cut, std::string::npos) << "the cut picture was not ended";
+  EXPECT_LT(cut, got.size() / 2) << "the picture was not cut";
+  EXPECT_EQ(last_picture(got.substr(cut + end.size()), "kitty"), last_picture(uncut, "kitty"));
+  EXPECT_EQ(got.substr(got.size() - 2), "\r\n");
 }
 
 }  // namespace
