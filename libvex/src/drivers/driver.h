@@ -127,6 +127,14 @@ struct DriverOps {
   // outlines were found and loaded); the core strokes the text of one that
   // cannot. Absent: every such font can.
   bool (*has_font)(void *dev, const char *font) = nullptr;
+  // A device that shows the drawing as it grows (a terminal's or a window's
+  // live view) also shows the path still being drawn. After the open path
+  // grows, when wants_open_path says so, open_path is given the whole path
+  // so far and the style it would be painted in; the path only grows until
+  // it ends, and then the next painting, or an empty path, says so.
+  // Absent: a path is seen once it is painted.
+  bool (*wants_open_path)(const void *dev) = nullptr;
+  void (*open_path)(void *dev, const Path &path, const PaintStyle &style) = nullptr;
 };
 
 // A driver's capabilities must agree with its operations: the core hands
@@ -138,6 +146,7 @@ constexpr bool driver_is_consistent(const DriverOps &ops) {
   if ((ops.features & native_text) != 0 && ops.draw_text == nullptr) return false;
   if ((ops.features & feature_extra_stick_fonts) != 0 && (ops.features & feature_stick_fonts) == 0)
     return false;
+  if ((ops.wants_open_path == nullptr) != (ops.open_path == nullptr)) return false;
   return true;
 }
 

@@ -95,15 +95,35 @@ void packer_loop(PdfDoc &d) {
 
 // Waits until the second thread has compressed everything handed to it.
 void drain(PdfDoc &d) {
-  if (!d.packer) return;
+  if (!d.packer || d.packer->orphaned) return;
   Packer &w = *d.packer;
   std::unique_lock<std::mutex> lock(w.m);
   w.cv.wait(lock, [&w] { return w.queue.empty() && !w.busy; });
 }
 
+// Before a fork the thread has compressed what it was given and the lock
+// is held, so that the child takes over a settled stream.
+void packer_rest(void *self) {
+  Packer &w = *static_cast<Packer *>(self);
+  std::unique_lock<std::mutex> lock(w.m);
+  w.cv.wait(lock, [&w] { return w.queue.empty() && !w.busy; });
+  lock.release();
+}
+
+void packer_resume(void *self) { static_cast<Packer *>(self)->m.unlock(); }
+
+void packer_orphan(void *self) {
+  Packer &w = *static_cast<Packer *>(self);
+  w.orphaned = true;
+  w.m.unlock();
+}
+
+constexpr ForkHooks packer_fork_hooks{packer_rest, packer_resume, packer_orphan, 1};
+
 void start_packer(PdfDoc &d) {
   try {
     d.packer = std::make_unique<Packer>();
+    d.packer->watch.start(&packer_fork_hooks, d.packer.get());
     d.packer->thread = std::thread(packer_loop, std::ref(d));
   } catch (...) {
     d.packer.reset();  // no thread to be had: the drawing thread compresses
@@ -117,7 +137,7 @@ void pack(PdfDoc &d, int flush) {
   d.o.clear();
   d.page_text += text.size();
   if (flush == Z_NO_FLUSH && !d.packer && d.page_text >= worker_after) start_packer(d);
-  if (flush == Z_NO_FLUSH && d.packer) {
+  if (flush == Z_NO_FLUSH && d.packer && !d.packer->orphaned) {
     Packer &w = *d.packer;
     {
       std::unique_lock<std::mutex> lock(w.m);

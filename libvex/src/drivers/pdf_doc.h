@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "fork_watch.h"
 #include "ps_out.h"
 
 namespace vx {
@@ -46,13 +47,17 @@ struct PdfFont {
 // A second thread that compresses a large page while it is drawn. While
 // it runs, only it touches the compressor and writes to the output; the
 // drawing thread hands it chunks and waits for it to be idle before it
-// touches either itself.
+// touches either itself. In a child of fork the thread is gone
+// (`orphaned`): the drawing thread compresses, as when no thread could be
+// started, and the thread's state is kept, never ended or destroyed.
 struct Packer {
   std::thread thread;
   std::mutex m;
   std::condition_variable cv;
   std::deque<std::string> queue;
   bool busy = false, stop = false;
+  bool orphaned = false;
+  ForkWatch watch;  // last: it stops watching before the rest goes
 };
 
 struct PdfDoc {
@@ -91,13 +96,17 @@ struct PdfDoc {
   Color16 stroke, fill;
 
   ~PdfDoc() {
-    if (packer) {
+    if (packer && packer->orphaned) {
+      packer->watch.end();
+      keep_for_good(packer.release());
+    } else if (packer) {
       {
         std::lock_guard<std::mutex> lock(packer->m);
         packer->stop = true;
       }
       packer->cv.notify_all();
       packer->thread.join();
+      packer->watch.end();
     }
     if (z_ready) deflateEnd(&z);
   }
