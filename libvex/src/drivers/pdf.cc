@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "pdf_doc.h"
-#include "pdf_type1.h"
+#include "type1_font.h"
 #include "ps_common.h"
 #include "../text/charmaps.h"
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "pdf_doc.h"
-#include "pdf_type1.h"
+#include "type1_font.h"
 #include "../plotter.h"
 #include "../text/metrics.h"
 #include "../text/ps_font_files.h"
@@ -43,24 +43,6 @@ std::pair<int, int> beyond_code(PdfDoc &d, PdfFont &f, char32_t u) {
 }
 
 namespace {
-
-// Six capital letters that name a subset: the same glyphs of the same
-// font give the same tag, so that the output is the same every time.
-std::string subset_tag(const std::string &font, const std::vector<std::string> &glyphs) {
-  std::uint64_t h = 14695981039346656037ull;
-  auto mix = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
-  for (char c : font) mix(static_cast<unsigned char>(c));
-  for (const std::string &g : glyphs) {
-    for (char c : g) mix(static_cast<unsigned char>(c));
-    mix(0);
-  }
-  std::string tag;
-  for (int i = 0; i < 6; i++) {
-    tag.push_back(static_cast<char>('A' + h % 26));
-    h /= 26;
-  }
-  return tag;
-}
 
 void put_hex4(OutBuf &o, unsigned v) {
   static const char hex[] = "0123456789ABCDEF";
