@@ -25,10 +25,13 @@ std::string write_ps(const std::string &name, const char *embed, int pages) {
     vx_ffontsize_r(p, 6);
     const struct {
       const char *font, *text;
-    } labels[] = {{"Helvetica", "Hello, `world' - \xc3\xa9t\xc3\xa9 \xc5\x81\xc3\xb3" "d\xc5\xba"},
-                  {"Times-Italic", "x\\sp2\\ep \xe2\x80\x93 \xe2\x86\x92 \xe2\x88\x9e \xce\xb1\xce\xb2"},
-                  {"Symbol", "abgd"},
-                  {"ZapfDingbats", "3456"}};
+    } labels[] = {
+        {"Helvetica",
+         "Hello, `world' - \xc3\xa9t\xc3\xa9 \xc5\x81\xc3\xb3"
+         "d\xc5\xba"},
+        {"Times-Italic", "x\\sp2\\ep \xe2\x80\x93 \xe2\x86\x92 \xe2\x88\x9e \xce\xb1\xce\xb2"},
+        {"Symbol", "abgd"},
+        {"ZapfDingbats", "3456"}};
     double y = 90;
     for (const auto &l : labels) {
       vx_fontname_r(p, l.font);
@@ -49,10 +52,14 @@ std::string write_ps(const std::string &name, const char *embed, int pages) {
 
 // Ghostscript's rendering, and what it said, with no font of its own.
 std::string render_alone(const std::string &ps, const std::string &png) {
-  return run("gs -dBATCH -dNOPAUSE -dSAFER -dNOFONTMAP -dNOPLATFONTS -sDEVICE=pnggray -r100 "
-             "-sOutputFile=" + png + " " + ps + " > " + png + ".log 2>&1; s=$?; grep -v -e '^GPL' "
-             "-e '^Copyright' -e '^This software' -e '^see the file' -e '^Processing pages' "
-             "-e '^Page ' " + png + ".log; exit $s");
+  return run(
+      "gs -dBATCH -dNOPAUSE -dSAFER -dNOFONTMAP -dNOPLATFONTS -sDEVICE=pnggray -r100 "
+      "-sOutputFile=" +
+      png + " " + ps + " > " + png +
+      ".log 2>&1; s=$?; grep -v -e '^GPL' "
+      "-e '^Copyright' -e '^This software' -e '^see the file' -e '^Processing pages' "
+      "-e '^Page ' " +
+      png + ".log; exit $s");
 }
 
 }  // namespace
@@ -69,9 +76,11 @@ TEST(PsFonts, EmbeddedFontsAreTheDocumentsOwnResources) {
     std::regex resource("%%BeginResource: font ([A-Z]{6})\\+(\\S+)\n");
     for (std::sregex_iterator it(s.begin(), s.end(), resource), end; it != end; ++it)
       EXPECT_TRUE(supplied.insert((*it)[2]).second) << (*it)[2];
-    EXPECT_EQ(supplied, (std::set<std::string>{"Helvetica", "Symbol", "Times-Italic", "ZapfDingbats"}));
-    EXPECT_TRUE(std::regex_search(s, std::regex("%%DocumentSuppliedResources: font [A-Z]{6}\\+Helvetica\n"
-                                                "%%\\+ font [A-Z]{6}\\+Symbol\n")));
+    EXPECT_EQ(supplied,
+              (std::set<std::string>{"Helvetica", "Symbol", "Times-Italic", "ZapfDingbats"}));
+    EXPECT_TRUE(
+        std::regex_search(s, std::regex("%%DocumentSuppliedResources: font [A-Z]{6}\\+Helvetica\n"
+                                        "%%\\+ font [A-Z]{6}\\+Symbol\n")));
     // Subsets of a few glyphs, not the whole fonts (Times-Italic alone is
     // about 90 kB in printable form).
     EXPECT_LT(s.size(), 110000u);
