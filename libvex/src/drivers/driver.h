@@ -80,6 +80,7 @@ struct TextRun {
   struct Fallback {
     std::string generic;  // empty for a run of a native font
     bool bold = false, italic = false;
+    int font = -1;  // the stand-in's number (text/system_fonts.h)
   } fallback;
 };
 

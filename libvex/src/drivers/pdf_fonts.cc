@@ -7,10 +7,12 @@
 #include <cstdio>
 
 #include "pdf_doc.h"
+#include "truetype_subset.h"
 #include "type1_font.h"
 #include "../plotter.h"
 #include "../text/metrics.h"
 #include "../text/ps_font_files.h"
+#include "../text/system_fonts.h"
 
 namespace vx {
 
@@ -49,13 +51,15 @@ void put_hex4(OutBuf &o, unsigned v) {
   for (int shift = 12; shift >= 0; shift -= 4) o.ch(hex[(v >> shift) & 15]);
 }
 
-// A CMap from the font's one-byte codes to UTF-16.
-std::string to_unicode_cmap(const std::vector<std::pair<int, std::uint32_t>> &codes) {
+// A CMap from the font's codes (of one byte, or of two) to UTF-16.
+std::string to_unicode_cmap(const std::vector<std::pair<int, std::uint32_t>> &codes,
+                            bool two_bytes = false) {
   OutBuf o;
   o.put("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
         "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n");
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n");
+  o.put(two_bytes ? "<0000> <FFFF>" : "<00> <FF>");
+  o.put("\nendcodespacerange\n");
   for (std::size_t i = 0; i < codes.size(); i += 100) {
     std::size_t n = std::min<std::size_t>(100, codes.size() - i);
     o.integer(static_cast<long>(n));
@@ -63,8 +67,12 @@ std::string to_unicode_cmap(const std::vector<std::pair<int, std::uint32_t>> &co
     for (std::size_t k = i; k < i + n; k++) {
       static const char hex[] = "0123456789ABCDEF";
       o.ch('<');
-      o.ch(hex[codes[k].first >> 4]);
-      o.ch(hex[codes[k].first & 15]);
+      if (two_bytes) {
+        put_hex4(o, static_cast<unsigned>(codes[k].first));
+      } else {
+        o.ch(hex[codes[k].first >> 4]);
+        o.ch(hex[codes[k].first & 15]);
+      }
       o.put("> <");
       std::uint32_t u = codes[k].second;
       if (u > 0xFFFF) {
@@ -210,6 +218,91 @@ void write_font(PdfDoc &d, PdfFont &f) {
     extra.integer(static_cast<long>(sub.length3));
     stream_object(d, file, extra.str(), sub.data, Z_DEFAULT_COMPRESSION);
   }
+}
+
+void write_standin(PdfDoc &d, const PdfStandIn &s) {
+  SystemFontInfo info;
+  std::set<unsigned> glyphs;
+  std::vector<std::string> numbers;
+  for (const auto &[g, shown] : s.glyphs) {
+    glyphs.insert(g);
+    numbers.push_back(std::to_string(g));
+  }
+  std::string program;
+  const int font = s.system;
+  bool ok = system_font_info(font, &info) &&
+            truetype_subset([font](const char tag[4], std::string *out) {
+              return system_font_table(font, tag, out);
+            }, glyphs, &program);
+  std::string base = subset_tag(info.postscript_name, numbers) + "+" + info.postscript_name;
+  int cid_font = new_object(d), descriptor = new_object(d), file = ok ? new_object(d) : 0;
+  int to_unicode = new_object(d);
+
+  begin_object(d, s.object);
+  OutBuf o;
+  o.put("<< /Type /Font /Subtype /Type0 /BaseFont /");
+  o.put(base);
+  o.put(" /Encoding /Identity-H /DescendantFonts [");
+  ref(o, cid_font);
+  o.put("] /ToUnicode ");
+  ref(o, to_unicode);
+  o.put(" >>\nendobj\n");
+  emit(d, o.str());
+
+  begin_object(d, cid_font);
+  o.clear();
+  o.put("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /");
+  o.put(base);
+  o.put(" /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+        " /FontDescriptor ");
+  ref(o, descriptor);
+  o.put(" /CIDToGIDMap /Identity /W [");
+  for (const auto &[g, shown] : s.glyphs) {
+    o.ch(' ');
+    o.integer(static_cast<long>(g));
+    o.put(" [");
+    o.num(shown.second, 1);
+    o.ch(']');
+  }
+  o.put(" ] >>\nendobj\n");
+  emit(d, o.str());
+
+  begin_object(d, descriptor);
+  o.clear();
+  // Flags: symbolic 4 (the glyphs are named by number), italic 64.
+  o.put("<< /Type /FontDescriptor /FontName /");
+  o.put(base);
+  o.put(" /Flags ");
+  o.integer(4 | (info.italic ? 64 : 0));
+  o.put(" /FontBBox [");
+  for (int i = 0; i < 4; i++) {
+    if (i) o.ch(' ');
+    o.num(info.bbox[i] * 1000, 0);
+  }
+  o.put("] /ItalicAngle ");
+  o.integer(info.italic ? -12 : 0);
+  o.put(" /Ascent ");
+  o.num(info.ascent * 1000, 0);
+  o.put(" /Descent ");
+  o.num(info.descent * 1000, 0);
+  o.put(" /CapHeight ");
+  o.num(info.cap_height * 1000, 0);
+  o.put(" /StemV 80");
+  if (file) {
+    o.put(" /FontFile2 ");
+    ref(o, file);
+  }
+  o.put(" >>\nendobj\n");
+  emit(d, o.str());
+  if (file) {
+    OutBuf extra;
+    extra.put(" /Length1 ");
+    extra.integer(static_cast<long>(program.size()));
+    stream_object(d, file, extra.str(), program, Z_DEFAULT_COMPRESSION);
+  }
+  std::vector<std::pair<int, std::uint32_t>> unicode;
+  for (const auto &[g, shown] : s.glyphs) unicode.emplace_back(static_cast<int>(g), shown.first);
+  stream_object(d, to_unicode, "", to_unicode_cmap(unicode, true), Z_DEFAULT_COMPRESSION);
 }
 
 }  // namespace vx

@@ -368,6 +368,7 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
       one.fallback.generic = generic_family_name(st.generic);
       one.fallback.bold = st.bold;
       one.fallback.italic = st.italic;
+      one.fallback.font = face.system;
       place_run(one, g);
       one.width = length(along) * g.advance;
       one.text.assign(1, '\0');

@@ -10,6 +10,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <cstring>
 #include <map>
@@ -239,6 +240,67 @@ std::string system_font_family(int font) {
   std::lock_guard<std::mutex> lock(s.mutex);
   if (font < 0 || static_cast<std::size_t>(font) >= s.fonts.size()) return "";
   return s.fonts[static_cast<std::size_t>(font)].family;
+}
+
+namespace {
+
+// The face of a font of the table, or null; the lock must be held.
+FT_Face face_of(Store &s, int font) {
+  if (font < 0 || static_cast<std::size_t>(font) >= s.fonts.size()) return nullptr;
+  return s.fonts[static_cast<std::size_t>(font)].face;
+}
+
+}  // namespace
+
+bool system_font_info(int font, SystemFontInfo *out) {
+  Store &s = store();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  FT_Face f = face_of(s, font);
+  if (f == nullptr) return false;
+  const double k = 1.0 / f->units_per_EM;
+  out->units = f->units_per_EM;
+  const char *ps = FT_Get_Postscript_Name(f);
+  std::string name = ps != nullptr ? ps : s.fonts[static_cast<std::size_t>(font)].family;
+  out->postscript_name.clear();
+  for (char c : name)
+    if (c > ' ' && c < 127 && std::strchr("()<>[]{}/%#", c) == nullptr) out->postscript_name += c;
+  if (out->postscript_name.empty()) out->postscript_name = "StandIn";
+  FT_ULong length = 0;
+  out->truetype =
+      FT_IS_SFNT(f) &&
+      FT_Load_Sfnt_Table(f, FT_MAKE_TAG('g', 'l', 'y', 'f'), 0, nullptr, &length) == 0 &&
+      length > 0;
+  out->bbox[0] = f->bbox.xMin * k;
+  out->bbox[1] = f->bbox.yMin * k;
+  out->bbox[2] = f->bbox.xMax * k;
+  out->bbox[3] = f->bbox.yMax * k;
+  out->ascent = f->ascender * k;
+  out->descent = f->descender * k;
+  const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+  out->cap_height = os2 != nullptr && os2->version >= 2 && os2->sCapHeight > 0 ? os2->sCapHeight * k
+                                                                               : 0.7 * out->ascent;
+  out->italic = (f->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+  return true;
+}
+
+unsigned system_glyph_id(int font, char32_t u) {
+  Store &s = store();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  FT_Face f = face_of(s, font);
+  return f != nullptr ? FT_Get_Char_Index(f, u) : 0;
+}
+
+bool system_font_table(int font, const char tag[4], std::string *out) {
+  Store &s = store();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  FT_Face f = face_of(s, font);
+  if (f == nullptr || !FT_IS_SFNT(f)) return false;
+  const FT_ULong t = FT_MAKE_TAG(tag[0], tag[1], tag[2], tag[3]);
+  FT_ULong length = 0;
+  if (FT_Load_Sfnt_Table(f, t, 0, nullptr, &length) != 0) return false;
+  out->assign(length, '\0');
+  return length == 0 ||
+         FT_Load_Sfnt_Table(f, t, 0, reinterpret_cast<FT_Byte *>(out->data()), &length) == 0;
 }
 
 Path system_glyph_outline(int font, char32_t u) {

@@ -44,6 +44,25 @@ std::string system_font_family(int font);
 // the left end of the baseline and y up; filled by the non-zero rule.
 Path system_glyph_outline(int font, char32_t u);
 
+// What a document that embeds a stand-in font needs of it. `truetype` is
+// false for outlines of another kind (CFF), which are not embedded.
+struct SystemFontInfo {
+  std::string postscript_name;    // without blanks; the family's when the font has none
+  bool truetype = false;          // an sfnt with a glyf table
+  double units = 1000;            // per em
+  double bbox[4] = {0, 0, 0, 0};  // em units
+  double ascent = 0, descent = 0, cap_height = 0;  // em units
+  bool italic = false;
+};
+bool system_font_info(int font, SystemFontInfo *out);
+
+// The font's glyph number of a character, 0 when it has none.
+unsigned system_glyph_id(int font, char32_t u);
+
+// The bytes of one table of the font ("glyf", "head", ...); false when it
+// has no such table.
+bool system_font_table(int font, const char tag[4], std::string *out);
+
 // The generic CSS family of a style: "sans-serif", "serif", "monospace".
 const char *generic_family_name(Generic g);
 
