@@ -137,6 +137,49 @@ void write_face(PdfDoc &d, const std::string &base, const PdfFace &fc, int descr
   stream_object(d, to_unicode, "", to_unicode_cmap(unicode), Z_DEFAULT_COMPRESSION);
 }
 
+// What a font descriptor says of a font, in thousandths of the em.
+struct Descriptor {
+  int flags;
+  double bbox[4];
+  double italic_angle, ascent, descent, cap_height, stem_v;
+};
+
+// The descriptor object, naming the embedded program (`file_key` is the
+// kind of program: /FontFile for Type 1, /FontFile2 for TrueType) when
+// there is one.
+void write_descriptor(PdfDoc &d, int object, const std::string &base, const Descriptor &f,
+                      const char *file_key, int file) {
+  begin_object(d, object);
+  OutBuf o;
+  o.put("<< /Type /FontDescriptor /FontName /");
+  o.put(base);
+  o.put(" /Flags ");
+  o.integer(f.flags);
+  o.put(" /FontBBox [");
+  for (int i = 0; i < 4; i++) {
+    if (i) o.ch(' ');
+    o.num(f.bbox[i], 3);
+  }
+  o.put("] /ItalicAngle ");
+  o.num(f.italic_angle, 3);
+  o.put(" /Ascent ");
+  o.num(f.ascent, 3);
+  o.put(" /Descent ");
+  o.num(f.descent, 3);
+  o.put(" /CapHeight ");
+  o.num(f.cap_height, 3);
+  o.put(" /StemV ");
+  o.num(f.stem_v, 3);
+  if (file) {
+    o.ch(' ');
+    o.put(file_key);
+    o.ch(' ');
+    ref(o, file);
+  }
+  o.put(" >>\nendobj\n");
+  emit(d, o.str());
+}
+
 }  // namespace
 
 void write_font(PdfDoc &d, PdfFont &f) {
@@ -178,35 +221,16 @@ void write_font(PdfDoc &d, PdfFont &f) {
   int file = have_program ? new_object(d) : 0;
   for (const PdfFace &fc : f.faces) write_face(d, base, fc, descriptor);
 
-  begin_object(d, descriptor);
-  OutBuf o;
   // Flags: fixed pitch 1, symbolic 4, non-symbolic 32, italic 64.
-  int flags = (program.fixed_pitch ? 1 : 0) | (latin1 ? 32 : 4) | (program.italic_angle != 0 ? 64 : 0);
-  o.put("<< /Type /FontDescriptor /FontName /");
-  o.put(base);
-  o.put(" /Flags ");
-  o.integer(flags);
-  o.put(" /FontBBox [");
-  for (int i = 0; i < 4; i++) {
-    if (i) o.ch(' ');
-    o.num(program.bbox[i], 3);
-  }
-  o.put("] /ItalicAngle ");
-  o.num(program.italic_angle, 3);
-  o.put(" /Ascent ");
-  o.num(program.bbox[3], 3);
-  o.put(" /Descent ");
-  o.num(program.bbox[1], 3);
-  o.put(" /CapHeight ");
-  o.integer(known ? nf.metrics->cap_height : 700);
-  o.put(" /StemV ");
-  o.num(program.stem_v, 3);
-  if (file) {
-    o.put(" /FontFile ");
-    ref(o, file);
-  }
-  o.put(" >>\nendobj\n");
-  emit(d, o.str());
+  Descriptor figures{
+      (program.fixed_pitch ? 1 : 0) | (latin1 ? 32 : 4) | (program.italic_angle != 0 ? 64 : 0),
+      {program.bbox[0], program.bbox[1], program.bbox[2], program.bbox[3]},
+      program.italic_angle,
+      program.bbox[3],
+      program.bbox[1],
+      known ? static_cast<double>(nf.metrics->cap_height) : 700,
+      program.stem_v};
+  write_descriptor(d, descriptor, base, figures, "/FontFile", file);
 
   if (file) {
     OutBuf extra;
@@ -267,33 +291,16 @@ void write_standin(PdfDoc &d, const PdfStandIn &s) {
   o.put(" ] >>\nendobj\n");
   emit(d, o.str());
 
-  begin_object(d, descriptor);
-  o.clear();
   // Flags: symbolic 4 (the glyphs are named by number), italic 64.
-  o.put("<< /Type /FontDescriptor /FontName /");
-  o.put(base);
-  o.put(" /Flags ");
-  o.integer(4 | (info.italic ? 64 : 0));
-  o.put(" /FontBBox [");
-  for (int i = 0; i < 4; i++) {
-    if (i) o.ch(' ');
-    o.num(info.bbox[i] * 1000, 0);
-  }
-  o.put("] /ItalicAngle ");
-  o.integer(info.italic ? -12 : 0);
-  o.put(" /Ascent ");
-  o.num(info.ascent * 1000, 0);
-  o.put(" /Descent ");
-  o.num(info.descent * 1000, 0);
-  o.put(" /CapHeight ");
-  o.num(info.cap_height * 1000, 0);
-  o.put(" /StemV 80");
-  if (file) {
-    o.put(" /FontFile2 ");
-    ref(o, file);
-  }
-  o.put(" >>\nendobj\n");
-  emit(d, o.str());
+  Descriptor figures{4 | (info.italic ? 64 : 0),
+                     {info.bbox[0] * 1000, info.bbox[1] * 1000, info.bbox[2] * 1000,
+                      info.bbox[3] * 1000},
+                     info.italic ? -12.0 : 0.0,
+                     info.ascent * 1000,
+                     info.descent * 1000,
+                     info.cap_height * 1000,
+                     80};
+  write_descriptor(d, descriptor, base, figures, "/FontFile2", file);
   if (file) {
     OutBuf extra;
     extra.put(" /Length1 ");
