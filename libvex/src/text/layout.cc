@@ -358,8 +358,30 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
     r.color = rq.style.pen;
   };
 
+  // The outline of glyph g in installed font `font`, filled in the pen's
+  // colour. A device that fills without the non-zero rule would fill the
+  // counters of letters too: it draws a box, as for a character no font has.
+  auto fill_outline = [&](const PlacedGlyph &g, int font) {
+    if (!(rq.features & feature_fill_rules)) {
+      draw_box(g);
+      boxes++;
+      return;
+    }
+    if (!sink.paint) return;
+    Path outline = system_glyph_outline(font, g.code);
+    if (outline.empty()) return;
+    for (Point &p : outline.pts) p = to_device(g.x + p.x * g.scale, g.y + p.y * g.scale);
+    PaintStyle fill = rq.style;
+    fill.stroke = false;
+    fill.fill = true;
+    fill.fill_color = rq.style.pen;
+    fill.fill_rule = fill_nonzero;
+    fill.dashes.clear();
+    sink.paint(sink.ctx, outline, fill);
+  };
+
   // A glyph of an installed font: named to a device that can, else its
-  // outline filled in the pen's colour.
+  // outline filled.
   auto draw_standin = [&](const PlacedGlyph &g, const Face &face) {
     if ((rq.features & feature_fallback_text) && sink.text) {
       TextRun one;
@@ -376,17 +398,7 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
       sink.text(sink.ctx, one);
       return;
     }
-    if (!sink.paint) return;
-    Path outline = system_glyph_outline(face.system, g.code);
-    if (outline.empty()) return;
-    for (Point &p : outline.pts) p = to_device(g.x + p.x * g.scale, g.y + p.y * g.scale);
-    PaintStyle fill = rq.style;
-    fill.stroke = false;
-    fill.fill = true;
-    fill.fill_color = rq.style.pen;
-    fill.fill_rule = fill_nonzero;
-    fill.dashes.clear();
-    sink.paint(sink.ctx, outline, fill);
+    fill_outline(g, face.system);
   };
 
   for (const PlacedGlyph &g : lay.glyphs) {
@@ -398,7 +410,7 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
     }
     if (face.system >= 0) {
       flush_run();
-      flush_path();
+      if (rq.features & (feature_fill_rules | feature_fallback_text)) flush_path();
       draw_standin(g, face);
       continue;
     }
@@ -431,8 +443,17 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
     int font = face.stroke ? face.hershey : stroke_substitute(face.native);
     unsigned code = g.code;
     if (beyond && !find_stroke_glyph(font, g.code, &font, &code)) {
-      draw_box(g);
-      boxes++;
+      // A glyph of the outlines that this device cannot select, and that
+      // no stroke font has: an installed font's outline in its place.
+      SystemGlyph sg;
+      if ((rq.features & feature_fill_rules) &&
+          find_system_glyph(g.code, fallback_style_of(face.native.c_str()), &sg)) {
+        flush_path();
+        fill_outline(g, sg.font);
+      } else {
+        draw_box(g);
+        boxes++;
+      }
       continue;
     }
     const StrokeGlyph &sg = hershey_glyph(font, code);

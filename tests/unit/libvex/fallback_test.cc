@@ -37,7 +37,7 @@ TEST(Fallback, AGlyphNoFontHasIsTheFilledOutlineOfAnInstalledFont) {
   Drawn d;
   LabelRequest rq;
   rq.font = "Helvetica";
-  rq.features = feature_ps_fonts | feature_unicode_text;
+  rq.features = feature_ps_fonts | feature_unicode_text | feature_fill_rules;
   rq.size = 100;
   rq.style.pen = {0x1000, 0x2000, 0x3000};
   int missing = -1;
@@ -86,6 +86,15 @@ TEST(Fallback, AGlyphNoFontHasIsTheFilledOutlineOfAnInstalledFont) {
   EXPECT_EQ(
       std::count_if(h.paths.begin(), h.paths.end(), [](const auto &p) { return p.second.fill; }),
       3);
+  // A device that cannot fill by the non-zero rule would fill the
+  // counters too: it draws boxes, and says so.
+  Drawn b;
+  rq.features &= ~feature_fill_rules;
+  draw_label(rq, label, recording(&b), &missing);
+  EXPECT_EQ(missing, 3);
+  EXPECT_EQ(
+      std::count_if(b.paths.begin(), b.paths.end(), [](const auto &p) { return p.second.fill; }),
+      0);
 }
 
 TEST(Fallback, ADeviceThatNamesFontsIsGivenTheInstalledFontsFamily) {
