@@ -72,6 +72,7 @@ struct ParamInfo {
 const ParamInfo param_table[] = {
     {"BG_COLOR", "white", is_color},
     {"BITMAPSIZE", "570x570", is_bitmap_size},
+    {"EMBED_FONTS", "no", is_yes_no},
     {"EMULATE_COLOR", "no", is_yes_no},
     {"MAX_LINE_LENGTH", "500", is_line_length},
     {"META_PORTABLE", "no", is_yes_no},

@@ -71,6 +71,17 @@ struct TextRun {
   // zero when size and angle say it all. A driver that cannot draw such
   // text may use size and angle alone.
   Point along_em{0, 0}, across_em{0, 0};
+  // A run in an installed font that stands in for characters no font of
+  // the label's chain has: `font` is then that font's family, each byte of
+  // `text` is 0 and `chars` holds the characters. Here are the generic
+  // family ("sans-serif", "serif", "monospace"), weight and slant of the
+  // label's font. Only a driver with feature_fallback_text is given such
+  // runs; the others are given the glyphs' outlines, filled.
+  struct Fallback {
+    std::string generic;  // empty for a run of a native font
+    bool bold = false, italic = false;
+    int font = -1;  // the stand-in's number (text/system_fonts.h)
+  } fallback;
 };
 
 // The device page: the core maps the drawing area (the largest centred
@@ -96,6 +107,7 @@ enum Feature : unsigned {
   feature_multiple_pages = 1u << 10,  // the file holds several pages
   feature_paper = 1u << 11,  // the page is the PAGESIZE paper: its offsets apply
   feature_unicode_text = 1u << 12,  // draws any glyph of the PostScript fonts' outlines
+  feature_fallback_text = 1u << 13,  // names installed fonts for TextRun::fallback runs
 };
 
 // One format's operations. Drivers fill it with designated initializers

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -44,6 +45,15 @@ struct PdfFont {
   int next_code = 256;          // the next free code of the last face
 };
 
+// An installed font that stands in for characters the PostScript fonts
+// lack: a CID font whose two-byte codes are the font's glyph numbers,
+// embedded as a TrueType subset.
+struct PdfStandIn {
+  int system = -1;  // its number among the stand-ins (text/system_fonts.h)
+  int object = 0;   // the font dictionary
+  std::map<unsigned, std::pair<char32_t, double>> glyphs;  // number -> character, width
+};
+
 // A second thread that compresses a large page while it is drawn. While
 // it runs, only it touches the compressor and writes to the output; the
 // drawing thread hands it chunks and waits for it to be idle before it
@@ -72,6 +82,7 @@ struct PdfDoc {
   std::vector<std::uint64_t> xref{0, 0, 0};  // offset of each object; 0 is unused
   std::vector<int> pages;          // page objects, in order
   std::vector<PdfFont> fonts;
+  std::vector<PdfStandIn> standins;
   double width = 612, height = 792;
 
   // The page being drawn.
@@ -88,6 +99,7 @@ struct PdfDoc {
   std::uint64_t content_at = 0;    // where its object begins
   std::uint64_t content_start = 0; // where its data begins
   std::set<std::pair<std::size_t, std::size_t>> page_faces;  // font, face
+  std::set<std::size_t> page_standins;
 
   // Graphics state in effect on the page.
   bool have_style = false;
@@ -134,6 +146,8 @@ PdfFace &face(PdfDoc &d, PdfFont &f, std::size_t k);
 std::pair<int, int> beyond_code(PdfDoc &d, PdfFont &f, char32_t u);
 // The font's dictionaries, descriptor, Unicode maps and embedded subset.
 void write_font(PdfDoc &d, PdfFont &f);
+// The same for a stand-in font.
+void write_standin(PdfDoc &d, const PdfStandIn &s);
 
 }  // namespace vx
 

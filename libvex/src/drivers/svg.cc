@@ -295,6 +295,22 @@ void put_font(OutBuf &o, const std::string &name) {
   else if (name.find("Oblique") != std::string::npos) o.put(" font-style=\"oblique\"");
 }
 
+// The installed font that stands in for characters the PostScript fonts
+// lack, then the generic family, so that a renderer without it takes
+// whatever font of that look it has.
+void put_fallback_font(OutBuf &o, const TextRun &run) {
+  o.put(" font-family=\"");
+  if (!run.font.empty() && run.font.find_first_of("'\"&<>") == std::string::npos) {
+    o.ch('\'');
+    o.put(run.font);
+    o.put("',");
+  }
+  o.put(run.fallback.generic);
+  o.ch('"');
+  if (run.fallback.bold) o.put(" font-weight=\"bold\"");
+  if (run.fallback.italic) o.put(" font-style=\"italic\"");
+}
+
 void text(void *dev, const TextRun &run) {
   SvgDoc &d = doc(dev);
   end_uses(d);
@@ -322,7 +338,8 @@ void text(void *dev, const TextRun &run) {
     o.ch(')');
   }
   o.put("\" xml:space=\"preserve\"");
-  put_font(o, run.font);
+  if (run.fallback.generic.empty()) put_font(o, run.font);
+  else put_fallback_font(o, run);
   o.put(" font-size=\"");
   o.num(run.size, 3);
   o.put("\" fill=\"");
@@ -360,7 +377,8 @@ int finish(void *dev) {
 
 extern constexpr DriverOps driver_svg = {
     .features = feature_curves | feature_dashes | feature_fill_rules | feature_wide_lines |
-                feature_settable_bg | feature_ps_fonts | feature_hershey_fonts | feature_unicode_text,
+                feature_settable_bg | feature_ps_fonts | feature_hershey_fonts | feature_unicode_text |
+                feature_fallback_text,
     .default_line_width = 0.6,
     .page_size = page_size,
     .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {

@@ -73,7 +73,8 @@ static void draw(Plotter *p, struct output *o, int many, int keep_open) {
   check(o, vx_alabel_r(p, 'c', 'c', "Stroke x\\sp2\\ep \\*a"));
   check(o, vx_fontname_r(p, "Helvetica") < 0 ? -1 : 0);
   check(o, vx_fmove_r(p, 50, 20));
-  check(o, vx_alabel_r(p, 'c', 'b', "Helvetica label"));
+  /* Subscript zero and a snowman come from an installed font. */
+  check(o, vx_alabel_r(p, 'c', 'b', "Helvetica label x\xe2\x82\x80 \xe2\x98\x83"));
   check(o, vx_fontname_r(p, "Times-Italic") < 0 ? -1 : 0);
   check(o, vx_ftextangle_r(p, 30) < 0 ? -1 : 0);
   check(o, vx_fmove_r(p, 20, 10));
