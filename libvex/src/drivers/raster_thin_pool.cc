@@ -150,6 +150,10 @@ void worker_loop(ThinPool &p, std::size_t index) {
     }
     // Its turn: no other thread touches the pixels until `blended` moves on.
     blend_job(p, mask, job, painted, w);
+    // The job's memory goes before the job counts as done: a pool at rest
+    // is then in no allocator's lock, which a child of fork would inherit
+    // held (not every allocator takes its locks around a fork).
+    job = ThinJob{};
     {
       std::lock_guard<std::mutex> lock(p.m);
       ++p.blended;
