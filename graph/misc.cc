@@ -62,6 +62,14 @@ struct Bounds {
     take(s.x1, s.y1);
   }
 
+  // An end of an error bar: one cut at a logarithmic axis (minus
+  // infinity) reaches whatever the axis's lower limit becomes.
+  static void widen(double *lo, double *hi, bool spec_lo, bool spec_hi, double v) {
+    if (!std::isfinite(v)) return;
+    if (!spec_lo) *lo = std::min(*lo, v);
+    if (!spec_hi) *hi = std::max(*hi, v);
+  }
+
   void take(double x, double y) {
     if (!spec_min_x && x < lo_x) lo_x = x;
     if (!spec_max_x && x > hi_x) hi_x = x;
@@ -83,14 +91,14 @@ struct Bounds {
       double lo = transpose_axes ? q.xmin : q.ymin;
       double hi = transpose_axes ? q.xmax : q.ymax;
       if (bar_y) {
-        if (!spec_min_y) lo_y = std::min({lo_y, lo, hi});
-        if (!spec_max_y) hi_y = std::max({hi_y, lo, hi});
+        widen(&lo_y, &hi_y, spec_min_y, spec_max_y, lo);
+        widen(&lo_y, &hi_y, spec_min_y, spec_max_y, hi);
       }
       lo = transpose_axes ? q.ymin : q.xmin;
       hi = transpose_axes ? q.ymax : q.xmax;
       if (bar_x) {
-        if (!spec_min_x) lo_x = std::min({lo_x, lo, hi});
-        if (!spec_max_x) hi_x = std::max({hi_x, lo, hi});
+        widen(&lo_x, &hi_x, spec_min_x, spec_max_x, lo);
+        widen(&lo_x, &hi_x, spec_min_x, spec_max_x, hi);
       }
     }
     prev_x = x, prev_y = y;
