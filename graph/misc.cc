@@ -18,8 +18,10 @@ namespace {
 enum { MODE_POINT = 0, MODE_CLIP_ONE = 1, MODE_CLIP_TWO = 2 };
 
 // What of the segment from the last point to this one counts: 0, nothing;
-// 1, the point itself (its second end); 2, both ends of *s, clipped.
-int compute_relevant_points(Segment *s, int mode, const ClipBox &box) {
+// 1, the point itself (its second end); 2, both ends of *s, clipped. Out
+// of line: the walk over runs of plain points comes here only for what
+// the limits cut, and its loop stays small without it.
+[[gnu::noinline]] int compute_relevant_points(Segment *s, int mode, const ClipBox &box) {
   if (mode == MODE_POINT) return clip_outcode(box, s->x1, s->y1) != 0 ? 0 : 1;
   // Both ends inside the box (and numbers): the clipper would keep the
   // segment as it is.
