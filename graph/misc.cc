@@ -18,8 +18,10 @@ namespace {
 enum { MODE_POINT = 0, MODE_CLIP_ONE = 1, MODE_CLIP_TWO = 2 };
 
 // What of the segment from the last point to this one counts: 0, nothing;
-// 1, the point itself (its second end); 2, both ends of *s, clipped.
-int compute_relevant_points(Segment *s, int mode, const ClipBox &box) {
+// 1, the point itself (its second end); 2, both ends of *s, clipped. Out
+// of line: the walk over runs of plain points comes here only for what
+// the limits cut, and its loop stays small without it.
+[[gnu::noinline]] int compute_relevant_points(Segment *s, int mode, const ClipBox &box) {
   if (mode == MODE_POINT) return clip_outcode(box, s->x1, s->y1) != 0 ? 0 : 1;
   // Both ends inside the box (and numbers): the clipper would keep the
   // segment as it is.
@@ -62,6 +64,14 @@ struct Bounds {
     take(s.x1, s.y1);
   }
 
+  // An end of an error bar: one cut at a logarithmic axis (minus
+  // infinity) reaches whatever the axis's lower limit becomes.
+  static void widen(double *lo, double *hi, bool spec_lo, bool spec_hi, double v) {
+    if (!std::isfinite(v)) return;
+    if (!spec_lo) *lo = std::min(*lo, v);
+    if (!spec_hi) *hi = std::max(*hi, v);
+  }
+
   void take(double x, double y) {
     if (!spec_min_x && x < lo_x) lo_x = x;
     if (!spec_max_x && x > hi_x) hi_x = x;
@@ -83,14 +93,14 @@ struct Bounds {
       double lo = transpose_axes ? q.xmin : q.ymin;
       double hi = transpose_axes ? q.xmax : q.ymax;
       if (bar_y) {
-        if (!spec_min_y) lo_y = std::min({lo_y, lo, hi});
-        if (!spec_max_y) hi_y = std::max({hi_y, lo, hi});
+        widen(&lo_y, &hi_y, spec_min_y, spec_max_y, lo);
+        widen(&lo_y, &hi_y, spec_min_y, spec_max_y, hi);
       }
       lo = transpose_axes ? q.ymin : q.xmin;
       hi = transpose_axes ? q.ymax : q.xmax;
       if (bar_x) {
-        if (!spec_min_x) lo_x = std::min({lo_x, lo, hi});
-        if (!spec_max_x) hi_x = std::max({hi_x, lo, hi});
+        widen(&lo_x, &hi_x, spec_min_x, spec_max_x, lo);
+        widen(&lo_x, &hi_x, spec_min_x, spec_max_x, hi);
       }
     }
     prev_x = x, prev_y = y;

@@ -54,6 +54,34 @@ int clip_line(Multigrapher *mg, double *x0_p, double *y0_p, double *x1_p, double
   return clip_segment(limits_box(mg, 1), x0_p, y0_p, x1_p, y1_p);
 }
 
+// An error bar from lo to hi across the axis `t` at `at` on the other axis
+// (horizontal: along the x axis), with a serif at each end. An end cut at
+// a logarithmic axis (minus infinity) stands at the axis's lower limit,
+// without a serif.
+struct Bar {
+  const Transform *t;
+  double at, lo, hi;
+  bool horizontal;
+};
+
+static void draw_bar(Plotter *pl, const Bar &bar, double h) {
+  const bool cut_lo = bar.lo == -HUGE_VAL, cut_hi = bar.hi == -HUGE_VAL;
+  const double limit = map_data(bar.t, bar.t->data_min);
+  double lo = cut_lo ? limit : map_data(bar.t, bar.lo);
+  double hi = cut_hi ? limit : map_data(bar.t, bar.hi);
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return;
+  const double a = bar.at;
+  if (bar.horizontal) {
+    if (!cut_lo) vx_fline_r(pl, lo, a - h, lo, a + h);
+    vx_fline_r(pl, lo, a, hi, a);
+    if (!cut_hi) vx_fline_r(pl, hi, a - h, hi, a + h);
+  } else {
+    if (!cut_lo) vx_fline_r(pl, a - h, lo, a + h, lo);
+    vx_fline_r(pl, a, lo, a, hi);
+    if (!cut_hi) vx_fline_r(pl, a - h, hi, a + h, hi);
+  }
+}
+
 void plot_errorbar(Multigrapher *mg, const Point *p) {
   if (!p->have_x_errorbar && !p->have_y_errorbar) return;
   Plotter *pl = mg->plotter;
@@ -62,24 +90,8 @@ void plot_errorbar(Multigrapher *mg, const Point *p) {
   vx_linemod_r(pl, "solid");
   // A serif is as long as a marker is wide.
   double h = 0.5 * p->symbol_size * plot_size(mg->layout);
-  if (p->have_x_errorbar) {
-    double y = map_data(yt, p->y);
-    double lo = map_data(xt, p->xmin), hi = map_data(xt, p->xmax);
-    if (std::isfinite(lo) && std::isfinite(hi)) {
-      vx_fline_r(pl, lo, y - h, lo, y + h);
-      vx_fline_r(pl, lo, y, hi, y);
-      vx_fline_r(pl, hi, y - h, hi, y + h);
-    }
-  }
-  if (p->have_y_errorbar) {
-    double x = map_data(xt, p->x);
-    double lo = map_data(yt, p->ymin), hi = map_data(yt, p->ymax);
-    if (std::isfinite(lo) && std::isfinite(hi)) {
-      vx_fline_r(pl, x - h, lo, x + h, lo);
-      vx_fline_r(pl, x, lo, x, hi);
-      vx_fline_r(pl, x - h, hi, x + h, hi);
-    }
-  }
+  if (p->have_x_errorbar) draw_bar(pl, {xt, map_data(yt, p->y), p->xmin, p->xmax, true}, h);
+  if (p->have_y_errorbar) draw_bar(pl, {yt, map_data(xt, p->x), p->ymin, p->ymax, false}, h);
   vx_restorestate_r(pl);
 }
 

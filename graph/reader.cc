@@ -215,6 +215,13 @@ inline bool to_log(double *v) {
   return true;
 }
 
+// An end of an error bar on a logarithmic axis; one at zero or below has
+// no logarithm and becomes minus infinity: the bar reaches the axis's
+// lower limit, where it is cut.
+inline void bar_to_log(double *v) {
+  if (!to_log(v)) *v = -HUGE_VAL;
+}
+
 template <typename T>
 inline void exchange(T &a, T &b) {
   T t = a;
@@ -319,21 +326,24 @@ int read_point(Reader *reader, Point *point) {
       continue;
     }
 
+    // Only a point whose own value has no logarithm is dropped; it is
+    // named with the values that were read.
+    const double read_x = point->x, read_y = point->y;
     bool keep = true;
     if (reader->log_axis & 1) {
       keep = to_log(&point->x);
-      if (keep && point->have_x_errorbar) keep = to_log(&point->xmin) && to_log(&point->xmax);
+      if (keep && point->have_x_errorbar) bar_to_log(&point->xmin), bar_to_log(&point->xmax);
     }
     if (keep && (reader->log_axis & 2)) {
       keep = to_log(&point->y);
-      if (keep && point->have_y_errorbar) keep = to_log(&point->ymin) && to_log(&point->ymax);
+      if (keep && point->have_y_errorbar) bar_to_log(&point->ymin), bar_to_log(&point->ymax);
     }
     if (!keep) {
       if (message_wanted(&log_dropped_points)) {
         before_message(reader);
         std::fprintf(stderr,
                      "%s: the inappropriate point (%g,%g) is dropped, as this is a log plot\n",
-                     progname, point->x, point->y);
+                     progname, read_x, read_y);
       }
       reader->need_break = true;
       continue;

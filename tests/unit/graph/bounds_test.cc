@@ -157,6 +157,12 @@ TEST(DataBounds, ErrorBarsOfVisiblePointsAreIncluded)
   EXPECT_EQ(l.y_min, 3);
   EXPECT_EQ(l.y_max, 7);
   EXPECT_EQ(l.x_min, 1);
+  // A bar cut at a logarithmic axis (its end at minus infinity) leaves
+  // that side of the bounds to the rest.
+  b.ymin = -HUGE_VAL;
+  l = bounds({a, b}, none);
+  EXPECT_EQ(l.y_min, 1.5);
+  EXPECT_EQ(l.y_max, 10);
 }
 
 }  // namespace

@@ -294,14 +294,22 @@ TEST(ReaderText, LogarithmicAxesDropNonpositiveValues)
   r = read_all("1 10\n2 -1\n3 100\n", o);
   expect_points(r, {{1, 1, false, 1}, {3, 2, false, 1}});
 
-  // An error bar reaching zero or below drops the point on a log y axis.
+  // An error bar reaching zero or below keeps its point on a log y axis:
+  // the end without a logarithm is minus infinity, cut at the axis.
   o.format = FORMAT_ERRORBAR;
-  r = read_all("1 10 5\n2 10 10\n", o);
-  ASSERT_EQ(r.points.size(), 1u);
+  r = read_all("1 10 5\n2 10 10\n3 10 12\n", o);
+  ASSERT_EQ(r.points.size(), 3u);
   EXPECT_DOUBLE_EQ(r.points[0].ymin, std::log10(5.0));
   EXPECT_DOUBLE_EQ(r.points[0].ymax, std::log10(15.0));
-  // The message quotes the values as far as they were converted: y is 1.
-  EXPECT_EQ(r.messages, "graph: the inappropriate point (2,1) is dropped, as this is a log plot\n");
+  EXPECT_EQ(r.points[1].ymin, -HUGE_VAL);
+  EXPECT_EQ(r.points[2].ymin, -HUGE_VAL);
+  EXPECT_DOUBLE_EQ(r.points[2].ymax, std::log10(22.0));
+  EXPECT_EQ(r.messages, "");
+  // A point dropped from a log axis is named with the values read, also
+  // when the first of them had a logarithm.
+  o.log_axis = 3;
+  r = read_all("100 -1 1\n", o);
+  EXPECT_EQ(r.messages, "graph: the inappropriate point (100,-1) is dropped, as this is a log plot\n");
 
   // The conversion comes before transposition: bit 1 is the value read first.
   Options t;
