@@ -76,6 +76,7 @@ const struct option long_options[] = {
     {"frame-line-width", required_argument, nullptr, OPT_FRAME_LINE_WIDTH},
     {"frame-color", required_argument, nullptr, OPT_FRAME_COLOR},
     {"max-line-length", required_argument, nullptr, opt_max_line_length},
+    {"no-simplify", no_argument, nullptr, opt_no_simplify},
     {"pen-colors", required_argument, nullptr, OPT_PEN_COLORS},
     {"reposition", required_argument, nullptr, OPT_REPOSITION},
     {"rotation", required_argument, nullptr, opt_rotation},
@@ -112,6 +113,7 @@ struct PageSettings {
   const char *meta_portable = nullptr;
   const char *page_size = nullptr;
   const char *rotation = nullptr;
+  const char *simplify = nullptr;
   bool save_screen = false;
 };
 
@@ -247,7 +249,8 @@ void set_up_graph(double x_min, double x_max, double y_min, double y_max) {
   if (run.multigrapher == nullptr) {
     run.multigrapher = new_multigrapher(
         front.output_format, page.bg_color, page.bitmap_size, page.emulate_color,
-        page.max_line_length, page.meta_portable, page.page_size, page.rotation, page.save_screen);
+        page.max_line_length, page.meta_portable, page.page_size, page.rotation, page.save_screen,
+        page.simplify);
     if (run.multigrapher == nullptr) fatal_device_open();
   }
   Multigrapher *mg = run.multigrapher;
@@ -509,6 +512,7 @@ const PageParam page_params[] = {
     {"META_PORTABLE", &PageSettings::meta_portable},
     {"PAGESIZE", &PageSettings::page_size},
     {"ROTATION", &PageSettings::rotation},
+    {"SIMPLIFY", &PageSettings::simplify},
 };
 
 // The plotter's page: parameters kept until the plotter is made.

@@ -100,7 +100,8 @@ struct Multigrapher {
 Multigrapher *new_multigrapher(const char *output_format, const char *bg_color,
                                const char *bitmap_size, const char *emulate_color,
                                const char *max_line_length, const char *meta_portable,
-                               const char *page_size, const char *rotation_angle, int save_screen);
+                               const char *page_size, const char *rotation_angle, int save_screen,
+                               const char *simplify = nullptr);
 int delete_multigrapher(Multigrapher *multigrapher);
 void begin_graph(Multigrapher *multigrapher, double scale, double trans_x, double trans_y);
 void end_graph(Multigrapher *multigrapher);

@@ -13,7 +13,8 @@
 Multigrapher *new_multigrapher(const char *output_format, const char *bg_color,
                                const char *bitmap_size, const char *emulate_color,
                                const char *max_line_length, const char *meta_portable,
-                               const char *page_size, const char *rotation_angle, int save_screen) {
+                               const char *page_size, const char *rotation_angle, int save_screen,
+                               const char *simplify) {
   Multigrapher *multigrapher = static_cast<Multigrapher *>(xcalloc(1, sizeof(Multigrapher)));
 
   PlotterParams *params = vx_newplparams();
@@ -24,6 +25,7 @@ Multigrapher *new_multigrapher(const char *output_format, const char *bg_color,
   vx_setplparam(params, "META_PORTABLE", meta_portable);
   vx_setplparam(params, "PAGESIZE", page_size);
   vx_setplparam(params, "ROTATION", rotation_angle);
+  if (simplify != nullptr) vx_setplparam(params, "SIMPLIFY", simplify);
 
   Plotter *plotter = vx_newpl_r(output_format, nullptr, stdout, stderr, params);
   vx_deleteplparams(params);
