@@ -153,6 +153,12 @@ class LineSimplifier {
     const double len = std::hypot(ex, ey);
     if (!(len > 0)) return;
     const double cx = ex / len, cy = ey / len;
+    if (have_dir_ && !have_last_) {
+      // The corner at the anchor, a kept point: when it is sharp, the
+      // point after it is kept too, so that it is drawn as it was.
+      const double turn = std::atan2(std::fabs(dx_ * cy - dy_ * cx), dx_ * cx + dy_ * cy);
+      if (turn > 3 * lim_.max_turn) keep_next_ = true;
+    }
     if (have_dir_ && have_last_) {
       const double dot = dx_ * cx + dy_ * cy, cross = dx_ * cy - dy_ * cx;
       const double turn = std::atan2(std::fabs(cross), dot);
