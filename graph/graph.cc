@@ -83,6 +83,7 @@ const struct option long_options[] = {
     {"frame-line-width", required_argument, nullptr, OPT_FRAME_LINE_WIDTH},
     {"frame-color", required_argument, nullptr, OPT_FRAME_COLOR},
     {"max-line-length", required_argument, nullptr, opt_max_line_length},
+    {"no-simplify", no_argument, nullptr, opt_no_simplify},
     {"pen-colors", required_argument, nullptr, OPT_PEN_COLORS},
     {"reposition", required_argument, nullptr, OPT_REPOSITION},
     {"rotation", required_argument, nullptr, opt_rotation},
@@ -415,6 +416,7 @@ const PageParam page_params[] = {
     {"META_PORTABLE", &PageSettings::meta_portable},
     {"PAGESIZE", &PageSettings::page_size},
     {"ROTATION", &PageSettings::rotation},
+    {"SIMPLIFY", &PageSettings::simplify},
 };
 
 // The plotter's page: parameters kept until the plotter is made.

@@ -14,6 +14,7 @@ Multigrapher *new_multigrapher(const char *output_format, const PageSettings &pa
   vx_setplparam(params, "META_PORTABLE", page.meta_portable);
   vx_setplparam(params, "PAGESIZE", page.page_size);
   vx_setplparam(params, "ROTATION", page.rotation);
+  if (page.simplify != nullptr) vx_setplparam(params, "SIMPLIFY", page.simplify);
 
   Plotter *plotter = vx_newpl_r(output_format, nullptr, stdout, stderr, params);
   vx_deleteplparams(params);

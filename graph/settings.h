@@ -13,6 +13,7 @@ struct PageSettings {
   const char *meta_portable = nullptr;
   const char *page_size = nullptr;
   const char *rotation = nullptr;
+  const char *simplify = nullptr;
   bool save_screen = false;
 };
 

@@ -113,6 +113,10 @@ static void reset_state(vx_plotter *p) {
   p->path.clear();
   p->run_points = 0;
   p->compound = false;
+  p->held.clear();
+  p->line_state = vx_plotter::LineState::counting;
+  p->simplifier_open = false;
+  p->dash_first = false;
 }
 
 static bool create_device(vx_plotter *p) {
@@ -136,6 +140,8 @@ vx_plotter *new_plotter(const FormatEntry *f, std::FILE *out, std::FILE *err,
   p->emulate_color = param_yes(&p->params, "EMULATE_COLOR");
   p->max_line_length = std::atoi(param_get(&p->params, "MAX_LINE_LENGTH"));
   parse_text_encoding(param_get(&p->params, "TEXT_ENCODING"), &p->text_encoding);
+  if (!param_no(&p->params, "SIMPLIFY")) p->simplify_tolerance = f->simplify_tolerance;
+  p->simplify_grid = f->simplify_grid;
   if (f->ops == nullptr) {
     // Labels are measured (vx_flabelwidth_r, the advance of the current
     // point) in the default font of the formats a metafile is most often

@@ -78,6 +78,7 @@ const ParamInfo param_table[] = {
     {"META_PORTABLE", "no", is_yes_no},
     {"PAGESIZE", "letter", is_page_size},
     {"ROTATION", "0", is_rotation},
+    {"SIMPLIFY", "yes", is_yes_no},
     {"GIF_ANIMATION", "yes", is_yes_no},
     {"GIF_ITERATIONS", "0", is_nonnegative_int},
     {"GIF_DELAY", "0", is_nonnegative_int},
@@ -147,6 +148,11 @@ const char *param_get(const vx_plotter_params *params, const char *name) {
 bool param_yes(const vx_plotter_params *params, const char *name) {
   const char *v = param_get(params, name);
   return v != nullptr && strcasecmp(v, "yes") == 0;
+}
+
+bool param_no(const vx_plotter_params *params, const char *name) {
+  const char *v = param_get(params, name);
+  return v != nullptr && strcasecmp(v, "no") == 0;
 }
 
 void params_validate(vx_plotter_params *params, std::FILE *err) {

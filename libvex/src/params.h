@@ -24,6 +24,9 @@ const char *param_get(const vx_plotter_params *params, const char *name);
 // True when the parameter's value is "yes" (in any letter case).
 bool param_yes(const vx_plotter_params *params, const char *name);
 
+// True when the parameter's value is "no" (in any letter case).
+bool param_no(const vx_plotter_params *params, const char *name);
+
 // Checks every known parameter of `params`; each bad value is reported on
 // `err` as disregarded and removed, so that its default holds.
 void params_validate(vx_plotter_params *params, std::FILE *err);

@@ -3,6 +3,7 @@
 #ifndef VEX_PLOTTER_H
 #define VEX_PLOTTER_H
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "drivers/meta.h"
 #include "params.h"
 #include "path.h"
+#include "simplify.h"
 #include "state.h"
 #include "text/utf8.h"
 
@@ -87,6 +89,25 @@ struct vx_plotter {
   bool compound = false;  // endsubpath was called: a move keeps the path
   bool filled_path = false;  // the path was begun with a fill level set
   bool open_shown = false;   // the device has been shown the open path
+
+  // Long polylines (see simplify.h): the tolerance of the format, in device
+  // units (0 when the format or SIMPLIFY keeps every point), and the
+  // polyline of the current subpath. Up to the threshold its pieces of
+  // MAX_LINE_LENGTH are held, so that a short polyline is painted exactly
+  // as given when it ends; beyond it, its points go through the simplifier,
+  // or, when it is dashed, the core dashes each piece and simplifies the
+  // dashes (so that the dash pattern falls where it always did).
+  enum class LineState : std::uint8_t { counting, simplifying, as_given };
+  double simplify_tolerance = 0;
+  double simplify_grid = 0;  // the step of the coordinates the format writes
+  LineState line_state = LineState::counting;
+  long long line_points = 0;  // points of the polyline so far
+  std::vector<vx::Path> held;  // its pieces cut but not yet painted
+  vx::LineSimplifier simplifier;
+  vx::SimplifyLimits simplify_limits;  // of the polyline's style
+  bool simplifier_open = false;  // a run of lines is going through it
+  bool dash_first = false;  // the path is painted as simplified dashes
+  std::size_t subpath_op = 0, subpath_pt = 0;  // where the polyline begins in `path`
 };
 
 #endif

@@ -29,6 +29,11 @@ struct FormatEntry {
   HelpList help;
   FontListing fonts;
   const char *fonts_note;  // lines that --help-fonts adds after the names, or null
+  // How far, in device units, dropping a point of a long polyline may move
+  // the drawn line (see simplify.h); 0 keeps every point.
+  double simplify_tolerance = 0;
+  // The step of the coordinates the format writes, in device units (0: exact).
+  double simplify_grid = 0;
 };
 
 // The entry for a format name, or null when the name is unknown.
