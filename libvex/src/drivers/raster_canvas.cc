@@ -8,6 +8,7 @@
 #include "raster_fill.h"
 #include "raster_fonts.h"
 #include "raster_lines.h"
+#include "raster_scan_fill.h"
 #include "raster_thin.h"
 #include "raster_thinner.h"
 
@@ -350,6 +351,28 @@ void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
       blend_mask(t, c.mask, style.fill_color);
       cairo_surface_mark_dirty(c.surface);
       c.drawn = true;
+      return;
+    }
+  }
+  // A large polygon whose edges cross each row many times is filled by the
+  // scanline filler (see raster_scan_fill.h), and its thin outline drawn by
+  // the thin-line painter: the general stroker would take as long over it.
+  const bool own_pixels = c.thin_lines && cairo_image_surface_get_data(c.surface) != nullptr;
+  if (style.fill && own_pixels) {
+    const PixelTarget t = pixels_of(c);
+    if (mask_scan_fill(t, c.mask, path, c.height, style.fill_rule != fill_nonzero, c.antialias)) {
+      blend_mask(t, c.mask, style.fill_color);
+      cairo_surface_mark_dirty(c.surface);
+      c.drawn = true;
+      if (!style.stroke) return;
+      if (c.antialias && style.line_width <= 1.25) {
+        if (style.dashes.empty()) paint_thin(c, path, style.pen);
+        else paint_thin_dashed(c, path, style);
+        return;
+      }
+      PaintStyle outline = style;
+      outline.fill = false;
+      canvas_paint(c, path, outline);
       return;
     }
   }
