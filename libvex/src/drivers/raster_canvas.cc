@@ -356,18 +356,26 @@ void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
   }
   // A large polygon whose edges cross each row many times is filled by the
   // scanline filler (see raster_scan_fill.h), and its thin outline drawn by
-  // the thin-line painter: the general stroker would take as long over it.
+  // the thin-line painter meanwhile: the general stroker would take as long
+  // over it. The fill is blended first, as it would be painted.
   const bool own_pixels = c.thin_lines && cairo_image_surface_get_data(c.surface) != nullptr;
   if (style.fill && own_pixels) {
     const PixelTarget t = pixels_of(c);
-    if (mask_scan_fill(t, c.mask, path, c.height, style.fill_rule != fill_nonzero, c.antialias)) {
-      blend_mask(t, c.mask, style.fill_color);
+    ScanFill fill(t, path, c.height, style.fill_rule != fill_nonzero, c.antialias);
+    if (fill.taken()) {
+      fit_mask(t, c.fill_mask);
+      clear_mask(c.fill_mask);
+      const bool thin = style.stroke && c.antialias && style.line_width <= 1.25;
+      fill.start(c.fill_mask);
+      if (thin && style.dashes.empty()) mask_thin_path(t, c.mask, path, c.height);
+      fill.finish();
+      blend_mask(t, c.fill_mask, style.fill_color);
+      if (thin && style.dashes.empty()) blend_mask(t, c.mask, style.pen);
       cairo_surface_mark_dirty(c.surface);
       c.drawn = true;
-      if (!style.stroke) return;
-      if (c.antialias && style.line_width <= 1.25) {
-        if (style.dashes.empty()) paint_thin(c, path, style.pen);
-        else paint_thin_dashed(c, path, style);
+      if (!style.stroke || (thin && style.dashes.empty())) return;
+      if (thin) {
+        paint_thin_dashed(c, path, style);
         return;
       }
       PaintStyle outline = style;

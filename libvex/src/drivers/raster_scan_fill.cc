@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -139,8 +140,15 @@ constexpr unsigned most_threads = 4;
 // The sweep down the pixel rows, band by band, skipping rows that no edge
 // crosses. Each edge crossing a pixel row is stepped through its sample
 // rows there at once. The bands write their own rows of the mask.
+class SweepBase {
+ public:
+  virtual ~SweepBase() = default;
+  virtual void start(unsigned threads) = 0;
+  virtual void finish() = 0;
+};
+
 template <bool EvenOdd, int Rows, int Columns>
-class Sweep {
+class Sweep final : public SweepBase {
  public:
   // `edges` sorted by their first row.
   Sweep(const std::vector<Edge> &edges, int px0, int px1, const PixelTarget &t, CoverageMask &m)
@@ -151,37 +159,36 @@ class Sweep {
     bands_ = last / Rows / band_rows + 1 - first_band_;
   }
 
-  // Sweeps every band: on up to most_threads threads, and on this one
-  // whatever they could not (a thread not started, or short of memory).
-  void run() {
-    const unsigned threads = static_cast<unsigned>(std::min<std::size_t>(
-        {usable_processors(), most_threads, static_cast<std::size_t>(bands_)}));
-    std::vector<char> done(static_cast<std::size_t>(bands_), 0);
-    std::atomic<int> next{0};
-    auto work = [&] {
+  Sweep(const Sweep &) = delete;
+  Sweep &operator=(const Sweep &) = delete;
+  // Its threads are stopped and waited for, if finish() was not reached.
+  ~Sweep() override {
+    next_ = bands_;
+    for (std::thread &h : helpers_) h.join();
+  }
+
+  // Starts sweeping the bands on up to `threads` other threads.
+  void start(unsigned threads) override {
+    done_.assign(static_cast<std::size_t>(bands_), 0);
+    threads = std::min(threads, static_cast<unsigned>(bands_));
+    for (unsigned i = 0; i < threads; ++i) {
       try {
-        Scratch scratch;
-        for (int b; (b = next.fetch_add(1)) < bands_;) {
-          band(first_band_ + b, scratch);
-          done[static_cast<std::size_t>(b)] = 1;
-        }
-      } catch (const std::exception &) {
-        // Its band is left to this thread.
-      }
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned i = 1; i < threads; ++i) {
-      try {
-        helpers.emplace_back(work);
+        helpers_.emplace_back([this] { work(); });
       } catch (const std::system_error &) {
         break;
       }
     }
+  }
+
+  // Sweeps the bands left on this thread, waits for the others, and then
+  // sweeps whatever they could not (short of memory).
+  void finish() override {
     work();
-    for (std::thread &h : helpers) h.join();
+    for (std::thread &h : helpers_) h.join();
+    helpers_.clear();
     Scratch scratch;
     for (int b = 0; b < bands_; ++b)
-      if (!done[static_cast<std::size_t>(b)]) band(first_band_ + b, scratch);
+      if (!done_[static_cast<std::size_t>(b)]) band(first_band_ + b, scratch);
   }
 
  private:
@@ -189,6 +196,18 @@ class Sweep {
     std::vector<int> change;
     std::vector<Edge> active;
   };
+
+  void work() {
+    try {
+      Scratch scratch;
+      for (int b; (b = next_.fetch_add(1)) < bands_;) {
+        band(first_band_ + b, scratch);
+        done_[static_cast<std::size_t>(b)] = 1;
+      }
+    } catch (const std::exception &) {
+      // Its band is left to finish().
+    }
+  }
 
   void band(int b, Scratch &scratch) const {
     // Winding changes by sample column, from the box's first column, and
@@ -281,17 +300,27 @@ class Sweep {
   const PixelTarget &t_;
   CoverageMask &m_;
   int first_band_ = 0, bands_ = 0;
+  std::atomic<int> next_{0};
+  std::vector<char> done_;  // each band's, by whoever swept it
+  std::vector<std::thread> helpers_;
 };
 
 }  // namespace
 
-bool mask_scan_fill(const PixelTarget &t, CoverageMask &m, const Path &path, double height,
-                    bool even_odd, bool antialias) {
+struct ScanFill::Work {
+  std::vector<Edge> edges;
+  int px0 = 0, px1 = -1, py0 = 0, py1 = -1;
+  std::unique_ptr<SweepBase> sweep;  // after the edges it reads
+  CoverageMask *mask = nullptr;
+};
+
+ScanFill::ScanFill(const PixelTarget &t, const Path &path, double height, bool even_odd,
+                   bool antialias) {
   for (Seg s : path.ops)
-    if (s == Seg::cubic) return false;
-  if (path.pts.size() < fewest_edges) return false;
+    if (s == Seg::cubic) return;
+  if (path.pts.size() < fewest_edges) return;
   for (const Point &p : path.pts)
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
   // How often the edges cross the pixel rows, against the rows they span.
   std::size_t count = 0;
   double crossings = 0;
@@ -306,11 +335,12 @@ bool mask_scan_fill(const PixelTarget &t, CoverageMask &m, const Path &path, dou
     yhi = std::max({yhi, y0, y1});
   });
   const double span = std::clamp(yhi, 0.0, h) - std::clamp(ylo, 0.0, h);
-  if (count < fewest_edges || !(crossings >= densest_general * span) || !(span > 0)) return false;
-  fit_mask(t, m);
-  if (xhi < 0 || xlo >= t.width) return true;  // nothing of it on the image
+  if (count < fewest_edges || !(crossings >= densest_general * span) || !(span > 0)) return;
+  taken_ = true;
+  work_ = std::make_unique<Work>();
+  if (xhi < 0 || xlo >= t.width) return;  // nothing of it on the image
   const Grid g{antialias ? 4 : 1, antialias ? 16 : 1, t.width, t.height};
-  std::vector<Edge> edges;
+  std::vector<Edge> &edges = work_->edges;
   edges.reserve(count);
   each_edge(path, height, [&](double x0, double y0, double x1, double y1) {
     clip_to_columns(x0, y0, x1, y1, t.width, [&](double a, double b, double c, double d) {
@@ -318,28 +348,48 @@ bool mask_scan_fill(const PixelTarget &t, CoverageMask &m, const Path &path, dou
       if (make_edge(g, a, b, c, d, &e)) edges.push_back(e);
     });
   });
-  if (edges.empty()) return true;
-  const int px0 = static_cast<int>(std::max(std::floor(xlo), 0.0));
-  const int px1 = static_cast<int>(std::min(std::floor(xhi), t.width - 1.0));
+  if (edges.empty()) return;
   std::sort(edges.begin(), edges.end(),
             [](const Edge &a, const Edge &b) { return a.first < b.first; });
-  if (antialias && even_odd)
-    Sweep<true, 4, 16>(edges, px0, px1, t, m).run();
-  else if (antialias)
-    Sweep<false, 4, 16>(edges, px0, px1, t, m).run();
-  else if (even_odd)
-    Sweep<true, 1, 1>(edges, px0, px1, t, m).run();
-  else
-    Sweep<false, 1, 1>(edges, px0, px1, t, m).run();
+  work_->px0 = static_cast<int>(std::max(std::floor(xlo), 0.0));
+  work_->px1 = static_cast<int>(std::min(std::floor(xhi), t.width - 1.0));
+  work_->py0 = static_cast<int>(std::max(std::floor(ylo), 0.0));
+  work_->py1 = static_cast<int>(std::min(std::floor(yhi), h - 1));
+  target_ = t;
+  rule_ = (antialias ? 2 : 0) + (even_odd ? 1 : 0);
+}
+
+// The sweep's threads read the target: they are waited for first.
+ScanFill::~ScanFill() { work_.reset(); }
+
+void ScanFill::start(CoverageMask &m) {
+  if (!work_ || work_->edges.empty()) return;
+  Work &w = *work_;
+  w.mask = &m;
+  const PixelTarget &t = target_;
+  switch (rule_) {
+    case 3: w.sweep = std::make_unique<Sweep<true, 4, 16>>(w.edges, w.px0, w.px1, t, m); break;
+    case 2: w.sweep = std::make_unique<Sweep<false, 4, 16>>(w.edges, w.px0, w.px1, t, m); break;
+    case 1: w.sweep = std::make_unique<Sweep<true, 1, 1>>(w.edges, w.px0, w.px1, t, m); break;
+    default: w.sweep = std::make_unique<Sweep<false, 1, 1>>(w.edges, w.px0, w.px1, t, m); break;
+  }
+  const auto threads =
+      static_cast<unsigned>(std::min<std::size_t>(usable_processors(), most_threads));
+  w.sweep->start(threads > 1 ? threads : 0);
+}
+
+void ScanFill::finish() {
+  if (!work_ || !work_->sweep) return;
+  Work &w = *work_;
+  w.sweep->finish();
+  w.sweep.reset();
   // The rows it covered lie in the mask's box.
-  const int py0 = static_cast<int>(std::max(std::floor(ylo), 0.0));
-  const int py1 = static_cast<int>(std::min(std::floor(yhi), h - 1));
+  CoverageMask &m = *w.mask;
   const bool empty = m.box_x0 > m.box_x1 || m.box_y0 > m.box_y1;
-  m.box_x0 = empty ? px0 : std::min(m.box_x0, px0);
-  m.box_y0 = empty ? py0 : std::min(m.box_y0, py0);
-  m.box_x1 = empty ? px1 : std::max(m.box_x1, px1);
-  m.box_y1 = empty ? py1 : std::max(m.box_y1, py1);
-  return true;
+  m.box_x0 = empty ? w.px0 : std::min(m.box_x0, w.px0);
+  m.box_y0 = empty ? w.py0 : std::min(m.box_y0, w.py0);
+  m.box_x1 = empty ? w.px1 : std::max(m.box_x1, w.px1);
+  m.box_y1 = empty ? w.py1 : std::max(m.box_y1, w.py1);
 }
 
 }  // namespace vx

@@ -10,19 +10,44 @@
 #ifndef VEX_RASTER_SCAN_FILL_H
 #define VEX_RASTER_SCAN_FILL_H
 
+#include <memory>
+
 #include "path.h"
 #include "raster_lines.h"
 
 namespace vx {
 
-// Adds the area of `path` (lines only, in device coordinates with y up on a
-// canvas `height` pixels high; every subpath closed) to the mask, by the
-// even-odd or the nonzero rule: each pixel covered by the share of its
-// samples inside (4 rows of 16 with antialiasing, its centre without).
-// False, adding nothing, unless the path is large and dense: other paths
-// are left to the general filler, which shades their edges more finely.
-bool mask_scan_fill(const PixelTarget &t, CoverageMask &m, const Path &path, double height,
-                    bool even_odd, bool antialias);
+// The fill of a path by the scanline filler: started on other threads and
+// finished on the caller's, so that the caller may paint meanwhile (the
+// path's outline). It stops and waits for its threads when destroyed.
+class ScanFill {
+ public:
+  // Takes `path` (lines only, in device coordinates with y up on a canvas
+  // `height` pixels high; every subpath closed) when it is large and dense;
+  // other paths are left to the general filler, which shades their edges
+  // more finely. The even-odd or the nonzero rule; each pixel is covered
+  // by the share of its samples inside (4 rows of 16 with antialiasing,
+  // its centre without).
+  ScanFill(const PixelTarget &t, const Path &path, double height, bool even_odd, bool antialias);
+  ~ScanFill();
+  ScanFill(const ScanFill &) = delete;
+  ScanFill &operator=(const ScanFill &) = delete;
+
+  bool taken() const { return taken_; }
+  // Starts adding the area into `m` (fitted to the image and clear), which
+  // is the fill's until finish().
+  void start(CoverageMask &m);
+  // Adds what is left, on this thread, and waits for the others: the area
+  // is then in the mask, inside its box.
+  void finish();
+
+ private:
+  struct Work;
+  std::unique_ptr<Work> work_;
+  PixelTarget target_{};
+  int rule_ = 0;
+  bool taken_ = false;
+};
 
 }  // namespace vx
 
