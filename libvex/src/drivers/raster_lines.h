@@ -47,8 +47,11 @@ struct CoverageMask {
 // is off by up to |v| 2^-24 pixels: 3.4e-5 on a 570-pixel page, 2e-3 on the
 // largest canvas. The tolerance is 2^-10 pixels plus 16 times that error,
 // so a line drawn on a pixel boundary stays on the same side of it after a
-// replay, while the tolerance stays 30 times below a pixel.
-inline double snap_tolerance(double v) { return 0x1p-10 + std::fabs(v) * 0x1p-20; }
+// replay, while the tolerance stays 30 times below a pixel; beyond the
+// largest canvas it grows no more.
+inline double snap_tolerance(double v) {
+  return 0x1p-10 + std::min(std::fabs(v), 0x1p15) * 0x1p-20;
+}
 
 // floor(v), taking a v within the tolerance below an integer as that integer.
 inline double snap_floor(double v) {
