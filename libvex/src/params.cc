@@ -38,6 +38,32 @@ bool is_bitmap_size(const char *s) {
   return parse_bitmap_size(s, &w, &h);
 }
 
+// Reads "WxH" or "W" of positive whole numbers, of any size.
+bool read_bitmap_size(const char *text, long *width, long *height) {
+  if (text == nullptr) return false;
+  char *end;
+  const long w = std::strtol(text, &end, 10);
+  if (end == text || w < 1) return false;
+  long h = w;
+  if (*end == 'x' || *end == 'X') {
+    const char *s = end + 1;
+    h = std::strtol(s, &end, 10);
+    if (end == s || h < 1) return false;
+  }
+  if (*end != '\0') return false;  // a number too large to read is LONG_MAX
+  *width = w;
+  *height = h;
+  return true;
+}
+
+// Why a bad bitmap size is bad, where that is not plain from the value.
+const char *bitmap_size_fault(const char *s) {
+  static const std::string too_large =
+      "it should be at most " + std::to_string(largest_bitmap_side) + " pixels on a side";
+  long w, h;
+  return read_bitmap_size(s, &w, &h) ? too_large.c_str() : nullptr;
+}
+
 // A whole decimal integer in [lo, hi].
 bool is_int_in(const char *s, long lo, long hi) {
   if (*s == '\0') return false;
@@ -65,13 +91,16 @@ struct ParamInfo {
   const char *name;
   const char *default_value;  // may be null: unset means "none"
   bool (*valid)(const char *);
+  // Why a value that is not valid is bad, to follow the message; null
+  // where the value shows it.
+  const char *(*fault)(const char *) = nullptr;
 };
 
 // The parameters the library knows. Others may be set; they are kept
 // unchecked for drivers that look for them.
 const ParamInfo param_table[] = {
     {"BG_COLOR", "white", is_color},
-    {"BITMAPSIZE", "570x570", is_bitmap_size},
+    {"BITMAPSIZE", "570x570", is_bitmap_size, bitmap_size_fault},
     {"EMBED_FONTS", "no", is_yes_no},
     {"EMULATE_COLOR", "no", is_yes_no},
     {"MAX_LINE_LENGTH", "500", is_line_length},
@@ -160,7 +189,11 @@ void params_validate(vx_plotter_params *params, std::FILE *err) {
   for (std::size_t i = 0; i < vals.size();) {
     const ParamInfo *info = find_param(vals[i].first.c_str());
     if (info != nullptr && !info->valid(vals[i].second.c_str())) {
-      if (err != nullptr)
+      const char *fault = info->fault ? info->fault(vals[i].second.c_str()) : nullptr;
+      if (err != nullptr && fault != nullptr)
+        std::fprintf(err, "%s: the bad value `%s' of the parameter %s is disregarded (%s)\n",
+                     report_name(), vals[i].second.c_str(), info->name, fault);
+      else if (err != nullptr)
         std::fprintf(err, "%s: the bad value `%s' of the parameter %s is disregarded\n",
                      report_name(), printable(vals[i].second.c_str()).c_str(), info->name);
       vals.erase(vals.begin() + static_cast<std::ptrdiff_t>(i));
@@ -207,18 +240,9 @@ PaperSize page_size_of(const vx_plotter_params *params) {
 }
 
 bool parse_bitmap_size(const char *text, int *width, int *height) {
-  if (text == nullptr) return false;
-  char *end;
-  errno = 0;
-  long w = std::strtol(text, &end, 10);
-  if (end == text || errno != 0 || w < 1 || w > 32768) return false;
-  long h = w;
-  if (*end == 'x' || *end == 'X') {
-    const char *s = end + 1;
-    h = std::strtol(s, &end, 10);
-    if (end == s || errno != 0 || h < 1 || h > 32768) return false;
-  }
-  if (*end != '\0') return false;
+  long w, h;
+  if (!read_bitmap_size(text, &w, &h) || w > largest_bitmap_side || h > largest_bitmap_side)
+    return false;
   *width = static_cast<int>(w);
   *height = static_cast<int>(h);
   return true;

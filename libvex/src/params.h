@@ -46,7 +46,12 @@ bool parse_page_size(const char *text, PaperSize *out);
 // The paper in effect for a parameter set (letter when unset or bad).
 PaperSize page_size_of(const vx_plotter_params *params);
 
-// Parses a "BITMAPSIZE" value "WxH" (or "W" for a square) of positive sizes.
+// The widest and tallest bitmap, in pixels: the largest image surface Cairo
+// makes. (Whether there is memory for one is known only when it is made.)
+constexpr int largest_bitmap_side = 32767;
+
+// Parses a "BITMAPSIZE" value "WxH" (or "W" for a square) of sizes from 1 to
+// largest_bitmap_side.
 bool parse_bitmap_size(const char *text, int *width, int *height);
 
 // The ROTATION in effect, in degrees: 0, 90, 180 or 270.

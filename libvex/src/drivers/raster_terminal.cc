@@ -154,7 +154,7 @@ void terminal_picture_size(const vx_plotter_params *params, std::FILE *out, int 
   if (ws.ws_row > 0 && ws.ws_ypixel > 0) *cell_height = ws.ws_ypixel / ws.ws_row;
   if (size_given(params) || ws.ws_xpixel == 0 || ws.ws_ypixel == 0) return;
   const int side = std::min<int>(ws.ws_xpixel, ws.ws_ypixel - 2 * *cell_height);
-  if (side >= 16) *width = *height = std::min(side, 32768);
+  if (side >= 16) *width = *height = std::min(side, largest_bitmap_side);
 }
 
 namespace {
