@@ -79,6 +79,8 @@ void deflate_text(PdfDoc &d, std::string &text, int flush) {
 void packer_loop(PdfDoc &d) {
   Packer &w = *d.packer;
   std::unique_lock<std::mutex> lock(w.m);
+  w.started = true;
+  w.cv.notify_all();
   for (;;) {
     w.cv.wait(lock, [&w] { return w.stop || !w.queue.empty(); });
     if (w.queue.empty()) return;
@@ -107,7 +109,7 @@ void drain(PdfDoc &d) {
 void packer_rest(void *self) {
   Packer &w = *static_cast<Packer *>(self);
   std::unique_lock<std::mutex> lock(w.m);
-  w.cv.wait(lock, [&w] { return w.queue.empty() && !w.busy; });
+  w.cv.wait(lock, [&w] { return w.started && w.queue.empty() && !w.busy; });
   lock.release();
 }
 

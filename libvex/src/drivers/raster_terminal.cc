@@ -165,6 +165,8 @@ namespace {
 // drawing it sends nothing: its next flush or the end of the page will.
 void sender_loop(TerminalDev *d, TerminalSender *s) {
   std::unique_lock<std::mutex> hold(d->lock);
+  s->started = true;
+  s->started_cv.notify_all();
   while (!d->stopping) {
     if (!d->watching) {
       s->wake.wait(hold);
@@ -192,9 +194,18 @@ void retire_gone_sender(TerminalDev *d) {
   d->sender_gone = false;
 }
 
-// Before a fork the sender is between pictures (it holds the lock while it
-// sends) and the lock is held, so that the child finds the output whole.
-void terminal_rest(void *self) { static_cast<TerminalDev *>(self)->lock.lock(); }
+// Before a fork the sender has started and is between pictures (it holds
+// the lock while it sends), and the lock is held, so that the child finds
+// the output whole.
+void terminal_rest(void *self) {
+  auto *d = static_cast<TerminalDev *>(self);
+  std::unique_lock<std::mutex> hold(d->lock);
+  if (d->sender && !d->sender_gone) {
+    TerminalSender *s = d->sender.get();
+    s->started_cv.wait(hold, [s] { return s->started; });
+  }
+  hold.release();
+}
 void terminal_resume(void *self) { static_cast<TerminalDev *>(self)->lock.unlock(); }
 void terminal_orphan(void *self) {
   auto *d = static_cast<TerminalDev *>(self);

@@ -68,6 +68,11 @@ using PictureWriter = bool (*)(TerminalDev *d, std::string &out, bool live, bool
 struct TerminalSender {
   std::thread thread;
   std::condition_variable wake;
+  // Set by the thread once it runs, under the device's lock: a fork waits
+  // for it, so that no thread is still being set up (inside the runtime's
+  // allocator, which not every runtime readies for a fork).
+  bool started = false;
+  std::condition_variable started_cv;
 };
 
 struct TerminalDev {
