@@ -86,6 +86,7 @@ struct vx_plotter {
   bool need_move = true;  // the next line starts a subpath at the current point
   bool compound = false;  // endsubpath was called: a move keeps the path
   bool filled_path = false;  // the path was begun with a fill level set
+  bool in_figure = false;    // between vx_beginfigure_r and vx_endfigure_r
 };
 
 #endif

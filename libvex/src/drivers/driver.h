@@ -96,7 +96,11 @@ enum Feature : unsigned {
   feature_multiple_pages = 1u << 10,  // the file holds several pages
   feature_paper = 1u << 11,  // the page is the PAGESIZE paper: its offsets apply
   feature_unicode_text = 1u << 12,  // draws any glyph of the PostScript fonts' outlines
+  feature_figures = 1u << 13,  // redraws the figures described to it (figure.h)
 };
+
+struct FigureFrame;
+struct FigureSeries;
 
 // One format's operations. Drivers fill it with designated initializers
 // and leave out what they have nothing to do for: an absent operation is
@@ -127,6 +131,13 @@ struct DriverOps {
   // outlines were found and loaded); the core strokes the text of one that
   // cannot. Absent: every such font can.
   bool (*has_font)(void *dev, const char *font) = nullptr;
+  // A figure described by the caller (feature_figures): it begins, the
+  // parts of its drawing follow (the paths and text between are the part's),
+  // its series are handed over, and it ends.
+  void (*begin_figure)(void *dev, const FigureFrame &figure) = nullptr;
+  void (*figure_part)(void *dev, int part) = nullptr;
+  void (*figure_series)(void *dev, const FigureSeries &series) = nullptr;
+  void (*end_figure)(void *dev) = nullptr;
 };
 
 // A driver's capabilities must agree with its operations: the core hands
@@ -137,6 +148,10 @@ constexpr bool driver_is_consistent(const DriverOps &ops) {
   if (ops.page_size == nullptr || ops.create == nullptr || ops.destroy == nullptr) return false;
   if ((ops.features & native_text) != 0 && ops.draw_text == nullptr) return false;
   if ((ops.features & feature_extra_stick_fonts) != 0 && (ops.features & feature_stick_fonts) == 0)
+    return false;
+  if ((ops.features & feature_figures) != 0 &&
+      (ops.begin_figure == nullptr || ops.figure_part == nullptr ||
+       ops.figure_series == nullptr || ops.end_figure == nullptr))
     return false;
   return true;
 }
@@ -172,6 +187,7 @@ extern const DriverOps driver_x;
 extern const DriverOps driver_sixel;
 extern const DriverOps driver_kitty;
 extern const DriverOps driver_pdf;
+extern const DriverOps driver_html;
 
 }  // namespace vx
 
