@@ -63,10 +63,15 @@ void header(OutBuf &h, const SvgEmbedding &e, double side) {
           "<svg version=\"1.1\" baseProfile=\"full\" xmlns=\"http://www.w3.org/2000/svg\" "
           "width=\"");
   }
-  h.num(side / 72.0, 4);
-  h.put("in\" height=\"");
-  h.num(side / 72.0, 4);
-  h.put("in\" viewBox=\"0 0 ");
+  // In a page the size is in CSS pixels, 96 to the inch.
+  const char *unit = e.in_html ? "" : "in";
+  const double per_point = e.in_html ? 96.0 / 72.0 : 1.0 / 72.0;
+  h.num(side * per_point, 4);
+  h.put(unit);
+  h.put("\" height=\"");
+  h.num(side * per_point, 4);
+  h.put(unit);
+  h.put("\" viewBox=\"0 0 ");
   h.num(side);
   h.ch(' ');
   h.num(side);
