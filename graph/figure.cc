@@ -89,8 +89,9 @@ void Figure::begin(Multigrapher *mg, const View &view) const {
 }
 
 void Figure::draw_points(Multigrapher *mg) const {
-  plot_point_array(mg, points);
+  // Described first: how the data are drawn may depend on how many there are.
   describe_points(mg, points);
+  plot_point_array(mg, points);
 }
 
 void Figure::end(Multigrapher *mg) const {

@@ -7,10 +7,12 @@
 // The parts of a figure's drawing are groups of the picture, which the
 // script takes over: the frame and the data it redraws; the rest it keeps,
 // moving the axis labels with their axes.
+#include <memory>
 #include <string>
 
 #include "../params.h"
 #include "html_figures.h"
+#include "html_raster.h"
 #include "svg_writer.h"
 
 namespace vx {
@@ -22,13 +24,23 @@ namespace {
 
 const char *const part_names[] = {"static", "title", "xlabel", "ylabel", "frame", "data"};
 
+// A figure with more points than this has its data drawn as an image in
+// the static picture.
+constexpr std::size_t raster_above_points = 10000;
+// The side of that image in pixels a point of the page: two, and one for
+// the largest figures, whose data already take most of the page's bytes.
+double raster_pixels_per_point(std::size_t points) { return points > 200000 ? 1.0 : 2.0; }
+
 struct HtmlDoc {
   std::FILE *out;
   SvgDoc *svg;
   HtmlFigures figures;
-  int figure = -1;         // the figure begun and not ended, or -1
-  bool part_open = false;  // a group of a part is open
-  int figure_count = 0;    // of the page
+  int figure = -1;                     // the figure begun and not ended, or -1
+  bool part_open = false;              // a group of a part is open
+  int figure_count = 0;                // of the page
+  bool in_data = false;                // the part open is the data
+  std::size_t points_before = 0;       // of the figures before this one
+  std::unique_ptr<DataRaster> raster;  // the data drawn as an image
 };
 
 HtmlDoc &doc(void *dev) { return *static_cast<HtmlDoc *>(dev); }
@@ -49,6 +61,11 @@ const char prologue[] =
     "</style>\n</head>\n<body>\n<div class=\"vx-page\">\n";
 
 void close_part(HtmlDoc &d) {
+  if (d.raster) {
+    svg_markup(*d.svg, d.raster->finish());
+    d.raster.reset();
+  }
+  d.in_data = false;
   if (!d.part_open) return;
   svg_markup(*d.svg, "</g>\n");
   d.part_open = false;
@@ -60,6 +77,34 @@ void open_part(HtmlDoc &d, int part) {
                   "\" data-part=\"" + part_names[part] + "\">\n";
   svg_markup(*d.svg, g);
   d.part_open = true;
+  d.in_data = part == VX_PART_DATA;
+}
+
+// Where the data of a large figure are drawn in the static picture.
+DataRaster *data_raster(HtmlDoc &d) {
+  if (!d.in_data || d.figures.points() - d.points_before <= raster_above_points) return nullptr;
+  if (!d.raster) {
+    const double side = svg_side(*d.svg);
+    const double k = raster_pixels_per_point(d.figures.points() - d.points_before);
+    d.raster = std::make_unique<DataRaster>(side, static_cast<int>(side * k));
+  }
+  return d.raster->ok() ? d.raster.get() : nullptr;
+}
+
+void paint(void *dev, const Path &path, const PaintStyle &s) {
+  HtmlDoc &d = doc(dev);
+  if (DataRaster *r = data_raster(d))
+    r->paint(path, s);
+  else
+    svg_paint(*d.svg, path, s);
+}
+
+void text(void *dev, const TextRun &run) {
+  HtmlDoc &d = doc(dev);
+  if (DataRaster *r = data_raster(d))
+    r->text(run);
+  else
+    svg_text(*d.svg, run);
 }
 
 void end_figure(HtmlDoc &d) {
@@ -112,9 +157,8 @@ extern constexpr DriverOps driver_html = {
         },
     .end_page = [](void *dev) { end_figure(doc(dev)); },
     .erase = [](void *dev, Color16 bg) { svg_erase(*doc(dev).svg, bg); },
-    .paint_path = [](void *dev, const Path &path,
-                     const PaintStyle &s) { svg_paint(*doc(dev).svg, path, s); },
-    .draw_text = [](void *dev, const TextRun &run) { svg_text(*doc(dev).svg, run); },
+    .paint_path = paint,
+    .draw_text = text,
     .finish = finish,
     .destroy =
         [](void *dev) {

@@ -132,6 +132,19 @@ std::string marker_path(const Path &path) {
 
 }  // namespace
 
+void append_base64(std::string &out, const unsigned char *b, std::size_t n) {
+  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (std::size_t i = 0; i < n; i += 3) {
+    unsigned v = b[i] << 16;
+    if (i + 1 < n) v |= b[i + 1] << 8;
+    if (i + 2 < n) v |= b[i + 2];
+    out += digits[(v >> 18) & 63];
+    out += digits[(v >> 12) & 63];
+    out += i + 1 < n ? digits[(v >> 6) & 63] : '=';
+    out += i + 2 < n ? digits[v & 63] : '=';
+  }
+}
+
 void HtmlFigures::begin(const FigureFrame &f, double side) {
   Figure fig;
   fig.x0 = f.desc.x.min;
@@ -259,23 +272,10 @@ bool HtmlFigures::write_data(OutBuf &o) const {
   uLongf size = compressBound(planes.size());
   std::vector<unsigned char> packed(size);
   if (compress2(packed.data(), &size, planes.data(), planes.size(), 6) != Z_OK) return false;
-  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string line;
-  line.reserve(4096 + 4);
-  for (std::size_t i = 0; i < size; i += 3) {
-    unsigned v = packed[i] << 16;
-    if (i + 1 < size) v |= packed[i + 1] << 8;
-    if (i + 2 < size) v |= packed[i + 2];
-    line += digits[(v >> 18) & 63];
-    line += digits[(v >> 12) & 63];
-    line += i + 1 < size ? digits[(v >> 6) & 63] : '=';
-    line += i + 2 < size ? digits[v & 63] : '=';
-    if (line.size() >= 4096) {
-      o.put(line);
-      line.clear();
-    }
-  }
-  o.put(line);
+  std::string text;
+  text.reserve(size / 3 * 4 + 4);
+  append_base64(text, packed.data(), size);
+  o.put(text);
   return true;
 }
 

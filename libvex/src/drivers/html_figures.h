@@ -14,6 +14,9 @@
 
 namespace vx {
 
+// Appends the base64 form of n bytes.
+void append_base64(std::string &out, const unsigned char *bytes, std::size_t n);
+
 class HtmlFigures {
  public:
   // A figure begins; `side` is the page's side (the picture's y runs down).

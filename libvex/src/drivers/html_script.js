@@ -885,7 +885,7 @@
     const half = Math.ceil(Math.abs(size) * 0.75 + lw + 2);
     const c = document.createElement('canvas');
     c.width = c.height = 2 * half;
-    const g = c.getContext('2d');
+    const g = c.getContext('2d', { willReadFrequently: true });
     if (s.char) {
       // a character of a font, placed as the library places it
       const fs = Math.abs(s.markerSize) * k;
@@ -915,6 +915,94 @@
     return a ? a[1] : 'sans-serif';
   }
 
+  // Whether a series' x never decreases (and every point is a number):
+  // then the points near the limits are found by bisection.
+  function sortedByX(s, values) {
+    if (s.sorted === undefined) {
+      let sorted = true;
+      for (let i = 0; i < s.n && sorted; i++) {
+        const x = values[s.at + 2 * i], y = values[s.at + 2 * i + 1];
+        sorted = isFinite(x) && isFinite(y) && (i === 0 || x >= values[s.at + 2 * i - 2]);
+      }
+      s.sorted = sorted;
+    }
+    return s.sorted;
+  }
+
+  // The first index whose stored x is at least v (s.n when none is).
+  function firstAtLeast(s, values, v) {
+    let lo = 0, hi = s.n;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (values[s.at + 2 * mid] < v) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo;
+  }
+
+  // Stamps a marker's image into the canvas's pixels, once a pixel: what
+  // a million markers in a few hundred thousand pixels look like. The
+  // marker is of one colour, so the stamps only add to a coverage of each
+  // pixel, which is painted in that colour at the end.
+  function Stamper(ctx, sprite, color) {
+    const c = ctx.canvas;
+    this.ctx = ctx;
+    this.w = c.width;
+    this.h = c.height;
+    this.hit = new Uint8Array(this.w * this.h);
+    this.cover = new Uint8Array(this.w * this.h);
+    this.color = [1, 3, 5].map((i) => parseInt(color.slice(i, i + 2), 16));
+    const img = sprite.image.getContext('2d').getImageData(0, 0, sprite.image.width, sprite.image.height);
+    const d = img.data, sw = sprite.image.width;
+    this.offsets = [];
+    this.alphas = [];
+    this.dx = [];
+    this.dy = [];
+    for (let i = 0; i < d.length / 4; i++) {
+      if (d[4 * i + 3] === 0) continue;
+      const dx = (i % sw) - sprite.half, dy = Math.floor(i / sw) - sprite.half;
+      this.dx.push(dx);
+      this.dy.push(dy);
+      this.offsets.push(dy * this.w + dx);
+      this.alphas.push(d[4 * i + 3]);
+    }
+    this.reach = sprite.half + 1;
+  }
+  Stamper.prototype.stamp = function (X, Y) {
+    const w = this.w, h = this.h;
+    if (!(X >= -0.5 && Y >= -0.5 && X < w - 0.5 && Y < h - 0.5)) return;
+    const x = (X + 0.5) | 0, y = (Y + 0.5) | 0;
+    const at = y * w + x;
+    if (this.hit[at]) return;
+    this.hit[at] = 1;
+    const cover = this.cover, offsets = this.offsets, alphas = this.alphas, r = this.reach;
+    const inside = x >= r && y >= r && x < w - r && y < h - r;
+    for (let i = 0; i < offsets.length; i++) {
+      if (!inside) {
+        const u = x + this.dx[i], v = y + this.dy[i];
+        if (u < 0 || v < 0 || u >= w || v >= h) continue;
+      }
+      const p = at + offsets[i], c = cover[p], a = alphas[i];
+      cover[p] = c + a - ((c * a + 127) / 255 | 0);
+    }
+  };
+  Stamper.prototype.finish = function () {
+    const { ctx, w, h, cover } = this;
+    const image = ctx.getImageData(0, 0, w, h), p = image.data;
+    const [r, g, b] = this.color;
+    for (let i = 0; i < cover.length; i++) {
+      const a = cover[i];
+      if (a === 0) continue;
+      const at = 4 * i, sa = a / 255, da = p[at + 3] / 255, oa = sa + da * (1 - sa);
+      const keep = da * (1 - sa);
+      p[at] = (r * sa + p[at] * keep) / oa;
+      p[at + 1] = (g * sa + p[at + 1] * keep) / oa;
+      p[at + 2] = (b * sa + p[at + 2] * keep) / oa;
+      p[at + 3] = oa * 255;
+    }
+    ctx.putImageData(image, 0, 0);
+  };
+
   // Draws the series for a layout; keeps the points shown (for hovering).
   FigureView.prototype.drawData = function (l) {
     const fig = this.fig, canvas = this.canvas, ctx = this.ctx;
@@ -934,17 +1022,13 @@
     const ay = yt.range / yt.dataRange * (yt.reversed ? -1 : 1);
     const by = yt.reversed ? yt.from + yt.range + yt.dataMin * yt.range / yt.dataRange
       : yt.from - yt.dataMin * ay;
-    const px = (x, y) => (m[0] * (ax * x + bx) + m[2] * (ay * y + by) + m[4]) * k;
-    const py = (x, y) => (side - (m[1] * (ax * x + bx) + m[3] * (ay * y + by) + m[5])) * k;
+    const XA = m[0] * ax * k, XB = m[2] * ay * k, XC = (m[0] * bx + m[2] * by + m[4]) * k;
+    const YA = -m[1] * ax * k, YB = -m[3] * ay * k, YC = (side - m[1] * bx - m[3] * by - m[5]) * k;
+    const px = (x, y) => XA * x + XB * y + XC;
+    const py = (x, y) => YA * x + YB * y + YC;
+    // the limits, tolerant
+    const LX = lim.x0 - lim.ex, HX = lim.x1 + lim.ex, LY = lim.y0 - lim.ey, HY = lim.y1 + lim.ey;
     const values = this.page.values, x0 = fig.x0, y0 = fig.y0;
-    if (!this.shownXY) {
-      let total = 0;
-      for (const s of fig.series) total += s.n;
-      this.shownXY = new Float32Array(2 * total);
-      this.shownAt = new Int32Array(total);
-    }
-    const shownXY = this.shownXY, shownAt = this.shownAt;
-    let shown = 0;
     let line = null; // the polyline being drawn, with its paint
     let lineStyle = null;
     const poly = new Polyline(ctx);
@@ -982,14 +1066,88 @@
       const bars = s.bars >= 0 ? s.bars : -1;
       const interleave = sprite !== null || bars >= 0;
       let stampX = NaN, stampY = NaN;
-      for (let i = 0; i < s.n; i++) {
+      // Many markers without lines are stamped into the pixels at once.
+      const stamps = sprite !== null && !s.joined && bars < 0 && s.n > 20000
+        ? new Stamper(ctx, sprite, s.pen) : null;
+      if (stamps || !s.joined) endLine();
+      // the error bars and the marker of point i at (x, y), canvas (X, Y)
+      const markPoint = (i, x, y, X, Y) => {
+        if (bars >= 0) drawBars(i, x, y, X, Y);
+        if (stamps) {
+          stamps.stamp(X, Y);
+        } else if (sprite !== null && !(Math.abs(X - stampX) < 0.25 && Math.abs(Y - stampY) < 0.25)) {
+          // a marker on the one before it is not drawn again
+          ctx.drawImage(sprite.image, X - sprite.half, Y - sprite.half);
+          stampX = X;
+          stampY = Y;
+        }
+      };
+      const drawBars = (i, x, y, X, Y) => {
+        const b = values.subarray(bars + 4 * i, bars + 4 * i + 4);
+        const h = s.serif * k;
+        ctx.beginPath();
+        if (s.barAxes & 1) {
+          const xa = px(b[0] + x0, y), xb = px(b[1] + x0, y);
+          ctx.moveTo(xa, Y - h); ctx.lineTo(xa, Y + h);
+          ctx.moveTo(xa, Y); ctx.lineTo(xb, Y);
+          ctx.moveTo(xb, Y - h); ctx.lineTo(xb, Y + h);
+        }
+        if (s.barAxes & 2) {
+          const ya = py(x, b[2] + y0), yb = py(x, b[3] + y0);
+          ctx.moveTo(X - h, ya); ctx.lineTo(X + h, ya);
+          ctx.moveTo(X, ya); ctx.lineTo(X, yb);
+          ctx.moveTo(X - h, yb); ctx.lineTo(X + h, yb);
+        }
+        applyStroke(ctx, s.bar, k, dpr);
+        ctx.stroke();
+      };
+      // Points in the order of x: those left and right of the limits only
+      // move the pen (their segments are rejected), so the walk starts
+      // and ends next to the limits.
+      let from = 0, to = s.n;
+      if (sortedByX(s, values)) {
+        from = Math.max(0, firstAtLeast(s, values, lim.x0 - lim.ex - x0) - 2);
+        to = Math.min(s.n, firstAtLeast(s, values, lim.x1 + lim.ex - x0 + 1e-300) + 1);
+        if (from > 0) {
+          if (!s.continues || newPolyline) lineStyle = s.line;
+          lastX = values[s.at + 2 * from - 2] + x0;
+          lastY = values[s.at + 2 * from - 1] + y0;
+          newPolyline = false;
+        }
+      }
+      let inside = !newPolyline && outcode(lim, lastX, lastY) === 0;
+      for (let i = from; i < to; i++) {
         const x = values[s.at + 2 * i] + x0, y = values[s.at + 2 * i + 1] + y0;
-        if (!isFinite(x) || !isFinite(y)) {
+        if (!(x - x === 0 && y - y === 0)) {
           // a point that is not a number breaks the polyline
           newPolyline = true;
+          inside = false;
           continue;
         }
         const pendown = i > 0 || s.continues;
+        const now = x >= LX && x <= HX && y >= LY && y <= HY;
+        if (!s.joined) {
+          // a point without a line shows its marker where it is inside
+          if (!pendown || newPolyline) lineStyle = s.line;
+          newPolyline = false;
+          lastX = x;
+          lastY = y;
+          inside = now;
+          if (!now) continue;
+          const X = XA * x + XB * y + XC, Y = YA * x + YB * y + YC;
+          markPoint(i, x, y, X, Y);
+          continue;
+        }
+        if (inside && now && pendown && !interleave) {
+          // inside the limits from the last point: the line goes on
+          const X = XA * x + XB * y + XC, Y = YA * x + YB * y + YC;
+          if (line === null) moveTo(x, y);
+          else poly.add(X, Y);
+          lastX = x;
+          lastY = y;
+          continue;
+        }
+        inside = now;
         // a new polyline takes the point's own paint; a continued one keeps its own
         if (!pendown || newPolyline) lineStyle = s.line;
         seg[0] = newPolyline ? x : lastX;
@@ -1032,46 +1190,28 @@
         newPolyline = false;
         if (clip & 4) continue;
         const X = px(x, y), Y = py(x, y);
-        shownXY[2 * shown] = X;
-        shownXY[2 * shown + 1] = Y;
-        shownAt[shown++] = s.at / 2 + i;
         if (!interleave) continue;
         // a marker (or error bar) ends the line drawn so far, as in the
         // library; the line goes on from the point
         endLine();
-        if (bars >= 0) {
-          const b = values.subarray(bars + 4 * i, bars + 4 * i + 4);
-          const h = s.serif * k;
-          ctx.beginPath();
-          if (s.barAxes & 1) {
-            const xa = px(b[0] + x0, y), xb = px(b[1] + x0, y);
-            ctx.moveTo(xa, Y - h); ctx.lineTo(xa, Y + h);
-            ctx.moveTo(xa, Y); ctx.lineTo(xb, Y);
-            ctx.moveTo(xb, Y - h); ctx.lineTo(xb, Y + h);
-          }
-          if (s.barAxes & 2) {
-            const ya = py(x, b[2] + y0), yb = py(x, b[3] + y0);
-            ctx.moveTo(X - h, ya); ctx.lineTo(X + h, ya);
-            ctx.moveTo(X, ya); ctx.lineTo(X, yb);
-            ctx.moveTo(X - h, yb); ctx.lineTo(X + h, yb);
-          }
-          applyStroke(ctx, s.bar, k, dpr);
-          ctx.stroke();
-        }
-        if (sprite !== null && !(Math.abs(X - stampX) < 0.25 && Math.abs(Y - stampY) < 0.25)) {
-          ctx.drawImage(sprite.image, X - sprite.half, Y - sprite.half);
-          stampX = X;
-          stampY = Y;
-        }
+        markPoint(i, x, y, X, Y);
         if (s.joined) {
           line = true;
           poly.dashed = lineStyle.dash.length > 0 || lineStyle.fill;
           poly.start(X, Y);
         }
       }
+      if (stamps) stamps.finish();
+      // the pen of a series without lines is where its last point is
+      if (!s.joined && to === s.n && s.n > 0) moveTo(lastX, lastY);
+      if (to < s.n) {
+        // the pen ends at the last point, beyond the limits
+        lastX = values[s.at + 2 * s.n - 2] + x0;
+        lastY = values[s.at + 2 * s.n - 1] + y0;
+        moveTo(lastX, lastY);
+      }
     });
     endLine();
-    this.shownCount = shown;
   };
 
   // ---- a view ----
@@ -1189,26 +1329,32 @@
     return labelOf(axis, t, v, axis.spacing / 100);
   };
 
+  // The point shown nearest to a page point (within reach): a point of a
+  // series shown, inside the limits of the view.
   FigureView.prototype.nearest = function (sx, sy) {
-    const n = this.shownCount, xy = this.shownXY;
-    if (!n) return null;
-    const k = this.canvas.width / this.fig.side;
-    const X = sx * k, Y = sy * k;
+    const l = this.layout, xt = l.xTrans, yt = l.yTrans, fig = this.fig, v = this.page.values;
+    const ex = 1e-6 * xt.dataRange, ey = 1e-6 * yt.dataRange;
+    const LX = xt.dataMin - ex - fig.x0, HX = xt.dataMax + ex - fig.x0;
+    const LY = yt.dataMin - ey - fig.y0, HY = yt.dataMax + ey - fig.y0;
     let best = -1, bestD = Infinity;
-    for (let i = 0; i < n; i++) {
-      const dx = xy[2 * i] - X, dy = xy[2 * i + 1] - Y;
-      const d = dx * dx + dy * dy;
-      if (d < bestD) {
-        bestD = d;
-        best = i;
+    fig.series.forEach((s, si) => {
+      if (this.hidden.has(si)) return;
+      for (let i = 0, at = s.at; i < s.n; i++, at += 2) {
+        const x = v[at], y = v[at + 1];
+        if (!(x >= LX && x <= HX && y >= LY && y <= HY)) continue;
+        const [px, py] = this.svgXY(mapData(xt, x + fig.x0), mapData(yt, y + fig.y0));
+        const d = (px - sx) * (px - sx) + (py - sy) * (py - sy);
+        if (d < bestD) {
+          bestD = d;
+          best = at;
+        }
       }
-    }
-    const reach = 24 * this.dpr;
+    });
+    const reach = 24 * this.fig.side / this.page.svg.getBoundingClientRect().width;
     if (best < 0 || bestD > reach * reach) return null;
-    const at = 2 * this.shownAt[best], v = this.page.values;
-    return {
-      x: v[at] + this.fig.x0, y: v[at + 1] + this.fig.y0, sx: xy[2 * best] / k, sy: xy[2 * best + 1] / k,
-    };
+    const x = v[best] + fig.x0, y = v[best + 1] + fig.y0;
+    const [px, py] = this.svgXY(mapData(xt, x), mapData(yt, y));
+    return { x, y, sx: px, sy: py };
   };
 
   // ---- the page ----
@@ -1246,7 +1392,9 @@
     const canvas = document.createElement('canvas');
     canvas.className = 'vx-layer';
     f.canvas = canvas;
-    f.ctx = canvas.getContext('2d');
+    // markers stamped into the pixels read them back
+    const stamped = f.fig.series.some((s) => s.marker > 0 && !s.joined && s.bars < 0 && s.n > 20000);
+    f.ctx = canvas.getContext('2d', { willReadFrequently: stamped });
     f.dpr = dpr;
     f.xLabels = [];
     f.yLabels = [];
@@ -1327,7 +1475,18 @@
     });
     window.addEventListener('mousemove', (e) => {
       const [sx, sy] = this.svgPoint(e);
-      if (drag === null) return this.hover(sx, sy);
+      if (drag === null) {
+        // one search for the nearest point a frame
+        this.hoverAt = [sx, sy];
+        if (!this.hoverPending) {
+          this.hoverPending = true;
+          requestAnimationFrame(() => {
+            this.hoverPending = false;
+            this.hover(this.hoverAt[0], this.hoverAt[1]);
+          });
+        }
+        return;
+      }
       const f = drag.f;
       if (drag.box) return this.showBox(f, drag.sx, drag.sy, sx, sy);
       // the point taken stays under the pointer
