@@ -1384,11 +1384,11 @@
       s.setAttribute('aria-hidden', 'true');
       return s;
     };
+    // The parts keep their order: what was drawn before the frame stays
+    // under it (a blanked background), the rest over it.
     const under = layer(), over = layer();
-    f.frameUnder = make('g', {}, under);
-    const labelsUnder = make('g', {}, under);
-    f.frameOver = make('g', {}, over);
-    const labelsOver = make('g', {}, over);
+    f.frameUnder = make('g', {});
+    f.frameOver = make('g', {});
     const canvas = document.createElement('canvas');
     canvas.className = 'vx-layer';
     f.canvas = canvas;
@@ -1402,6 +1402,7 @@
     f.onTop = false;
     for (const g of this.svg.querySelectorAll(`g.vx-part[data-figure="${f.index}"]`)) {
       const part = g.getAttribute('data-part');
+      const layer = afterData ? over : under;
       if (part === 'data') {
         afterData = true;
         g.style.display = 'none';
@@ -1410,12 +1411,15 @@
       if (part === 'frame') {
         if (afterData) f.onTop = true;
         g.style.display = 'none';
+        layer.appendChild(afterData ? f.frameOver : f.frameUnder);
         continue;
       }
-      (afterData ? labelsOver : labelsUnder).appendChild(g);
+      layer.appendChild(g);
       if (part === 'xlabel') f.xLabels.push(g);
       if (part === 'ylabel') f.yLabels.push(g);
     }
+    if (!f.frameUnder.parentNode) under.appendChild(f.frameUnder);
+    if (!f.frameOver.parentNode) over.appendChild(f.frameOver);
     this.root.appendChild(under);
     this.root.appendChild(canvas);
     this.root.appendChild(over);
