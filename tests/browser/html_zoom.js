@@ -214,6 +214,50 @@ async function main() {
       if (messages.length) fail(`${c.name}: the console says: ${messages.join('; ')}`);
       await page.close();
     }
+    // Several graphs on a page, with error bars, symbols, colours and
+    // UTF-8 labels: every figure starts with the labels of its picture,
+    // and a wheel over the inset zooms the inset alone.
+    {
+      const eb = path.join(outDir, 'bars.txt');
+      fs.writeFileSync(eb, '0 1 0.3\n1 3 0.5\n2 2 0.2\n3 4 0.6\n4 3.5 0.3\n');
+      const html = path.join(outDir, 'page.html');
+      fs.writeFileSync(html, execFileSync(graph, ['-T', 'html', '-C', '-L', 'Gr\u00f6\u00dfe \u00b5m', '-X', 'Zeit',
+        '-I', 'e', '-m', '2', '-S', '3', eb, '-I', 'a', '-m', '-1', '-S', '5', path.join(outDir, 'wave.txt'),
+        '--reposition', '0.55', '0.55', '0.4', '-q', '0.5', '-m', '3', path.join(outDir, 'wave.txt')]));
+      const tidy = spawnSync('tidy', ['-q', '-e', html], { encoding: 'utf8' });
+      if (!tidy.error && tidy.status !== 0) fail(`page: tidy: ${tidy.stderr.trim()}`);
+      const page = await context.newPage();
+      const messages = [];
+      page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') messages.push(m.text()); });
+      page.on('pageerror', (e) => messages.push(e.message));
+      await page.goto('file://' + html);
+      await page.waitForFunction(() => window.vexkit && window.vexkit.drawCount() >= 2);
+      const picture = fs.readFileSync(html, 'utf8');
+      const frames = picture.split('data-part="frame"').slice(1).map((t) => t.slice(0, t.indexOf('data-part="xlabel"')));
+      for (let i = 0; i < 2; i++) {
+        checks++;
+        const d = sameLabels(pageLabels(await page.evaluate((k) => window.vexkit.tickLabels(k), i)), svgLabels(frames[i]));
+        if (d) fail(`page, figure ${i}: ${d}`);
+      }
+      const before = await page.evaluate(() => [window.vexkit.limits(0), window.vexkit.limits(1)]);
+      const at = await page.evaluate(() => {
+        const f = window.vexkit.page.figures[1], r = f.page.svg.getBoundingClientRect(), k = r.width / f.fig.side;
+        const [l, b, rr, t] = f.fig.area;
+        const [x, y] = f.svgXY((l + rr) / 2, (b + t) / 2);
+        return [r.left + x * k, r.top + y * k];
+      });
+      const n = await page.evaluate(() => window.vexkit.drawCount());
+      await page.mouse.move(at[0], at[1]);
+      await page.mouse.wheel(0, -300);
+      await page.waitForFunction((m) => window.vexkit.drawCount() > m, n);
+      const after = await page.evaluate(() => [window.vexkit.limits(0), window.vexkit.limits(1)]);
+      checks++;
+      if (JSON.stringify(after[0]) !== JSON.stringify(before[0]) || JSON.stringify(after[1]) === JSON.stringify(before[1]))
+        fail(`page: a wheel over the inset changed ${JSON.stringify(before)} to ${JSON.stringify(after)}`);
+      await page.screenshot({ path: path.join(outDir, 'page-inset-zoomed.png') });
+      if (messages.length) fail(`page: the console says: ${messages.join('; ')}`);
+      await page.close();
+    }
   } finally {
     await context.close();
     fs.rmSync(profile, { recursive: true, force: true });
