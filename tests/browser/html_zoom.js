@@ -170,6 +170,25 @@ async function main() {
       const diff = sameLabels(first, svgLabels(frame));
       if (diff) fail(`${c.name}, first view: ${diff}`);
       await page.screenshot({ path: path.join(outDir, `${c.name}-before.png`) });
+      // hovering next to a point shows its coordinates as the labels write them
+      const target = await page.evaluate(() => {
+        const f = window.vexkit.page.figures[0], s = f.fig.series[0], v = f.page.values;
+        const i = Math.floor(s.n / 3), l = f.layout;
+        const x = v[s.at + 2 * i] + f.fig.x0, y = v[s.at + 2 * i + 1] + f.fig.y0;
+        const r = f.page.svg.getBoundingClientRect(), k = r.width / f.fig.side;
+        const map = (t, u) => t.from + t.range * (u - t.dataMin) / t.dataRange;
+        const [sx, sy] = f.svgXY(map(l.xTrans, x), map(l.yTrans, y));
+        return { at: [r.left + sx * k, r.top + sy * k],
+          text: f.coordinate(l.xAxis, l.xTrans, x) + ', ' + f.coordinate(l.yAxis, l.yTrans, y) };
+      });
+      await page.mouse.move(target.at[0], target.at[1]);
+      await page.waitForFunction(() => document.querySelector('.vx-tip').style.display === 'block', null,
+        { timeout: 2000 }).catch(() => {});
+      const tip = await page.evaluate(() => document.querySelector('.vx-tip').innerHTML);
+      checks++;
+      const want = target.text.replace(/\\sp/g, '<sup>').replace(/\\ep/g, '</sup>')
+        .replace(/\\r6/g, '\u2009').replace(/\\mu/g, '\u00d7');
+      if (tip !== want) fail(`${c.name}: hovering shows ${JSON.stringify(tip)}, not ${JSON.stringify(want)}`);
 
       const inside = () => [box.left + (0.1 + 0.8 * rand()) * (box.right - box.left),
         box.top + (0.1 + 0.8 * rand()) * (box.bottom - box.top)];
