@@ -58,6 +58,8 @@ function cases(dir) {
   return [
     { name: 'linear', file: 'wave.txt', args: ['-m', '1', '-S', '4', '0.02'] },
     { name: 'log', file: 'power.txt', args: ['-l', 'x', '-l', 'y'] },
+    // a reversed axis, axes through the origin, and a frame line of its own width
+    { name: 'reversed', file: 'wave.txt', args: ['-g', '4', '-W', '0.004', '-x', '11', '-1'] },
   ];
 }
 
@@ -155,9 +157,12 @@ async function main() {
       const compare = async (what) => {
         const lim = await page.evaluate(() => window.vexkit.limits(0));
         const labels = pageLabels(await page.evaluate(() => window.vexkit.tickLabels(0)));
+        // limits in decreasing order for a reversed axis
+        const order = (r, reversed) => (reversed ? [r[1], r[0]] : r);
+        const [xa, xb] = order(lim.x, fig.x.reversed), [ya, yb] = order(lim.y, fig.y.reversed);
         const svg = execFileSync(graph, ['-T', 'svg', ...c.args,
-          '-x', limitText(lim.x[0], logX), limitText(lim.x[1], logX),
-          '-y', limitText(lim.y[0], logY), limitText(lim.y[1], logY), data], { stdio: ['ignore', 'pipe', 'ignore'] }).toString();
+          '-x', limitText(xa, logX), limitText(xb, logX),
+          '-y', limitText(ya, logY), limitText(yb, logY), data], { stdio: ['ignore', 'pipe', 'ignore'] }).toString();
         const diff = sameLabels(labels, svgLabels(svg));
         checks++;
         if (diff) fail(`${c.name}, ${what}, view ${JSON.stringify(lim)}: ${diff}`);
@@ -176,7 +181,10 @@ async function main() {
         const i = Math.floor(s.n / 3), l = f.layout;
         const x = v[s.at + 2 * i] + f.fig.x0, y = v[s.at + 2 * i + 1] + f.fig.y0;
         const r = f.page.svg.getBoundingClientRect(), k = r.width / f.fig.side;
-        const map = (t, u) => t.from + t.range * (u - t.dataMin) / t.dataRange;
+        const map = (t, u) => {
+          const f = (u - t.dataMin) / t.dataRange;
+          return t.from + t.range * (t.reversed ? 1 - f : f);
+        };
         const [sx, sy] = f.svgXY(map(l.xTrans, x), map(l.yTrans, y));
         return { at: [r.left + sx * k, r.top + sy * k],
           text: f.coordinate(l.xAxis, l.xTrans, x) + ', ' + f.coordinate(l.yAxis, l.yTrans, y) };

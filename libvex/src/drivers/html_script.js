@@ -1222,6 +1222,7 @@
     if (l === null) return false;
     this.view = view;
     this.layout = l;
+    if (this.page.tip) this.page.tip.style.display = 'none';  // it told of the view before
     this.scheduleDraw();
     return true;
   };
