@@ -2,7 +2,8 @@
 // The html format with a million points, in headless Chromium: the size of
 // the page a point, the time to its first view, and the time each wheel
 // zoom takes to redraw, against the goals (10 bytes a point, 1 s, 50 ms).
-// Then 50 random zooms and pans with the tick labels checked against
+// The load of the machine is printed with the figures: the times are of
+// one page's main thread and grow with it. Then 50 random zooms and pans with the tick labels checked against
 // graph's svg (tests/browser/html_zoom.js).
 //
 //   bench/html_speed.js BIN_DIR [POINTS]
@@ -68,10 +69,12 @@ async function measure(browser, name, args) {
   await page.close();
   const worstDraw = Math.max(...zooms.map((z) => z.draw));
   const worstWall = Math.max(...zooms.map((z) => z.wall));
+  const median = (a) => a.slice().sort((p, q) => p - q)[a.length >> 1];
+  const medianDraw = median(zooms.map((z) => z.draw));
   console.log(`${name}: ${n} points, graph writes the page in ${writeMs.toFixed(0)} ms; ` +
     `${size} bytes, ${(size / n).toFixed(2)} bytes a point (goal 10)`);
   console.log(`${name}: first view ${firstMs} ms (goal 1000); wheel zoom redraw worst ` +
-    `${worstDraw.toFixed(1)} ms drawing, ${worstWall} ms from the event (goal 50)`);
+    `${worstDraw.toFixed(1)} ms drawing (median ${medianDraw.toFixed(1)}), ${worstWall} ms from the event (goal 50)`);
   if (problems.length) console.log(`${name}: console: ${problems.join('; ')}`);
   return size / n <= 10 && firstMs <= 1000 && worstDraw <= 50;
 }
@@ -83,6 +86,7 @@ async function measure(browser, name, args) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vexkit-chromium-'));
   const browser = await chromium.launchPersistentContext(profile, { executablePath: execFileSync('sh', ['-c', 'command -v chromium']).toString().trim(), args, headless: true });
   let ok = true;
+  console.log(`load average ${os.loadavg().map((v) => v.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
   try {
     ok = (await measure(browser, 'walk', [path.join(dir, 'walk.txt')])) && ok;
     ok = (await measure(browser, 'cloud', ['-m', '0', '-S', '1', '0.01', path.join(dir, 'cloud.txt')])) && ok;
