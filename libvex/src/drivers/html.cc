@@ -121,7 +121,9 @@ int finish(void *dev) {
   if (!d.figures.empty()) {
     o.put("<script type=\"application/json\" id=\"vx-figures\">");
     d.figures.write_json(o);
-    o.put("</script>\n<script type=\"application/octet-stream\" id=\"vx-data\">");
+    o.put("</script>\n<script type=\"application/octet-stream\" id=\"vx-data\" data-bytes=\"");
+    o.put(d.figures.value_bytes() == 8 ? "8" : "4");
+    o.put("\">");
     if (!d.figures.write_data(o)) return -1;
     o.put("</script>\n<script>\n");
     o.put(html_script);

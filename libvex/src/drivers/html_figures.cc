@@ -195,13 +195,11 @@ void HtmlFigures::add_series(const FigureSeries &s) {
   j.raw("{");
   j.field("n", d.n);
   j.field("at", static_cast<double>(values_.size()));
-  for (int i = 0; i < 2 * d.n; i++)
-    values_.push_back(static_cast<float>(d.xy[i] - (i % 2 == 0 ? fig.x0 : fig.y0)));
+  for (int i = 0; i < 2 * d.n; i++) values_.push_back(d.xy[i] - (i % 2 == 0 ? fig.x0 : fig.y0));
   j.key("bars");
   if (d.bars != nullptr) {
     j.num(static_cast<double>(values_.size()));
-    for (int i = 0; i < 4 * d.n; i++)
-      values_.push_back(static_cast<float>(d.bars[i] - (i % 4 < 2 ? fig.x0 : fig.y0)));
+    for (int i = 0; i < 4 * d.n; i++) values_.push_back(d.bars[i] - (i % 4 < 2 ? fig.x0 : fig.y0));
   } else {
     j.num(-1);
   }
@@ -259,15 +257,29 @@ void HtmlFigures::write_json(OutBuf &o) const {
   o.ch(']');
 }
 
+int HtmlFigures::value_bytes() const {
+  // A value of a number that 32 bits cannot hold (beyond their range from
+  // the figure's first limits) takes all the values to 64 bits.
+  for (double v : values_)
+    if (std::isfinite(v) && std::fabs(v) > 3.0e38) return 8;
+  return 4;
+}
+
 bool HtmlFigures::write_data(OutBuf &o) const {
   // Byte planes: the first bytes of every value, then the second ones...:
   // signs and exponents, which vary little, end up side by side.
   const std::size_t n = values_.size();
-  std::vector<unsigned char> planes(4 * n);
+  const int bytes = value_bytes();
+  std::vector<unsigned char> planes(bytes * n);
   for (std::size_t i = 0; i < n; i++) {
-    unsigned char b[4];
-    std::memcpy(b, &values_[i], 4);
-    for (int k = 0; k < 4; k++) planes[k * n + i] = b[k];
+    unsigned char b[8];
+    if (bytes == 4) {
+      const float f = static_cast<float>(values_[i]);
+      std::memcpy(b, &f, 4);
+    } else {
+      std::memcpy(b, &values_[i], 8);
+    }
+    for (int k = 0; k < bytes; k++) planes[k * n + i] = b[k];
   }
   uLongf size = compressBound(planes.size());
   std::vector<unsigned char> packed(size);

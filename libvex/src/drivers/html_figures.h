@@ -1,7 +1,7 @@
 // The figures of an "html" page as the page's script reads them: one JSON
 // record per figure (frame, axes, fonts, the paint of each series), and
-// the points of every series as 32-bit floats, byte-planed, deflated and
-// written in base64.
+// the points of every series as 32-bit floats (64-bit ones where those do
+// not hold them), byte-planed, deflated and written in base64.
 #ifndef VEX_DRIVERS_HTML_FIGURES_H
 #define VEX_DRIVERS_HTML_FIGURES_H
 
@@ -28,6 +28,9 @@ class HtmlFigures {
 
   // The records as a JSON array.
   void write_json(OutBuf &o) const;
+  // The bytes each value is written in: 4 (a 32-bit float), or 8 when a
+  // value does not fit.
+  int value_bytes() const;
   // The values in base64; false when they could not be compressed.
   bool write_data(OutBuf &o) const;
 
@@ -38,7 +41,7 @@ class HtmlFigures {
     double x0 = 0, y0 = 0;            // subtracted from the values stored
   };
   std::vector<Figure> figures_;
-  std::vector<float> values_;
+  std::vector<double> values_;  // from the first limits: x - x0, y - y0
   std::size_t points_ = 0;
 };
 

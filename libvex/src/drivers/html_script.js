@@ -1580,15 +1580,15 @@
     return new Uint8Array(await new Response(stream).arrayBuffer());
   }
 
-  // The values: byte planes back into 32-bit floats.
-  function unplane(planes) {
-    const n = planes.length / 4;
+  // The values: byte planes back into floats of `size` bytes.
+  function unplane(planes, size) {
+    const n = planes.length / size;
     const bytes = new Uint8Array(planes.length);
-    for (let k = 0; k < 4; k++) {
+    for (let k = 0; k < size; k++) {
       const plane = planes.subarray(k * n, (k + 1) * n);
-      for (let i = 0; i < n; i++) bytes[4 * i + k] = plane[i];
+      for (let i = 0; i < n; i++) bytes[size * i + k] = plane[i];
     }
-    return new Float32Array(bytes.buffer);
+    return size === 8 ? new Float64Array(bytes.buffer) : new Float32Array(bytes.buffer);
   }
 
   async function start() {
@@ -1597,7 +1597,7 @@
     const data = document.getElementById('vx-data');
     if (!root || !meta || !data) return;
     const records = JSON.parse(meta.textContent);
-    const values = unplane(await inflate(data.textContent.trim()));
+    const values = unplane(await inflate(data.textContent.trim()), data.getAttribute('data-bytes') === '8' ? 8 : 4);
     const page = new Page(root, records, values);
     // for programs that drive the page (tests, benchmarks)
     window.vexkit = {
