@@ -83,16 +83,23 @@ View Figure::autoscaled_view() const {
 void Figure::begin(Multigrapher *mg, const View &view) const {
   begin_graph(mg, settings_.place);
   use_layout(mg, lay_out(settings_, view, device_of(mg, settings_)));
+  begin_figure(mg);
   draw_frame_of_graph(mg, view.blank_canvas);
+  figure_part(mg, VX_PART_DATA);
 }
 
-void Figure::draw_points(Multigrapher *mg) const { plot_point_array(mg, points); }
+void Figure::draw_points(Multigrapher *mg) const {
+  // Described first: how the data are drawn may depend on how many there are.
+  describe_points(mg, points);
+  plot_point_array(mg, points);
+}
 
 void Figure::end(Multigrapher *mg) const {
   if (settings_.frame.on_top) {
     end_polyline_and_flush(mg);
     draw_frame_of_graph(mg, false);
   }
+  end_figure(mg);
   end_graph(mg);
 }
 

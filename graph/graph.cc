@@ -197,7 +197,9 @@ void process_file(std::FILE *stream, const char *name) {
   if (run.first_file_of_graph) {
     delete run.figure;
     run.figure = new Figure(gs);
-    run.plot_as_you_go = run.figure->limits_given();
+    // A graph whose limits are all given is drawn as it is read, unless
+    // the plotter redraws it for other limits: then it needs the points.
+    run.plot_as_you_go = run.figure->limits_given() && !page_plotter()->describes_figures;
     table_graph_begin();
     // The reader comes first: a table's header, which may label the axes,
     // is read before the graph is drawn or begun.

@@ -24,6 +24,9 @@ struct Multigrapher {
   Layout layout{};  // of the graph in progress
   int new_polyline = 1;
   double last_x = 0.0, last_y = 0.0;
+  // The plotter redraws figures described to it (an html page): each graph
+  // is described as well as drawn (plotter_figure.cc).
+  bool describes_figures = false;
 };
 
 // ---- set-up (plotter_setup.cc) ----
@@ -42,6 +45,16 @@ void use_layout(Multigrapher *multigrapher, Layout layout);
 // Draws the frame of the layout in use, blanking the plot's surroundings
 // first when asked to.
 void draw_frame_of_graph(Multigrapher *multigrapher, bool draw_canvas);
+
+// ---- describing the graph to a plotter that redraws it (plotter_figure.cc) ----
+
+// What is drawn next is this part of the figure (VX_PART_* of vex.h).
+void figure_part(Multigrapher *multigrapher, int part);
+// The figure of the layout in use begins, and ends.
+void begin_figure(Multigrapher *multigrapher);
+void end_figure(Multigrapher *multigrapher);
+// The points, as series of the figure.
+void describe_points(Multigrapher *multigrapher, const PointStore &points);
 
 // ---- points, line styles, clipping, error bars (plotter_points.cc) ----
 
@@ -71,6 +84,8 @@ void plot_point_array(Multigrapher *multigrapher, const PointStore &points);
 void plot_point(Multigrapher *multigrapher, const Point *point);
 void end_polyline_and_flush(Multigrapher *multigrapher);
 void set_line_style(Multigrapher *multigrapher, int style, int use_color);
+// The line style, width and fill that a polyline begun at the point has.
+void set_point_attributes(Multigrapher *multigrapher, const Point &point);
 void plot_errorbar(Multigrapher *multigrapher, const Point *p);
 int clip_line(Multigrapher *multigrapher, double *x0_p, double *y0_p, double *x1_p, double *y1_p);
 int compute_outcode(Multigrapher *multigrapher, double x, double y, int tolerant);

@@ -187,17 +187,24 @@ void draw_frame_of_graph(Multigrapher *mg, bool draw_canvas_first) {
   vx_linemod_r(pl, "solid");
   vx_filltype_r(pl, 0);
 
-  if (draw_canvas_first) draw_canvas(mg);
+  if (draw_canvas_first) {
+    figure_part(mg, VX_PART_STATIC);
+    draw_canvas(mg);
+  }
 
+  figure_part(mg, VX_PART_TITLE);
   draw_text(mg, l.title, 0.0);
   if (l.grid_style != 0) {
     double widest = 0.0;  // of the y tick labels
+    figure_part(mg, VX_PART_FRAME);
     draw_lines(pl, l);
     draw_ticks(pl, l, l.x_marks, &l.x_axis, &widest);
     draw_ticks(pl, l, l.y_marks, &l.y_axis, &widest);
     draw_subsubticks(pl, l, l.x_marks, &l.x_axis, &widest);
     draw_subsubticks(pl, l, l.y_marks, &l.y_axis, &widest);
+    figure_part(mg, VX_PART_X_LABEL);
     draw_text(mg, l.x_label, widest);
+    figure_part(mg, VX_PART_Y_LABEL);
     draw_text(mg, l.y_label, widest);
   }
   vx_flushpl_r(pl);

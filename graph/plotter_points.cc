@@ -103,6 +103,12 @@ static int fill_level(double fill_fraction) {
   return 1 + static_cast<int>(v);
 }
 
+void set_point_attributes(Multigrapher *mg, const Point &point) {
+  set_line_style(mg, point.linemode, point.use_color);
+  vx_flinewidth_r(mg->plotter, point.line_width * PLOT_SIZE);
+  vx_filltype_r(mg->plotter, fill_level(point.fill_fraction));
+}
+
 static void draw_marker(Multigrapher *mg, const Point *p) {
   Plotter *pl = mg->plotter;
   double x = map_data(&mg->layout.x_trans, p->x);
@@ -150,11 +156,7 @@ void plot_point(Multigrapher *mg, const Point *point) {
     return;
   }
 
-  if (!point->pendown || mg->new_polyline) {
-    set_line_style(mg, point->linemode, point->use_color);
-    vx_flinewidth_r(pl, point->line_width * PLOT_SIZE);
-    vx_filltype_r(pl, fill_level(point->fill_fraction));
-  }
+  if (!point->pendown || mg->new_polyline) set_point_attributes(mg, *point);
 
   double x0 = mg->new_polyline ? point->x : mg->last_x;
   double y0 = mg->new_polyline ? point->y : mg->last_y;

@@ -242,6 +242,7 @@ int vx_openpl_r(Plotter *p) try {
   if (p->ops != nullptr && p->dev == nullptr && !create_device(p)) return -1;
   reset_state(p);
   p->page_open = true;
+  p->in_figure = false;
   p->pages++;
   if (p->meta) {
     meta_header(*p->meta);
@@ -263,6 +264,7 @@ int vx_closepl_r(Plotter *p) try {
     return -1;
   }
   p->page_open = false;
+  p->in_figure = false;  // a figure left open ends with its page
   if (p->failed) return -1;
   if (p->meta) {
     put_ints(p, 'x');
@@ -336,7 +338,7 @@ int vx_havecap_r(Plotter *p, const char *name) {
       {"SETTABLE_BACKGROUND", feature_settable_bg}, {"WIDE_LINES", feature_wide_lines},
       {"HERSHEY_FONTS", feature_hershey_fonts},     {"STICK_FONTS", feature_stick_fonts},
       {"EXTRA_STICK_FONTS", feature_extra_stick_fonts}, {"PCL_FONTS", feature_pcl_fonts},
-      {"PS_FONTS", feature_ps_fonts},
+      {"PS_FONTS", feature_ps_fonts},                 {"FIGURES", feature_figures},
   };
   unsigned features = format_features(p->format);
   for (const auto &c : caps)

@@ -108,6 +108,7 @@ struct vx_plotter {
   bool simplifier_open = false;  // a run of lines is going through it
   bool dash_first = false;  // the path is painted as simplified dashes
   std::size_t subpath_op = 0, subpath_pt = 0;  // where the polyline begins in `path`
+  bool in_figure = false;    // between vx_beginfigure_r and vx_endfigure_r
 };
 
 #endif

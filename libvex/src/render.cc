@@ -17,6 +17,8 @@ namespace {
 
 bool has(const vx_plotter *p, unsigned feature) { return (p->ops->features & feature) != 0; }
 
+}  // namespace
+
 Color16 shown(const vx_plotter *p, Color16 c) { return p->emulate_color ? color_to_grey(c) : c; }
 
 // Line-mode dash patterns, in units of the dash unit (below).
@@ -37,6 +39,8 @@ const std::vector<double> &mode_pattern(LineMode m) {
 // The smallest dot a device shows well: a fraction of the drawing area.
 double min_dot(const vx_plotter *p) { return p->display_side / 850.0; }
 
+namespace {
+
 // A filled disc in device coordinates.
 Path disc(Point c, double r) {
   Path path;
@@ -45,6 +49,8 @@ Path disc(Point c, double r) {
   path.close();
   return path;
 }
+
+}  // namespace
 
 PaintStyle dot_style(const vx_plotter *p) {
   PaintStyle s;
@@ -55,6 +61,8 @@ PaintStyle dot_style(const vx_plotter *p) {
   s.line_width = 0;
   return s;
 }
+
+namespace {
 
 void end_polyline(vx_plotter *p);
 

@@ -110,6 +110,11 @@ int vx_havecap_r(Plotter *, const char *name) {
   return 0;
 }
 
+// The stand-in draws no figures (it has no FIGURES capability): their
+// descriptions are accepted and dropped.
+int vx_beginfigure_r(Plotter *, const vx_figure *) { return 0; }
+int vx_figureseries_r(Plotter *, const vx_figure_series *) { return 0; }
+
 double vx_fontname_r(Plotter *, const char *name) {
   fake_record_text("fontname", {}, name);
   return current_font_size;

@@ -20,6 +20,7 @@ const FormatEntry formats[] = {
     {"pnm",   &driver_pnm,   kind_bitmap,   false, help_bitmap,   fonts_full,  nullptr},
     {"gif",   &driver_gif,   kind_bitmap,   false, help_bitmap,   fonts_full,  nullptr},
     {"svg",   &driver_svg,   kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.02, 0.01},
+    {"html",  &driver_html,  kind_vector,   false, help_unlisted, fonts_full,  nullptr, 0.02, 0.01},
     {"ps",    &driver_ps,    kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.015, 0},
     {"ai",    &driver_ai,    kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.015, 0},
     {"cgm",   &driver_cgm,   kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.125, 1},
@@ -66,6 +67,7 @@ unsigned format_features(const FormatEntry *f) {
     return feature_curves | feature_dashes | feature_fill_rules | feature_wide_lines |
            feature_settable_bg | feature_ps_fonts | feature_pcl_fonts | feature_stick_fonts |
            feature_hershey_fonts | feature_extra_stick_fonts | feature_multiple_pages;
+  // (The metafile has no record of a figure: it draws what is drawn.)
   return f->ops->features;
 }
 

@@ -10,7 +10,7 @@
 #include "../params.h"
 #include "../text/charmaps.h"
 #include "../text/utf8.h"
-#include "ps_out.h"
+#include "svg_writer.h"
 
 namespace vx {
 
@@ -27,7 +27,10 @@ struct SvgShape {
 // Shapes a page defines at most; others are drawn in full.
 constexpr std::size_t max_shapes = 64;
 
+}  // namespace
+
 struct SvgDoc {
+  SvgEmbedding embedding;
   std::FILE *out;
   double side = 612;  // the page is a square, in points
   OutBuf body;
@@ -36,12 +39,9 @@ struct SvgDoc {
   bool in_uses = false;          // a group of use elements is open
 };
 
-SvgDoc &doc(void *dev) { return *static_cast<SvgDoc *>(dev); }
+namespace {
 
-void page_size(const vx_plotter_params *params, double *w, double *h) {
-  PaperSize paper = page_size_of(params);
-  *w = *h = std::fmin(paper.width, paper.height) * 72.0;
-}
+SvgDoc &doc(void *dev) { return *static_cast<SvgDoc *>(dev); }
 
 void put_xy(SvgDoc &d, Point p) {
   d.body.num(p.x);
@@ -49,15 +49,29 @@ void put_xy(SvgDoc &d, Point p) {
   d.body.num(d.side - p.y);
 }
 
-void header(OutBuf &h, double side) {
-  h.put("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-        "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
-        "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
-        "<svg version=\"1.1\" baseProfile=\"full\" xmlns=\"http://www.w3.org/2000/svg\" width=\"");
-  h.num(side / 72.0, 4);
-  h.put("in\" height=\"");
-  h.num(side / 72.0, 4);
-  h.put("in\" viewBox=\"0 0 ");
+// An svg element inside a page has neither the XML declaration nor the
+// document type, and declares the xlink namespace itself.
+void header(OutBuf &h, const SvgEmbedding &e, double side) {
+  if (e.in_html) {
+    h.put(e.prologue);
+    h.put("<svg class=\"vx-picture\" xmlns=\"http://www.w3.org/2000/svg\" "
+          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"");
+  } else {
+    h.put("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+          "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+          "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
+          "<svg version=\"1.1\" baseProfile=\"full\" xmlns=\"http://www.w3.org/2000/svg\" "
+          "width=\"");
+  }
+  // In a page the size is in CSS pixels, 96 to the inch.
+  const char *unit = e.in_html ? "" : "in";
+  const double per_point = e.in_html ? 96.0 / 72.0 : 1.0 / 72.0;
+  h.num(side * per_point, 4);
+  h.put(unit);
+  h.put("\" height=\"");
+  h.num(side * per_point, 4);
+  h.put(unit);
+  h.put("\" viewBox=\"0 0 ");
   h.num(side);
   h.ch(' ');
   h.num(side);
@@ -69,7 +83,7 @@ void header(OutBuf &h, double side) {
 void maybe_stream(SvgDoc &d) {
   if (d.body.streaming() || d.body.size() < page_memory) return;
   OutBuf h;
-  header(h, d.side);
+  header(h, d.embedding, d.side);
   if (d.out != nullptr && !h.write_to(d.out)) d.write_failed = true;
   d.body.stream_to(d.out);
 }
@@ -217,7 +231,7 @@ bool place_shape(SvgDoc &d, const Path &path, const PaintStyle &s) {
     shape = &d.shapes.back();
   }
   if (!d.in_uses) {
-    o.put("<g xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n");
+    o.put(d.embedding.in_html ? "<g>\n" : "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n");
     d.in_uses = true;
   }
   o.put("<use xlink:href=\"#vxm");
@@ -230,8 +244,9 @@ bool place_shape(SvgDoc &d, const Path &path, const PaintStyle &s) {
   return true;
 }
 
-void paint(void *dev, const Path &path, const PaintStyle &s) {
-  SvgDoc &d = doc(dev);
+}  // namespace
+
+void svg_paint(SvgDoc &d, const Path &path, const PaintStyle &s) {
   OutBuf &o = d.body;
   if (path.empty() || (!s.stroke && !s.fill)) return;
   if (!(s.repeated_shape && place_shape(d, path, s))) {
@@ -262,8 +277,7 @@ void put_xml_char(OutBuf &o, char32_t u) {
   o.put(bytes);
 }
 
-// Family, weight and style of a PostScript font name.
-void put_font(OutBuf &o, const std::string &name) {
+void put_svg_font(OutBuf &o, const std::string &name) {
   struct Family {
     const char *prefix, *family, *generic;
   };
@@ -311,8 +325,7 @@ void put_fallback_font(OutBuf &o, const TextRun &run) {
   if (run.fallback.italic) o.put(" font-style=\"italic\"");
 }
 
-void text(void *dev, const TextRun &run) {
-  SvgDoc &d = doc(dev);
+void svg_text(SvgDoc &d, const TextRun &run) {
   end_uses(d);
   OutBuf &o = d.body;
   o.put("<text transform=\"translate(");
@@ -338,7 +351,7 @@ void text(void *dev, const TextRun &run) {
     o.ch(')');
   }
   o.put("\" xml:space=\"preserve\"");
-  if (run.fallback.generic.empty()) put_font(o, run.font);
+  if (run.fallback.generic.empty()) put_svg_font(o, run.font);
   else put_fallback_font(o, run);
   o.put(" font-size=\"");
   o.num(run.size, 3);
@@ -358,8 +371,7 @@ void text(void *dev, const TextRun &run) {
   maybe_stream(d);
 }
 
-int finish(void *dev) {
-  SvgDoc &d = doc(dev);
+int svg_finish(SvgDoc &d) {
   end_uses(d);
   if (d.body.streaming()) {
     d.body.put("</svg>\n");
@@ -368,40 +380,61 @@ int finish(void *dev) {
     return ok ? 0 : -1;
   }
   OutBuf h;
-  header(h, d.side);
+  header(h, d.embedding, d.side);
   bool ok = write_all(d.out, h) && write_all(d.out, d.body) && write_all(d.out, "</svg>\n");
   return ok ? 0 : -1;
 }
 
-}  // namespace
+void svg_markup(SvgDoc &d, std::string_view markup) {
+  end_uses(d);
+  d.body.put(markup);
+  maybe_stream(d);
+}
+
+SvgDoc *svg_create(std::FILE *out, SvgEmbedding embedding) {
+  SvgDoc *d = new SvgDoc;
+  d->embedding = std::move(embedding);
+  d->out = out;
+  return d;
+}
+
+void svg_destroy(SvgDoc *d) { delete d; }
+
+void svg_page_size(const vx_plotter_params *params, double *w, double *h) {
+  PaperSize paper = page_size_of(params);
+  *w = *h = std::fmin(paper.width, paper.height) * 72.0;
+}
+
+void svg_begin_page(SvgDoc &d, const PageSetup &page) {
+  d.side = page.width;
+  end_uses(d);
+  if (d.body.truncate(0)) d.shapes.clear();
+  if (!page.transparent) background(d, page.background);
+}
+
+void svg_erase(SvgDoc &d, Color16 bg) { background(d, bg); }
+
+double svg_side(const SvgDoc &d) { return d.side; }
+
+bool svg_failed(const SvgDoc &d) { return d.write_failed || d.body.failed(); }
 
 extern constexpr DriverOps driver_svg = {
     .features = feature_curves | feature_dashes | feature_fill_rules | feature_wide_lines |
                 feature_settable_bg | feature_ps_fonts | feature_hershey_fonts | feature_unicode_text |
                 feature_fallback_text,
     .default_line_width = 0.6,
-    .page_size = page_size,
+    .page_size = svg_page_size,
     .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
-      SvgDoc *d = new SvgDoc;
-      d->out = out;
-      return d;
+      return svg_create(out, SvgEmbedding{});
     },
-    .begin_page = [](void *dev, const PageSetup &page) {
-      SvgDoc &d = doc(dev);
-      d.side = page.width;
-      end_uses(d);
-      if (d.body.truncate(0)) d.shapes.clear();
-      if (!page.transparent) background(d, page.background);
-    },
-    .erase = [](void *dev, Color16 bg) { background(doc(dev), bg); },
-    .paint_path = paint,
-    .draw_text = text,
-    .finish = finish,
-    .destroy = [](void *dev) { delete static_cast<SvgDoc *>(dev); },
-    .failed = [](const void *dev) {
-      const SvgDoc &d = *static_cast<const SvgDoc *>(dev);
-      return d.write_failed || d.body.failed();
-    },
+    .begin_page = [](void *dev, const PageSetup &page) { svg_begin_page(doc(dev), page); },
+    .erase = [](void *dev, Color16 bg) { svg_erase(doc(dev), bg); },
+    .paint_path = [](void *dev, const Path &path,
+                     const PaintStyle &s) { svg_paint(doc(dev), path, s); },
+    .draw_text = [](void *dev, const TextRun &run) { svg_text(doc(dev), run); },
+    .finish = [](void *dev) { return svg_finish(doc(dev)); },
+    .destroy = [](void *dev) { svg_destroy(static_cast<SvgDoc *>(dev)); },
+    .failed = [](const void *dev) { return svg_failed(*static_cast<const SvgDoc *>(dev)); },
 };
 VX_CHECK_DRIVER(driver_svg);
 
