@@ -59,6 +59,12 @@ AxisPlan plan_of(const AxisSettings &axis, double min, double max, const FrameSe
     std::fprintf(stderr, "%s: error: a logarithmic axis cannot be a time axis\n", progname);
     std::exit(EXIT_FAILURE);
   }
+  // A time axis's ticks follow the calendar.
+  if (axis.time && axis.limits.spec_spacing) {
+    std::fprintf(stderr, "%s: the tick spacing given for a time axis is disregarded\n",
+                 progname);
+    return p;
+  }
   const bool given = axis.limits.spec_spacing;
   // On a log axis a given spacing places evenly spaced ticks in data
   // units; the decade layout itself stays automatic.
