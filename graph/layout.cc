@@ -61,8 +61,7 @@ AxisPlan plan_of(const AxisSettings &axis, double min, double max, const FrameSe
   }
   // A time axis's ticks follow the calendar.
   if (axis.time && axis.limits.spec_spacing) {
-    std::fprintf(stderr, "%s: the tick spacing given for a time axis is disregarded\n",
-                 progname);
+    std::fprintf(stderr, "%s: the tick spacing given for a time axis is disregarded\n", progname);
     return p;
   }
   const bool given = axis.limits.spec_spacing;
@@ -91,7 +90,7 @@ void separate_equal_limits(AxisPlan *p, const char *name) {
 // On a log axis a zero spacing would put infinitely many marks on the
 // axis, so it is refused there too.
 void check_given_spacing(AxisPlan *p, const AxisSettings &axis) {
-  if (!axis.limits.spec_spacing) return;
+  if (!axis.limits.spec_spacing || axis.time) return;
   if (p->user_subsubticks)
     p->subsubtick_spacing = nonzero_spacing(p->subsubtick_spacing);
   else
