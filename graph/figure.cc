@@ -39,6 +39,8 @@ void follow_axis(AxisSettings *axis, const AxisSettings &now) {
   axis->label = now.label;
   axis->far_end = now.far_end;
   axis->omit_ticks = now.omit_ticks;
+  axis->time = now.time;
+  axis->zone = now.zone;
 }
 
 }  // namespace
@@ -82,7 +84,7 @@ View Figure::autoscaled_view() const {
 
 void Figure::begin(Multigrapher *mg, const View &view) const {
   begin_graph(mg, settings_.place);
-  use_layout(mg, lay_out(settings_, view, device_of(mg, settings_)));
+  use_layout(mg, lay_out(settings_, view, device_of(mg, settings_), PlotterMeasure(mg->plotter)));
   begin_figure(mg);
   draw_frame_of_graph(mg, view.blank_canvas);
   figure_part(mg, VX_PART_DATA);

@@ -151,6 +151,12 @@ GraphSettings drawing_settings() {
   const TableGraphText &table = table_graph_text();
   if (s.x.label == nullptr && table.has_x_label) s.x.label = table.x_label.c_str();
   if (s.y.label == nullptr && table.has_y_label) s.y.label = table.y_label.c_str();
+  // Time axes: named by --time-axis, holding a table's time stamps, or
+  // with limits given as stamps; all in the zone of --time-zone.
+  const int time_axes = table_input_settings.time_axes | table.time_axes;
+  s.x.time = (time_axes & 1) != 0 || s.x.limits.stamps;
+  s.y.time = (time_axes & 2) != 0 || s.y.limits.stamps;
+  s.x.zone = s.y.zone = table_input_settings.table.time.zone;
   if (s.frame.title_font_name == nullptr) {
     if (run.title_font == nullptr) run.title_font = gs.frame.font_name;
     s.frame.title_font_name = run.title_font;
@@ -268,16 +274,28 @@ bool next_word_double(int argc, char **argv, double *value) {
   return false;
 }
 
+// A limit written as an ISO 8601 time stamp, read in the zone of
+// --time-zone (UTC by default).
+bool convert_stamp(const char *word, double *value) {
+  const char *end = word + std::strlen(word);
+  return looks_like_iso_date(word, end) &&
+         parse_time(word, end, table_input_settings.table.time, value);
+}
+
 // -x and -y: minimum, maximum and spacing from the following words. "-"
 // leaves a limit not given; the first word that is neither ends the list.
+// A limit given as a time stamp makes the axis a time axis.
 void take_limits(int argc, char **argv, Limits *limits) {
   double *values[3] = {&limits->min, &limits->max, &limits->spacing};
   bool *given[3] = {&limits->spec_min, &limits->spec_max, &limits->spec_spacing};
+  limits->stamps = false;
   int i = 0;
   for (; i < 3 && optind < argc; i++) {
     const char *word = argv[optind];
     if (std::strcmp(word, "-") == 0)
       *given[i] = false;
+    else if (i < 2 && convert_stamp(word, values[i]))
+      *given[i] = limits->stamps = true;
     else if (convert_double(word, values[i]))
       *given[i] = true;
     else

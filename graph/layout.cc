@@ -53,6 +53,17 @@ AxisPlan plan_of(const AxisSettings &axis, double min, double max, const FrameSe
   p.round_to_next_tick = axis.round_to_next_tick;
   p.log = axis.log;
   p.omit_ticks = axis.omit_ticks;
+  p.time = axis.time;
+  p.zone = axis.zone;
+  if (axis.log && axis.time) {
+    std::fprintf(stderr, "%s: error: a logarithmic axis cannot be a time axis\n", progname);
+    std::exit(EXIT_FAILURE);
+  }
+  // A time axis's ticks follow the calendar.
+  if (axis.time && axis.limits.spec_spacing) {
+    std::fprintf(stderr, "%s: the tick spacing given for a time axis is disregarded\n", progname);
+    return p;
+  }
   const bool given = axis.limits.spec_spacing;
   // On a log axis a given spacing places evenly spaced ticks in data
   // units; the decade layout itself stays automatic.
@@ -79,7 +90,7 @@ void separate_equal_limits(AxisPlan *p, const char *name) {
 // On a log axis a zero spacing would put infinitely many marks on the
 // axis, so it is refused there too.
 void check_given_spacing(AxisPlan *p, const AxisSettings &axis) {
-  if (!axis.limits.spec_spacing) return;
+  if (!axis.limits.spec_spacing || axis.time) return;
   if (p->user_subsubticks)
     p->subsubtick_spacing = nonzero_spacing(p->subsubtick_spacing);
   else
@@ -115,7 +126,8 @@ void place_area(Transform *t, double shift, double extent) {
 }
 
 // The two axes as drawn: their scales, the plot area, and where they cross.
-void lay_out_axes(Layout *l, const GraphSettings &s, const View &view) {
+// A time axis that ends on ticks ends on calendar ticks, not numeric ones.
+void lay_out_axes(Layout *l, const GraphSettings &s, const View &view, const TextMeasure &m) {
   AxisPlan x = plan_of(s.x, view.x_min, view.x_max, s.frame);
   AxisPlan y = plan_of(s.y, view.y_min, view.y_max, s.frame);
   separate_equal_limits(&x, "x");
@@ -128,10 +140,16 @@ void lay_out_axes(Layout *l, const GraphSettings &s, const View &view) {
   // Transposition: the data take their settings onto the other axis, so
   // that an axis switched to its far end stays the axis of its data.
   if (s.transpose_axes) std::swap(x, y);
+  const bool round_x_time = x.time && x.round_to_next_tick;
+  const bool round_y_time = y.time && y.round_to_next_tick;
+  if (x.time) x.round_to_next_tick = false;
+  if (y.time) y.round_to_next_tick = false;
   prepare_axis(&l->x_axis, &l->x_trans, x);
   prepare_axis(&l->y_axis, &l->y_trans, y);
   place_area(&l->x_trans, s.frame.right_shift, s.frame.width);
   place_area(&l->y_trans, s.frame.up_shift, s.frame.height);
+  if (round_x_time) round_time_axis(l, true, m);
+  if (round_y_time) round_time_axis(l, false, m);
   if (s.frame.grid_style != 4) {
     l->x_axis.other_axis_at = l->x_trans.data_min;
     l->x_axis.other_axis_at_far = l->x_trans.data_max;
@@ -274,9 +292,10 @@ void text_anchor(const TextPlacement &p, double F, double W, double *x, double *
   }
 }
 
-Layout lay_out(const GraphSettings &s, const View &view, const Device &device) {
+Layout lay_out(const GraphSettings &s, const View &view, const Device &device,
+               const TextMeasure &measure) {
   Layout l{};
-  lay_out_axes(&l, s, view);
+  lay_out_axes(&l, s, view, measure);
   l.grid_style = s.frame.grid_style;
   l.clip_mode = s.clip_mode;
   l.tick_size = s.frame.tick_size;
@@ -290,8 +309,11 @@ Layout lay_out(const GraphSettings &s, const View &view, const Device &device) {
   l.frame = frame_of(l, half_line_width);
   l.title = title_placement(l, s.frame);
   if (l.grid_style != 0) {
-    lay_out_ticks(&l, true);
-    lay_out_ticks(&l, false);
+    const LabelPlan x = plan_labels(l, true, measure);
+    const LabelPlan y = plan_labels(l, false, measure);
+    lay_out_ticks(&l, true, x);
+    lay_out_ticks(&l, false, y);
+    fit_labels(&l, s, x, y, measure);
     l.x_label = x_label_placement(l);
     l.y_label = y_label_placement(l, s.frame);
   }

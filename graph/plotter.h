@@ -37,6 +37,16 @@ void begin_graph(Multigrapher *multigrapher, const Placement &place);
 void end_graph(Multigrapher *multigrapher);
 // What the layout needs to know of the plotter for these settings.
 Device device_of(Multigrapher *multigrapher, const GraphSettings &settings);
+
+// Text measured as the plotter will draw it, without drawing or writing.
+class PlotterMeasure : public TextMeasure {
+ public:
+  explicit PlotterMeasure(Plotter *plotter) : plotter_(plotter) {}
+  double width(const char *font_name, double size, const char *text) const override;
+
+ private:
+  Plotter *plotter_;
+};
 // Makes a layout the one the graph's frame and points are drawn in.
 void use_layout(Multigrapher *multigrapher, Layout layout);
 

@@ -249,4 +249,6 @@ void prepare_axis(Axis *axis, Transform *trans, const AxisPlan &plan) {
   axis->subsubtick_spacing = subsubtick_spacing;
   axis->use_far_position = plan.far_position;
   axis->omit_ticks = plan.omit_ticks;
+  axis->time = plan.time;
+  axis->zone = plan.zone;
 }

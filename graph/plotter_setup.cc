@@ -59,6 +59,10 @@ Device device_of(Multigrapher *multigrapher, const GraphSettings &settings) {
   return device;
 }
 
+double PlotterMeasure::width(const char *font_name, double size, const char *text) const {
+  return vx_ftextwidth_r(plotter_, font_name, size, text);
+}
+
 void use_layout(Multigrapher *multigrapher, Layout layout) {
   multigrapher->layout = std::move(layout);
   multigrapher->new_polyline = 1;

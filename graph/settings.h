@@ -4,6 +4,8 @@
 #ifndef GRAPH_SETTINGS_H
 #define GRAPH_SETTINGS_H
 
+class time_zone;
+
 // The plotter's page: parameters used once, when the plotter is made.
 struct PageSettings {
   const char *bg_color = nullptr;
@@ -21,6 +23,7 @@ struct PageSettings {
 struct Limits {
   double min = 0.0, max = 0.0, spacing = 0.0;
   bool spec_min = false, spec_max = false, spec_spacing = false;
+  bool stamps = false;  // a limit was given as a time stamp
 };
 
 // The axis of one coordinate of the data as read (x is the first value
@@ -33,6 +36,8 @@ struct AxisSettings {
   bool round_to_next_tick = false;  // limits moved out to the next ticks
   bool far_end = false;             // drawn at the other side of the plot
   bool omit_ticks = false;
+  bool time = false;                // a time axis: seconds since 1970 UTC
+  const time_zone *zone = nullptr;  // of a time axis; null: UTC
 };
 
 // The graph's frame: grid style, ticks, title, fonts, where it stands in

@@ -335,6 +335,12 @@ void report_no_points(Reader *reader, const TableSource *s) {
 // The end of the table: the reader carries the last dataset's line mode,
 // which the end of the file bumps once more.
 int end_of_table(Reader *reader, TableSource *s) {
+  // Columns of time stamps make time axes.
+  const std::vector<table_column_kind> &kinds = s->table.kinds;
+  if (!s->x_generated && s->x_column < kinds.size() && kinds[s->x_column] == COLUMN_TIME)
+    graph_text.time_axes |= 1;
+  for (std::size_t y : s->y_columns)
+    if (y < kinds.size() && kinds[y] == COLUMN_TIME) graph_text.time_axes |= 2;
   const std::size_t datasets = s->y_columns.size();
   if (datasets > 0) reader->attrs.linemode = linemode_of(reader, s, datasets - 1);
   if (s->points == 0 && !s->said_empty) {

@@ -349,6 +349,12 @@ int vx_label_r(Plotter *p, const char *text);
 /* The width of a label in user units, without drawing it. */
 double vx_flabelwidth_r(Plotter *p, const char *text);
 int vx_labelwidth_r(Plotter *p, const char *text);
+/* The width in user units that a label would have in the font `font_name`
+   at the size `size` (as the font operations take them), measured as
+   vx_flabelwidth_r would after setting them, but without changing the
+   plotter's state or writing anything: a program decides where its text
+   goes before it draws. */
+double vx_ftextwidth_r(Plotter *p, const char *font_name, double size, const char *text);
 
 /* Zoomable figures. A program that draws a plot (a frame with ticked axes
    and data inside it) may describe it as well, so that a format that can

@@ -127,6 +127,10 @@ double vx_ffontsize_r(Plotter *, double size) {
 double vx_flabelwidth_r(Plotter *, const char *text) {
   return std::strlen(text) * current_font_size * fake.char_width;
 }
+double vx_ftextwidth_r(Plotter *, const char *, double size, const char *text) {
+  double granted = size > 0 ? size * fake.font_size_scale : current_font_size;
+  return text ? std::strlen(text) * granted * fake.char_width : 0.0;
+}
 int vx_labelwidth_r(Plotter *p, const char *text) {
   return static_cast<int>(vx_flabelwidth_r(p, text));
 }

@@ -298,8 +298,12 @@ TEST(FrameLayout, LogAxisDecadesAndIntermediateMarks)
   expect_segment(m.grid_line, x, LEFT_EDGE, x, RIGHT_EDGE);
 
   // Six decades: labels are powers of ten, with no intermediate marks.
+  // (The stand-in counts the escapes as characters: narrower ones keep
+  // the labels apart, as the real widths do.)
   s.frame.grid_style = 2;
+  fake.char_width = 0.25;
   l = layout_of(s, view_of(0, 6, 0, 10));
+  fake.char_width = 0.5;
   auto t = texts(l.x_marks);
   EXPECT_EQ(t.front(), "10\\sp0\\ep");
   EXPECT_EQ(t[6], "10\\sp6\\ep");
@@ -453,8 +457,9 @@ TEST_F(Frame, LabelsThatWouldLeaveThePageMoveOntoIt)
   s.y.label = "a label much wider than the margin";
   const double width = strlen(s.y.label) * F * 0.5;
   draw(s);
-  // Right-justified, so its anchor is its right end.
-  EXPECT_DOUBLE_EQ(label_position(s.y.label).first, width);
+  // Right-justified, so its anchor is its right end; it keeps the tick
+  // labels' gap to the frame from the page's edge.
+  EXPECT_DOUBLE_EQ(label_position(s.y.label).first, width + c);
 
   // A graph shrunk to the right half of the page has room to its left:
   // the page's edge lies at -4096 in its units, and the label stays put.
