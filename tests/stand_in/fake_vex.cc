@@ -110,6 +110,15 @@ int vx_havecap_r(Plotter *, const char *name) {
   return 0;
 }
 
+int vx_fpagebox_r(Plotter *, double *x0, double *y0, double *x1, double *y1, double *unit) {
+  if (x0) *x0 = fake.page_box[0];
+  if (y0) *y0 = fake.page_box[1];
+  if (x1) *x1 = fake.page_box[2];
+  if (y1) *y1 = fake.page_box[3];
+  if (unit) *unit = fake.page_unit;
+  return 0;
+}
+
 double vx_fontname_r(Plotter *, const char *name) {
   fake_record_text("fontname", {}, name);
   return current_font_size;

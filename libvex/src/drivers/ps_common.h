@@ -63,6 +63,7 @@ constexpr DriverOps ps_family_driver(unsigned features) {
   return {
       .features = features,
       .default_line_width = 0.6,  // points
+      .units_per_inch = 72.0,
       .page_size = ps_page_size,
       .create = [](std::FILE *out, std::FILE *err, const vx_plotter_params *params) -> void * {
         return ps_create(out, err, ai, params);

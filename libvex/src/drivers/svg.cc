@@ -29,7 +29,9 @@ constexpr std::size_t max_shapes = 64;
 
 struct SvgDoc {
   std::FILE *out;
-  double side = 612;  // the page is a square, in points
+  // The page in points: a square of the paper's shorter side, or a page
+  // of its own size (PAGESIZE "WxH") as it is.
+  double width = 612, height = 612;
   OutBuf body;
   bool write_failed = false;
   std::vector<SvgShape> shapes;  // defined on this page
@@ -40,27 +42,32 @@ SvgDoc &doc(void *dev) { return *static_cast<SvgDoc *>(dev); }
 
 void page_size(const vx_plotter_params *params, double *w, double *h) {
   PaperSize paper = page_size_of(params);
-  *w = *h = std::fmin(paper.width, paper.height) * 72.0;
+  if (paper.name == nullptr) {
+    *w = paper.width * 72.0;
+    *h = paper.height * 72.0;
+  } else {
+    *w = *h = std::fmin(paper.width, paper.height) * 72.0;
+  }
 }
 
 void put_xy(SvgDoc &d, Point p) {
   d.body.num(p.x);
   d.body.ch(' ');
-  d.body.num(d.side - p.y);
+  d.body.num(d.height - p.y);
 }
 
-void header(OutBuf &h, double side) {
+void header(OutBuf &h, double width, double height) {
   h.put("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
         "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
         "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
         "<svg version=\"1.1\" baseProfile=\"full\" xmlns=\"http://www.w3.org/2000/svg\" width=\"");
-  h.num(side / 72.0, 4);
+  h.num(width / 72.0, 4);
   h.put("in\" height=\"");
-  h.num(side / 72.0, 4);
+  h.num(height / 72.0, 4);
   h.put("in\" viewBox=\"0 0 ");
-  h.num(side);
+  h.num(width);
   h.ch(' ');
-  h.num(side);
+  h.num(height);
   h.put("\">\n<title>vexkit plot</title>\n");
 }
 
@@ -69,7 +76,7 @@ void header(OutBuf &h, double side) {
 void maybe_stream(SvgDoc &d) {
   if (d.body.streaming() || d.body.size() < page_memory) return;
   OutBuf h;
-  header(h, d.side);
+  header(h, d.width, d.height);
   if (d.out != nullptr && !h.write_to(d.out)) d.write_failed = true;
   d.body.stream_to(d.out);
 }
@@ -82,9 +89,9 @@ void background(SvgDoc &d, Color16 bg) {
   // and the shapes defined so far stay defined.
   if (d.body.truncate(0)) d.shapes.clear();
   d.body.put("<rect x=\"0\" y=\"0\" width=\"");
-  d.body.num(d.side);
+  d.body.num(d.width);
   d.body.put("\" height=\"");
-  d.body.num(d.side);
+  d.body.num(d.height);
   d.body.put("\" fill=\"");
   put_hex_color(d.body, bg);
   d.body.put("\" stroke=\"none\"/>\n");
@@ -225,7 +232,7 @@ bool place_shape(SvgDoc &d, const Path &path, const PaintStyle &s) {
   o.put("\" x=\"");
   o.num(path.pts[0].x);
   o.put("\" y=\"");
-  o.num(d.side - path.pts[0].y);
+  o.num(d.height - path.pts[0].y);
   o.put("\"/>\n");
   return true;
 }
@@ -318,7 +325,7 @@ void text(void *dev, const TextRun &run) {
   o.put("<text transform=\"translate(");
   o.num(run.origin.x);
   o.ch(',');
-  o.num(d.side - run.origin.y);
+  o.num(d.height - run.origin.y);
   o.ch(')');
   if (run.along_em.x != 0 || run.along_em.y != 0) {
     // Stretched, sheared or mirrored text: the map of one font-size unit,
@@ -368,7 +375,7 @@ int finish(void *dev) {
     return ok ? 0 : -1;
   }
   OutBuf h;
-  header(h, d.side);
+  header(h, d.width, d.height);
   bool ok = write_all(d.out, h) && write_all(d.out, d.body) && write_all(d.out, "</svg>\n");
   return ok ? 0 : -1;
 }
@@ -380,6 +387,7 @@ extern constexpr DriverOps driver_svg = {
                 feature_settable_bg | feature_ps_fonts | feature_hershey_fonts | feature_unicode_text |
                 feature_fallback_text,
     .default_line_width = 0.6,
+    .units_per_inch = 72.0,
     .page_size = page_size,
     .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
       SvgDoc *d = new SvgDoc;
@@ -388,7 +396,8 @@ extern constexpr DriverOps driver_svg = {
     },
     .begin_page = [](void *dev, const PageSetup &page) {
       SvgDoc &d = doc(dev);
-      d.side = page.width;
+      d.width = page.width;
+      d.height = page.height;
       end_uses(d);
       if (d.body.truncate(0)) d.shapes.clear();
       if (!page.transparent) background(d, page.background);
