@@ -11,6 +11,7 @@
 #ifndef GRAPH_LAYOUT_H
 #define GRAPH_LAYOUT_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,13 @@ struct View {
 // What the layout needs to know of the device.
 struct Device {
   bool wide_lines = false;  // lines wider than the default are drawn so
+  // For a style that fits the frame to its text: the whole page in graph
+  // units, the points in a graph unit at the page's real size, and the
+  // width of a label in a font and size (graph units) as the device draws
+  // it.
+  double page_x0 = 0.0, page_y0 = 0.0, page_x1 = PLOT_SIZE, page_y1 = PLOT_SIZE;
+  double unit_pt = 0.0;  // 0: not known
+  std::function<double(const char *font, double size, const char *text)> label_width;
 };
 
 // Maps user coordinates of one axis to device coordinates.
@@ -179,6 +187,7 @@ struct FrameGeometry {
 
 // A legend's box, when graph draws one, belongs here with the frame.
 struct Layout {
+  Style style;
   Transform x_trans, y_trans;  // horizontal and vertical
   Axis x_axis, y_axis;
   int grid_style;
@@ -190,6 +199,7 @@ struct Layout {
   FrameGeometry frame;
   AxisMarks x_marks, y_marks;
   TextPlacement title, x_label, y_label;
+  double data_line_width = -1.0;  // of lines that set none, graph units; negative: the device's
 };
 
 // The layout of a graph for a view. Reports limits that had to be
@@ -200,6 +210,18 @@ Layout lay_out(const GraphSettings &settings, const View &view, const Device &de
 // The ticks, subticks and intermediate marks of one axis of a layout whose
 // scales and frame are set (layout_ticks.cc).
 void lay_out_ticks(Layout *layout, bool horizontal);
+
+// The frame's geometry of a layout whose scales and plot area are set.
+FrameGeometry frame_of(const Layout &layout, double half_line_width);
+
+// For a style that fits the frame to its text (layout_fit.cc): places the
+// plot area of a layout whose scales are set so that the frame fills the
+// page less the margins its tick labels, axis labels and title take, and
+// sets the sizes of the frame settings (fonts, ticks, lines) from the
+// style's points. Returns the clearance that the tick labels keep from
+// their axis lines.
+double fit_area_to_text(Layout *layout, const GraphSettings &settings, const Device &device,
+                        FrameSettings *frame);
 
 // Sets up an axis and its transform from a plan (plot area aside).
 void prepare_axis(Axis *axis, Transform *trans, const AxisPlan &plan);
@@ -219,5 +241,9 @@ double plot_size(const Layout &layout);
 // Writes the label of a tick at `value` (data units: 10^v on a log axis)
 // into labelbuf, which holds at least TICK_LABEL_SIZE bytes.
 void print_tick_label(char *labelbuf, const Axis *axis, const Transform *transform, double value);
+// The same in a style's rules: the true minus sign, one power of ten for
+// the whole axis (paper_ticklabel.cc).
+void print_styled_tick_label(char *labelbuf, const Axis *axis, const Transform *transform,
+                             double value, const Style &style);
 
 #endif

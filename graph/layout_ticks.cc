@@ -61,7 +61,10 @@ void set_grid_line(const AxisView &a, double pos, TickMark *m) {
 void set_label(const AxisView &a, double pos, double value, TickMark *m) {
   const FrameGeometry &f = a.l.frame;
   char text[TICK_LABEL_SIZE];
-  print_tick_label(text, a.axis, a.t, value);
+  if (a.l.style.true_minus || a.l.style.common_exponent)
+    print_styled_tick_label(text, a.axis, a.t, value, a.l.style);
+  else
+    print_tick_label(text, a.axis, a.t, value);
   m->labelled = true;
   m->label.text = text;
   if (a.horizontal) {
@@ -122,7 +125,7 @@ void lay_out_subticks(const AxisView &a, AxisMarks *out) {
 void lay_out_zero_line(const AxisView &a, AxisMarks *out) {
   const Transform *t = a.t;
   const FrameGeometry &f = a.l.frame;
-  if (a.l.grid_style == 4 || a.axis->scale_kind != AXIS_LINEAR ||
+  if (!a.l.style.zero_line || a.l.grid_style == 4 || a.axis->scale_kind != AXIS_LINEAR ||
       !(t->data_min * t->data_max < 0.0))
     return;
   double zero = map_data(t, 0.0);

@@ -52,11 +52,14 @@ void fit_on_page(const Multigrapher *mg, const TextPlacement &p, double F, doubl
                 : p.v == 't' ? -TEXT_CAP * F
                              : 0.0;
   double across_lo = base - TEXT_BELOW * F, across_hi = base + TEXT_ABOVE * F;
-  // The page in graph units.
+  // The page in graph units: the drawing area's square, or for a style
+  // that fits the frame to its text the whole page.
+  const bool whole = mg->layout.style.fit_text;
   double s = mg->place.scale;
-  double page_x0 = -mg->place.x * PLOT_SIZE / s;
-  double page_y0 = -mg->place.y * PLOT_SIZE / s;
-  double page_x1 = page_x0 + PLOT_SIZE / s, page_y1 = page_y0 + PLOT_SIZE / s;
+  double page_x0 = ((whole ? mg->page_x0 : 0.0) - mg->place.x * PLOT_SIZE) / s;
+  double page_y0 = ((whole ? mg->page_y0 : 0.0) - mg->place.y * PLOT_SIZE) / s;
+  double page_x1 = ((whole ? mg->page_x1 : PLOT_SIZE) - mg->place.x * PLOT_SIZE) / s;
+  double page_y1 = ((whole ? mg->page_y1 : PLOT_SIZE) - mg->place.y * PLOT_SIZE) / s;
   if (p.turned) {
     // Turned by 90 degrees: the baseline runs up, and "up" points left.
     *x += inward(*x - across_hi, *x - across_lo, page_x0, page_x1);
