@@ -59,6 +59,20 @@ const LabelCase label_cases[] = {
      "1.00000000000"},
 };
 
+// The axis and transform of a case.
+void set_up(const LabelCase &c, Axis *axis, Transform *trans)
+{
+  axis->scale_kind = c.log ? AXIS_LOG10 : AXIS_LINEAR;
+  if (c.log)
+    axis->subsubtick_spacing = c.spacing;
+  else
+    axis->tick_spacing = c.spacing;
+  axis->user_subsubticks = c.user_subsubticks;
+  trans->data_min = c.data_min;
+  trans->data_max = c.data_max;
+  trans->data_range = c.data_max - c.data_min;
+}
+
 } // namespace
 
 TEST(PrintTickLabel, NotationAndDecimals)
@@ -66,15 +80,7 @@ TEST(PrintTickLabel, NotationAndDecimals)
   for (const LabelCase &c : label_cases) {
     Axis axis{};
     Transform trans{};
-    axis.scale_kind = c.log ? AXIS_LOG10 : AXIS_LINEAR;
-    if (c.log)
-      axis.subsubtick_spacing = c.spacing;
-    else
-      axis.tick_spacing = c.spacing;
-    axis.user_subsubticks = c.user_subsubticks;
-    trans.data_min = c.data_min;
-    trans.data_max = c.data_max;
-    trans.data_range = c.data_max - c.data_min;
+    set_up(c, &axis, &trans);
     char text[TICK_LABEL_SIZE];
     print_tick_label(text, &axis, &trans, c.value);
     EXPECT_STREQ(text, c.text) << c.what;
@@ -100,7 +106,6 @@ TEST(PrintTickLabel, LongestFormsFit)
 // every label of an axis that is written with powers.
 TEST(PrintStyledTickLabel, MinusSignAndOnePowerPerAxis)
 {
-  const std::string minus = "\xe2\x88\x92";
   const LabelCase styled_cases[] = {
       {"negative", 0, -10, 10, 5, 0, -5, "\xe2\x88\x92" "5"},
       {"a rounding error from zero", 0, -1, 1, 0.5, 0, -1e-17, "0.0"},
@@ -118,14 +123,7 @@ TEST(PrintStyledTickLabel, MinusSignAndOnePowerPerAxis)
   for (const LabelCase &c : styled_cases) {
     Axis axis{};
     Transform trans{};
-    axis.scale_kind = c.log ? AXIS_LOG10 : AXIS_LINEAR;
-    if (c.log)
-      axis.subsubtick_spacing = c.spacing;
-    else
-      axis.tick_spacing = c.spacing;
-    trans.data_min = c.data_min;
-    trans.data_max = c.data_max;
-    trans.data_range = c.data_max - c.data_min;
+    set_up(c, &axis, &trans);
     char text[TICK_LABEL_SIZE];
     print_styled_tick_label(text, &axis, &trans, c.value, paper);
     EXPECT_STREQ(text, c.text) << c.what;
