@@ -1,6 +1,7 @@
 // plotter_setup.cc: creating and deleting the Multigrapher with its plotter,
 // bracketing each graph in a saved plotter state, and taking a graph's
 // layout into use.
+#include <cmath>
 #include <utility>
 
 #include "figure_page.h"
@@ -70,9 +71,13 @@ Device device_of(Multigrapher *multigrapher, const GraphSettings &settings) {
   device.wide_lines =
       (settings.frame.line_width >= 0.0 || fit) && vx_havecap_r(pl, "WIDE_LINES") != 0;
   if (!fit) return device;
-  // The page in the graph's units (its placement applied).
-  vx_fpagebox_r(pl, &device.page_x0, &device.page_y0, &device.page_x1, &device.page_y1,
-                &device.unit_pt);
+  // The graph fills the page as its placement maps it: with --reposition a
+  // part of the page, in which text and lines keep their sizes in points.
+  device.page_x0 = multigrapher->page_x0;
+  device.page_y0 = multigrapher->page_y0;
+  device.page_x1 = multigrapher->page_x1;
+  device.page_y1 = multigrapher->page_y1;
+  device.unit_pt = multigrapher->unit_pt * std::fabs(multigrapher->place.scale);
   device.label_width = [pl](const char *font, double size, const char *text) {
     vx_savestate_r(pl);
     vx_fontname_r(pl, font);

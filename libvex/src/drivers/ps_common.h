@@ -36,6 +36,9 @@ struct PsDoc {
   bool embed = false;
   std::map<std::string, PsGlyphsUsed> used;  // kept when embedding
   double width = 612, height = 792;
+  // The page is a figure of its own size (PAGESIZE "WxH"): the document's
+  // bounding box is the whole page, not only what is drawn on it.
+  bool figure_page = false;
   OutBuf body;                     // the pages, each between its DSC comments
   std::vector<PsPage> pages;       // "ps": every page; "ai": the last one
   std::set<std::string> fonts;     // native fonts used
