@@ -283,7 +283,7 @@ Layout lay_out(const GraphSettings &s, const View &view, const Device &device) {
   l.style = s.style;
   lay_out_axes(&l, s, view);
   FrameSettings frame = s.frame;
-  const double clearance = s.style.fit_text ? fit_area_to_text(&l, s, device, &frame) : 0.0;
+  const TextFit fit = s.style.fit_text ? fit_area_to_text(&l, s, device, &frame) : TextFit{};
   l.grid_style = frame.grid_style;
   l.clip_mode = s.clip_mode;
   l.tick_size = frame.tick_size;
@@ -295,12 +295,13 @@ Layout lay_out(const GraphSettings &s, const View &view, const Device &device) {
   const double half_line_width =
       frame.line_width >= 0.0 && device.wide_lines ? 0.5 * frame.line_width * PLOT_SIZE : 0.0;
   l.frame = frame_of(l, half_line_width);
-  if (clearance > l.frame.c) l.frame.c = clearance;
+  if (fit.clearance > l.frame.c) l.frame.c = fit.clearance;
   l.title = title_placement(l, frame);
   if (l.grid_style != 0) {
     lay_out_ticks(&l, true);
     lay_out_ticks(&l, false);
     l.x_label = x_label_placement(l);
+    if (s.style.fit_text) l.x_label.gap = fit.x_label_gap;
     l.y_label = y_label_placement(l, frame);
   }
   return l;

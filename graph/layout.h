@@ -218,10 +218,15 @@ FrameGeometry frame_of(const Layout &layout, double half_line_width);
 // plot area of a layout whose scales are set so that the frame fills the
 // page less the margins its tick labels, axis labels and title take, and
 // sets the sizes of the frame settings (fonts, ticks, lines) from the
-// style's points. Returns the clearance that the tick labels keep from
-// their axis lines.
-double fit_area_to_text(Layout *layout, const GraphSettings &settings, const Device &device,
-                        FrameSettings *frame);
+// style's points. Returns where the text beside the axes then goes: the
+// clearance of the tick labels from their axis lines, and the gap of the
+// x label (TextPlacement::gap).
+struct TextFit {
+  double clearance = 0.0;
+  double x_label_gap = 0.0;
+};
+TextFit fit_area_to_text(Layout *layout, const GraphSettings &settings, const Device &device,
+                         FrameSettings *frame);
 
 // Sets up an axis and its transform from a plan (plot area aside).
 void prepare_axis(Axis *axis, Transform *trans, const AxisPlan &plan);

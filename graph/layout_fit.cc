@@ -76,7 +76,7 @@ void keep_room(double *a, double *b, double side) {
 
 }  // namespace
 
-double fit_area_to_text(Layout *l, const GraphSettings &s, const Device &d, FrameSettings *frame) {
+TextFit fit_area_to_text(Layout *l, const GraphSettings &s, const Device &d, FrameSettings *frame) {
   const Style &st = s.style;
   // Graph units in a point; a page of unknown size counts as 8.5 inches.
   const double pt = d.unit_pt > 0.0 ? 1.0 / d.unit_pt : PLOT_SIZE / 612.0;
@@ -88,10 +88,6 @@ double fit_area_to_text(Layout *l, const GraphSettings &s, const Device &d, Fram
   l->data_line_width = st.line_pt * pt;
   const double h = d.wide_lines ? 0.5 * lw : 0.0;
   const bool outward = s.frame.tick_size < 0.0;
-  // Tick labels keep clear of the axis line and, at the corner where both
-  // axes have their first labels, of each other: an x label's top stays a
-  // point below the lowest y label's half height.
-  const double clearance = std::max((outward ? 1.75 : 0.75) * tick + h, 0.5 * TEXT_CAP * F + pt);
 
   // The labels' texts, from a probe laid out on the whole page.
   const double X0 = d.page_x0, X1 = d.page_x1, Y0 = d.page_y0, Y1 = d.page_y1;
@@ -110,6 +106,14 @@ double fit_area_to_text(Layout *l, const GraphSettings &s, const Device &d, Fram
     ye = extent_of(probe.y_marks, probe.y_trans, d, probe.y_axis, F);
   }
 
+  // Tick labels keep clear of the axis line and, at the corner where both
+  // axes have their first labels, of each other: an x label's top stays a
+  // point below the lowest y label's half height (with superscripts, which
+  // raise the x labels and lower the centred y labels, a quarter em more).
+  const bool raised = xe.superscript || ye.superscript;
+  const double corner = 0.5 * TEXT_CAP * F + pt + (raised ? 0.25 * F : 0.0);
+  const double clearance = std::max((outward ? 1.75 : 0.75) * tick + h, corner);
+
   // The side of each axis's labels, and the opposite side.
   const bool x_top = probe.frame.x_axis_at_top, y_right = probe.frame.y_axis_at_right;
   const bool framed = frame->grid_style != 0;
@@ -120,8 +124,11 @@ double fit_area_to_text(Layout *l, const GraphSettings &s, const Device &d, Fram
   const char *y_text = l->y_axis.label;
   const bool x_label = framed && l->x_axis.label != nullptr;
   const bool y_label = framed && y_text != nullptr && y_text[0] != '\0';
-  const double x_gap = (outward ? 2.125 : 0.875) * tick;
-  const double x_label_h = x_label ? x_gap + 1.2 * F + h + (TEXT_CAP + TEXT_BELOW) * F : 0.0;
+  // The x label's cap height stands 2.5 pt below the tick labels (or the
+  // ticks, pointing out).
+  const double x_label_top =
+      std::max(x_ticks_h - TEXT_BELOW * F, (outward ? 2.125 : 0.875) * tick + h) + 2.5 * pt;
+  const double x_label_h = x_label ? x_label_top + (TEXT_CAP + TEXT_BELOW) * F : 0.0;
   double x_side = std::max({x_ticks_h, x_label_h, h});
   double y_side = ye.any ? clearance + ye.widest : h;
   if (y_label) {
@@ -163,5 +170,10 @@ double fit_area_to_text(Layout *l, const GraphSettings &s, const Device &d, Fram
   frame->font_size = F / P;
   frame->title_font_size = Ft / P;
   frame->tick_size = (outward ? -tick : tick) / P;
-  return clearance;
+  TextFit fit;
+  fit.clearance = clearance;
+  // The anchor of the x label lies its gap, 1.2 em and half the frame line
+  // beyond the axis (text_anchor).
+  fit.x_label_gap = x_label_top - 1.2 * F - h;
+  return fit;
 }
