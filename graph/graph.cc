@@ -17,6 +17,8 @@
 #include "progname.h"
 #include "reader.h"
 #include "settings.h"
+#include "style.h"
+#include "figure_page.h"
 #include "table_input.h"
 #include "xmalloc.h"
 #include "printable.h"
@@ -41,6 +43,11 @@ enum {
   OPT_TIME_AXIS = 'A' << 8,
   OPT_TIME_FORMAT = 'j' << 8,
   OPT_TIME_ZONE = 'Y' << 8,
+  OPT_STYLE = 'y' << 8,
+  OPT_FIGURE_SIZE = 's' << 8,
+  OPT_DPI = 'd' << 8,
+  OPT_EMBED_FONTS = 'e' << 8,
+  OPT_ZERO_LINE = '0' << 8,
 };
 
 const struct option long_options[] = {
@@ -91,6 +98,11 @@ const struct option long_options[] = {
     {"title-font-name", required_argument, nullptr, OPT_TITLE_FONT_NAME},
     {"title-font-size", required_argument, nullptr, OPT_TITLE_FONT_SIZE},
     {"page-size", required_argument, nullptr, opt_page_size},
+    {"style", required_argument, nullptr, OPT_STYLE},
+    {"figure-size", required_argument, nullptr, OPT_FIGURE_SIZE},
+    {"dpi", required_argument, nullptr, OPT_DPI},
+    {"embed-fonts", no_argument, nullptr, OPT_EMBED_FONTS},
+    {"zero-line", no_argument, nullptr, OPT_ZERO_LINE},
     {"columns", required_argument, nullptr, OPT_COLUMNS},
     {"delimiter", required_argument, nullptr, OPT_DELIMITER},
     {"time-axis", required_argument, nullptr, OPT_TIME_AXIS},
@@ -431,6 +443,7 @@ struct PageParam {
 const PageParam page_params[] = {
     {"BG_COLOR", &PageSettings::bg_color},
     {"BITMAPSIZE", &PageSettings::bitmap_size},
+    {"EMBED_FONTS", &PageSettings::embed_fonts},
     {"EMULATE_COLOR", &PageSettings::emulate_color},
     {"MAX_LINE_LENGTH", &PageSettings::max_line_length},
     {"META_PORTABLE", &PageSettings::meta_portable},
@@ -439,11 +452,52 @@ const PageParam page_params[] = {
     {"SIMPLIFY", &PageSettings::simplify},
 };
 
+// Draws the following graphs in a style; the page takes it too when the
+// plotter is still to be made. The paper style draws data in colour.
+void use_style(const Style &style) {
+  gs.style = style;
+  page.style = style.kind;
+  attrs.use_color = style.kind == STYLE_PAPER;
+  changed.use_color = true;
+}
+
+int unknown_style(const char *name, const char *where) {
+  std::fprintf(stderr, "%s: error: the style `%s'%s is unknown (it should be classic or paper)\n",
+               progname, printable(name).c_str(), where);
+  return 1;
+}
+
 // The plotter's page: parameters kept until the plotter is made.
 int take_page_option(int option) {
-  if (option == 's') {
-    page.save_screen = true;
-    return 0;
+  double v;
+  Style style;
+  switch (option) {
+    case 's': page.save_screen = true; return 0;
+    case OPT_STYLE:
+      if (!style_named(optarg, &style)) return unknown_style(optarg, "");
+      use_style(style);
+      return 0;
+    case OPT_FIGURE_SIZE:
+      if (!parse_figure_size(optarg, &v, &v)) {
+        std::fprintf(stderr,
+                     "%s: error: the figure size `%s' should be WxH, each from 1pt to 200in in "
+                     "mm, cm, in or pt (as 86mmx60mm)\n",
+                     progname, printable(optarg).c_str());
+        return 1;
+      }
+      page.figure_size = optarg;
+      return 0;
+    case OPT_DPI:
+      if (!convert_double(optarg, &v)) return not_a_number("the resolution", optarg);
+      if (!(v > 0.0 && v <= 100000.0)) {
+        std::fprintf(stderr,
+                     "%s: error: the resolution `%s' should be from 1 to 100000 dots per inch\n",
+                     progname, printable(optarg).c_str());
+        return 1;
+      }
+      page.dpi = v;
+      return 0;
+    default: break;
   }
   const char *value;
   const char *param = plotter_param_of(long_options, option, optarg, &value);
@@ -592,6 +646,7 @@ int take_axis_option(int option, int argc, char **argv) {
       gs.frame.grid_style = n;
       return 0;
     case 'k': return take_double("the tick size", optarg, &gs.frame.tick_size);
+    case OPT_ZERO_LINE: gs.style.zero_line = true; return 0;
     case 'E': toggle_axis_flag(optarg, &gs.x.far_end, &gs.y.far_end); return 0;
     case 'l': toggle_axis_flag(optarg, &gs.x.log, &gs.y.log); return 0;
     case 'N': toggle_axis_flag(optarg, &gs.x.omit_ticks, &gs.y.omit_ticks); return 0;
@@ -705,6 +760,15 @@ void open_and_process(const char *name) {
 
 int main(int argc, char **argv) {
   make_allocation_failure_fatal();
+  // A user's default style; an option given later overrides it.
+  if (const char *name = std::getenv("VEXKIT_STYLE"); name != nullptr && name[0] != '\0') {
+    Style style;
+    if (!style_named(name, &style)) {
+      unknown_style(name, " of VEXKIT_STYLE");
+      std::exit(EXIT_FAILURE);
+    }
+    use_style(style);
+  }
   bool options_done = false;
   // An answering option ends the loop at once: later words are not looked at.
   while (front.errors == 0 && !answer_requested(front)) {

@@ -165,6 +165,8 @@ void lay_out_axes(Layout *l, const GraphSettings &s, const View &view, const Tex
 // its full length beyond the inner edge of a wide frame line.
 double tick_vector(double length, double h) { return length > 0.0 ? length + h : length - h; }
 
+}  // namespace
+
 FrameGeometry frame_of(const Layout &l, double half_line_width) {
   FrameGeometry f;
   f.P = plot_size(l);
@@ -192,6 +194,8 @@ FrameGeometry frame_of(const Layout &l, double half_line_width) {
   f.top = map_area(&l.y_trans, 1.0);
   return f;
 }
+
+namespace {
 
 // Whether an axis of grid style 4 crosses the other strictly between the
 // other's limits (then labels at the crossing would sit on that axis).
@@ -295,19 +299,23 @@ void text_anchor(const TextPlacement &p, double F, double W, double *x, double *
 Layout lay_out(const GraphSettings &s, const View &view, const Device &device,
                const TextMeasure &measure) {
   Layout l{};
+  l.style = s.style;
   lay_out_axes(&l, s, view, measure);
-  l.grid_style = s.frame.grid_style;
+  FrameSettings frame = s.frame;
+  const TextFit fit = s.style.fit_text ? fit_area_to_text(&l, s, device, &frame) : TextFit{};
+  l.grid_style = frame.grid_style;
   l.clip_mode = s.clip_mode;
-  l.tick_size = s.frame.tick_size;
-  l.subtick_size = 0.4 * s.frame.tick_size;
-  l.frame_line_width = s.frame.line_width;
-  l.frame_color = s.frame.color;
-  l.blankout_fraction = s.frame.blankout;
+  l.tick_size = frame.tick_size;
+  l.subtick_size = 0.4 * frame.tick_size;
+  l.frame_line_width = frame.line_width;
+  l.frame_color = frame.color;
+  l.blankout_fraction = frame.blankout;
   // Frame lines are centred on the frame; ticks start at its inner edge.
   const double half_line_width =
-      s.frame.line_width >= 0.0 && device.wide_lines ? 0.5 * s.frame.line_width * PLOT_SIZE : 0.0;
+      frame.line_width >= 0.0 && device.wide_lines ? 0.5 * frame.line_width * PLOT_SIZE : 0.0;
   l.frame = frame_of(l, half_line_width);
-  l.title = title_placement(l, s.frame);
+  if (fit.clearance > l.frame.c) l.frame.c = fit.clearance;
+  l.title = title_placement(l, frame);
   if (l.grid_style != 0) {
     const LabelPlan x = plan_labels(l, true, measure);
     const LabelPlan y = plan_labels(l, false, measure);
@@ -315,7 +323,8 @@ Layout lay_out(const GraphSettings &s, const View &view, const Device &device,
     lay_out_ticks(&l, false, y);
     fit_labels(&l, s, x, y, measure);
     l.x_label = x_label_placement(l);
-    l.y_label = y_label_placement(l, s.frame);
+    if (s.style.fit_text) l.x_label.gap = fit.x_label_gap;
+    l.y_label = y_label_placement(l, frame);
   }
   return l;
 }

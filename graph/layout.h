@@ -14,6 +14,7 @@
 #ifndef GRAPH_LAYOUT_H
 #define GRAPH_LAYOUT_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,13 @@ struct View {
 // What the layout needs to know of the device.
 struct Device {
   bool wide_lines = false;  // lines wider than the default are drawn so
+  // For a style that fits the frame to its text: the whole page in graph
+  // units, the points in a graph unit at the page's real size, and the
+  // width of a label in a font and size (graph units) as the device draws
+  // it.
+  double page_x0 = 0.0, page_y0 = 0.0, page_x1 = PLOT_SIZE, page_y1 = PLOT_SIZE;
+  double unit_pt = 0.0;  // 0: not known
+  std::function<double(const char *font, double size, const char *text)> label_width;
 };
 
 // The width, in device units, that a line of text has in a font (null: the
@@ -222,6 +230,7 @@ struct FrameGeometry {
 
 // A legend's box, when graph draws one, belongs here with the frame.
 struct Layout {
+  Style style;
   Transform x_trans, y_trans;  // horizontal and vertical
   Axis x_axis, y_axis;
   int grid_style;
@@ -233,6 +242,7 @@ struct Layout {
   FrameGeometry frame;
   AxisMarks x_marks, y_marks;
   TextPlacement title, x_label, y_label;
+  double data_line_width = -1.0;  // of lines that set none, graph units; negative: the device's
 };
 
 // The layout of a graph for a view. Reports limits that had to be
@@ -288,8 +298,32 @@ bool skips_origin_label(const Layout &layout, bool horizontal, double v);
 // h, v, in font size F, upright or turned by 90 degrees, inward just enough
 // for the whole of it to lie on the page of the placement, at least
 // `margin` from its left and right edges; leaves it where it fits.
+// A box of the page in graph units.
+struct PageBox {
+  double x0, y0, x1, y1;
+};
+// Moves the anchor of a line of text into the box, `margin` from its sides.
+void move_into_box(const PageBox &box, double width, double F, int h, int v, bool turned,
+                   double margin, double *x, double *y);
 void move_onto_page(const Placement &place, double width, double F, int h, int v, bool turned,
                     double margin, double *x, double *y);
+
+// The frame's geometry of a layout whose scales and plot area are set.
+FrameGeometry frame_of(const Layout &layout, double half_line_width);
+
+// For a style that fits the frame to its text (layout_fit.cc): places the
+// plot area of a layout whose scales are set so that the frame fills the
+// page less the margins its tick labels, axis labels and title take, and
+// sets the sizes of the frame settings (fonts, ticks, lines) from the
+// style's points. Returns where the text beside the axes then goes: the
+// clearance of the tick labels from their axis lines, and the gap of the
+// x label (TextPlacement::gap).
+struct TextFit {
+  double clearance = 0.0;
+  double x_label_gap = 0.0;
+};
+TextFit fit_area_to_text(Layout *layout, const GraphSettings &settings, const Device &device,
+                         FrameSettings *frame);
 
 // Sets up an axis and its transform from a plan (plot area aside).
 void prepare_axis(Axis *axis, Transform *trans, const AxisPlan &plan);
@@ -313,5 +347,9 @@ void print_tick_label(char *labelbuf, const Axis *axis, const Transform *transfo
 // below its values would add: what tells whether labels read alike.
 void print_tick_label_at_usual_precision(char *labelbuf, const Axis *axis,
                                          const Transform *transform, double value);
+// The same in a style's rules: the true minus sign, one power of ten for
+// the whole axis (paper_ticklabel.cc).
+void print_styled_tick_label(char *labelbuf, const Axis *axis, const Transform *transform,
+                             double value, const Style &style);
 
 #endif

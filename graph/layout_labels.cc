@@ -247,9 +247,9 @@ bool skips_origin_label(const Layout &l, bool horizontal, double v) {
          std::fabs(v - axis->other_axis_at) < 1e-6 * std::fabs(t->data_range);
 }
 
-void move_onto_page(const Placement &place, double width, double F, int h, int v, bool turned,
-                    double margin, double *x, double *y) {
-  if (!(place.scale > 0.0) || !std::isfinite(width) || !std::isfinite(F)) return;
+void move_into_box(const PageBox &box, double width, double F, int h, int v, bool turned,
+                   double margin, double *x, double *y) {
+  if (!std::isfinite(width) || !std::isfinite(F)) return;
   // Along the baseline from the anchor, and across it (upwards).
   double along_lo = h == 'c' ? -width / 2 : h == 'r' ? -width : 0.0;
   double base = v == 'b'   ? TEXT_BELOW * F
@@ -257,10 +257,7 @@ void move_onto_page(const Placement &place, double width, double F, int h, int v
                 : v == 't' ? -TEXT_CAP * F
                            : 0.0;
   double across_lo = base - TEXT_BELOW * F, across_hi = base + TEXT_ABOVE * F;
-  double x0, y0, x1, y1;
-  page_of(place, &x0, &y0, &x1, &y1);
-  x0 += margin;
-  x1 -= margin;
+  const double x0 = box.x0 + margin, x1 = box.x1 - margin, y0 = box.y0, y1 = box.y1;
   if (turned) {
     // Turned by 90 degrees: the baseline runs up, and "up" points left.
     *x += inward(*x - across_hi, *x - across_lo, x0, x1);
@@ -269,6 +266,14 @@ void move_onto_page(const Placement &place, double width, double F, int h, int v
     *x += inward(*x + along_lo, *x + along_lo + width, x0, x1);
     *y += inward(*y + across_lo, *y + across_hi, y0, y1);
   }
+}
+
+void move_onto_page(const Placement &place, double width, double F, int h, int v, bool turned,
+                    double margin, double *x, double *y) {
+  if (!(place.scale > 0.0)) return;
+  PageBox box;
+  page_of(place, &box.x0, &box.y0, &box.x1, &box.y1);
+  move_into_box(box, width, F, h, v, turned, margin, x, y);
 }
 
 LabelPlan plan_labels(const Layout &l, bool horizontal, const TextMeasure &m) {
@@ -309,9 +314,14 @@ void round_time_axis(Layout *l, bool horizontal, const TextMeasure &m) {
 
 void fit_labels(Layout *l, const GraphSettings &gs, const LabelPlan &x, const LabelPlan &y,
                 const TextMeasure &m) {
-  x_labels_onto_page(l, gs.place, m);
-  l->y_marks.label_scale = y_label_scale(*l, gs, m);
-  y_labels_clear_of_corner(l, m);
+  // A style that fits the frame to its text has made room for the labels
+  // on the whole page, which the rules for the drawing area's square do
+  // not know of.
+  if (!l->style.fit_text) {
+    x_labels_onto_page(l, gs.place, m);
+    l->y_marks.label_scale = y_label_scale(*l, gs, m);
+    y_labels_clear_of_corner(l, m);
+  }
   place_end_text(l, true, x.end_text, m);
   place_end_text(l, false, y.end_text, m);
 }

@@ -77,7 +77,12 @@ void set_label_text(const AxisView &a, double pos, const char *text, TickMark *m
 
 void set_label(const AxisView &a, double pos, double value, TickMark *m) {
   char text[TICK_LABEL_SIZE];
-  print_axis_tick_label(text, a.axis, a.t, a.plan.offset, value);
+  // A style's rules for the text; labels relative to an offset keep the
+  // usual ones.
+  if ((a.l.style.true_minus || a.l.style.common_exponent) && !a.plan.offset.used)
+    print_styled_tick_label(text, a.axis, a.t, value, a.l.style);
+  else
+    print_axis_tick_label(text, a.axis, a.t, a.plan.offset, value);
   set_label_text(a, pos, text, m);
 }
 
@@ -142,7 +147,7 @@ void lay_out_subticks(const AxisView &a, AxisMarks *out) {
 void lay_out_zero_line(const AxisView &a, AxisMarks *out) {
   const Transform *t = a.t;
   const FrameGeometry &f = a.l.frame;
-  if (a.l.grid_style == 4 || a.axis->scale_kind != AXIS_LINEAR ||
+  if (!a.l.style.zero_line || a.l.grid_style == 4 || a.axis->scale_kind != AXIS_LINEAR ||
       !(t->data_min * t->data_max < 0.0))
     return;
   double zero = map_data(t, 0.0);

@@ -22,6 +22,10 @@ struct Multigrapher {
   // page = scale * v + shift * 4096.
   Placement place;
   Layout layout{};  // of the graph in progress
+  // The whole page in the user coordinates of the page (before a graph's
+  // placement), and the points in one of them at the page's real size.
+  double page_x0 = 0.0, page_y0 = 0.0, page_x1 = PLOT_SIZE, page_y1 = PLOT_SIZE;
+  double unit_pt = 0.0;
   int new_polyline = 1;
   double last_x = 0.0, last_y = 0.0;
   // The plotter redraws figures described to it (an html page): each graph
@@ -31,6 +35,8 @@ struct Multigrapher {
 
 // ---- set-up (plotter_setup.cc) ----
 
+// Null when the device cannot be opened; ends the program, with a message,
+// when the page settings ask for a bitmap that cannot be made.
 Multigrapher *new_multigrapher(const char *output_format, const PageSettings &page);
 int delete_multigrapher(Multigrapher *multigrapher);
 void begin_graph(Multigrapher *multigrapher, const Placement &place);
@@ -96,6 +102,11 @@ void end_polyline_and_flush(Multigrapher *multigrapher);
 void set_line_style(Multigrapher *multigrapher, int style, int use_color);
 // The line style, width and fill that a polyline begun at the point has.
 void set_point_attributes(Multigrapher *multigrapher, const Point &point);
+// The paper style's line styles (plotter_palette.cc): a colour of the
+// palette (black when not in colour), and the dash pattern paired with it
+// for a line of the given width, set after the width.
+void set_palette_color(Multigrapher *multigrapher, int style, int use_color);
+void set_palette_dashes(Multigrapher *multigrapher, int style, double width);
 void plot_errorbar(Multigrapher *multigrapher, const Point *p);
 int clip_line(Multigrapher *multigrapher, double *x0_p, double *y0_p, double *x1_p, double *y1_p);
 int compute_outcode(Multigrapher *multigrapher, double x, double y, int tolerant);

@@ -33,7 +33,18 @@ void fit_on_page(const Multigrapher *mg, const char *text, int h, int v, bool tu
                  double margin, double *x, double *y) {
   if (text == nullptr || text[0] == '\0' || !(mg->place.scale > 0.0)) return;
   double width = vx_flabelwidth_r(mg->plotter, text);
-  move_onto_page(mg->place, width, F, h, v, turned, margin, x, y);
+  // A style that fits the frame to its text keeps text on the whole page;
+  // the others on the drawing area's square.
+  if (!mg->layout.style.fit_text) {
+    move_onto_page(mg->place, width, F, h, v, turned, margin, x, y);
+    return;
+  }
+  // The whole page, in graph units.
+  const double s = mg->place.scale;
+  const PageBox page{
+      (mg->page_x0 - mg->place.x * PLOT_SIZE) / s, (mg->page_y0 - mg->place.y * PLOT_SIZE) / s,
+      (mg->page_x1 - mg->place.x * PLOT_SIZE) / s, (mg->page_y1 - mg->place.y * PLOT_SIZE) / s};
+  move_into_box(page, width, F, h, v, turned, margin, x, y);
 }
 
 // A box of upright text, in device units.

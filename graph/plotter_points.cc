@@ -10,6 +10,10 @@
 
 void set_line_style(Multigrapher *mg, int style, int use_color) {
   Plotter *pl = mg->plotter;
+  if (mg->layout.style.palette) {
+    set_palette_color(mg, style, use_color);
+    return;
+  }
   if (!use_color) {
     if (style > 0) vx_linemod_r(pl, linemodes[(style - 1) % NO_OF_LINEMODES]);
     if (mg->layout.frame_color != nullptr) vx_colorname_r(pl, mg->layout.frame_color);
@@ -105,7 +109,11 @@ static int fill_level(double fill_fraction) {
 
 void set_point_attributes(Multigrapher *mg, const Point &point) {
   set_line_style(mg, point.linemode, point.use_color);
-  vx_flinewidth_r(mg->plotter, point.line_width * PLOT_SIZE);
+  // A style's width stands in for the device's default.
+  const double given = point.line_width * PLOT_SIZE, own = mg->layout.data_line_width;
+  const double width = given < 0.0 && own >= 0.0 ? own : given;
+  vx_flinewidth_r(mg->plotter, width);
+  if (mg->layout.style.palette) set_palette_dashes(mg, point.linemode, width);
   vx_filltype_r(mg->plotter, fill_level(point.fill_fraction));
 }
 

@@ -5,11 +5,33 @@
 #define GRAPH_SETTINGS_H
 
 class time_zone;
+// The look graphs are drawn in: the classic one, or the paper style (for
+// figures that go into print as they are). The layout and the drawing
+// read the rules here; the classic style has every rule at its old value.
+enum StyleKind { STYLE_CLASSIC = 0, STYLE_PAPER = 1 };
+
+struct Style {
+  int kind = STYLE_CLASSIC;
+  // The frame fills the page less margins measured from the text, and
+  // sizes are in points at the page's real size (the rest below).
+  bool fit_text = false;
+  double text_pt = 8.0, title_pt = 9.0;       // font sizes
+  double line_pt = 1.0, frame_line_pt = 0.6;  // data lines, the frame
+  double tick_pt = 3.5;                       // tick length
+  double pad_pt = 2.0;                        // between the text and the page edge
+  // Data lines pair a colour of the style's palette with a dash pattern.
+  bool palette = false;
+  // Tick labels: the true minus sign, and one power of ten for an axis.
+  bool true_minus = false;
+  bool common_exponent = false;
+  bool zero_line = true;  // the dotted line at zero
+};
 
 // The plotter's page: parameters used once, when the plotter is made.
 struct PageSettings {
   const char *bg_color = nullptr;
   const char *bitmap_size = nullptr;
+  const char *embed_fonts = nullptr;
   const char *emulate_color = nullptr;
   const char *max_line_length = nullptr;
   const char *meta_portable = nullptr;
@@ -17,6 +39,11 @@ struct PageSettings {
   const char *rotation = nullptr;
   const char *simplify = nullptr;
   bool save_screen = false;
+  // --figure-size: the page of the vector formats, or with the resolution
+  // the size of a bitmap; null when not given.
+  const char *figure_size = nullptr;
+  double dpi = 0.0;  // --dpi; 0: not given
+  int style = STYLE_CLASSIC;
 };
 
 // One axis's limits, each with a flag that tells whether it was given.
@@ -66,6 +93,7 @@ struct Placement {
 
 // Everything that shapes one graph.
 struct GraphSettings {
+  Style style;
   FrameSettings frame;
   AxisSettings x, y;
   bool transpose_axes = false;

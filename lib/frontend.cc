@@ -23,6 +23,7 @@ struct plotter_option {
 const plotter_option plotter_options[] = {
     {"bg-color", "BG_COLOR"},
     {"bitmap-size", "BITMAPSIZE"},
+    {"embed-fonts", "EMBED_FONTS"},
     {"emulate-color", "EMULATE_COLOR"},
     {"max-line-length", "MAX_LINE_LENGTH"},
     {"page-size", "PAGESIZE"},

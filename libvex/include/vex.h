@@ -88,8 +88,9 @@ typedef struct vx_format_info {
 /* The table of output formats, in the order the programs list them. */
 const vx_format_info *_vx_get_format_info(void);
 
-/* Plotter parameters: "BG_COLOR", "BITMAPSIZE", "EMULATE_COLOR",
-   "MAX_LINE_LENGTH", "META_PORTABLE", "PAGESIZE", "ROTATION",
+/* Plotter parameters: "BG_COLOR", "BITMAPSIZE", "EMBED_FONTS",
+   "EMULATE_COLOR", "MAX_LINE_LENGTH", "META_PORTABLE", "PAGESIZE",
+   "RESOLUTION", "ROTATION",
    "GIF_ANIMATION", "GIF_ITERATIONS", "GIF_DELAY", "INTERLACE",
    "TRANSPARENT_COLOR", "TEXT_ENCODING" (values and defaults in libvex(3)).
 
@@ -154,6 +155,16 @@ int vx_space_r(Plotter *p, int x0, int y0, int x1, int y1);
 int vx_fspace2_r(Plotter *p, double x0, double y0, double x1, double y1,
                  double x2, double y2);
 int vx_space2_r(Plotter *p, int x0, int y0, int x1, int y1, int x2, int y2);
+/* The whole page of the open page in the user coordinates in effect: its
+   lower left (x0, y0) and upper right (x1, y1) corners, which on a page
+   that is not square reach beyond the square the drawing area is, and in
+   *unit the length of one user unit in points (1/72 inch) at the page's
+   real size. A pixel of the bitmap, screen and terminal formats is
+   1/RESOLUTION inch (1/96 when that is unset); a metafile's page is the
+   square of its PAGESIZE paper's shorter side. Any pointer may be null.
+   Returns 0, or -1 with no page open. */
+int vx_fpagebox_r(Plotter *p, double *x0, double *y0, double *x1, double *y1,
+                  double *unit);
 /* Applies the affine matrix (m0 m1 m2 m3, translation m4 m5) to user
    coordinates before the current map. */
 int vx_fconcat_r(Plotter *p, double m0, double m1, double m2, double m3,

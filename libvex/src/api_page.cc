@@ -1,4 +1,5 @@
 // Entry points for parameters, plotters and pages.
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include "api_internal.h"
 #include "color.h"
 #include "drivers/registry.h"
+#include "params.h"
+#include "render.h"
 #include "text/text.h"
 
 // Programs of the suite define their fixed name; the library uses it when
@@ -344,6 +347,43 @@ int vx_havecap_r(Plotter *p, const char *name) {
   for (const auto &c : caps)
     if (strcasecmp(c.name, name) == 0) return (features & c.bit) ? 1 : 0;
   return -1;
+}
+
+int vx_fpagebox_r(Plotter *p, double *x0, double *y0, double *x1, double *y1,
+                  double *unit) try {
+  if (p == nullptr || p->failed || !p->page_open) return -1;
+  // The page's corners and the inches of a device unit. A metafile's page
+  // is the square of its paper's shorter side, in the unit square.
+  double w = 1, h = 1, inches_per_unit;
+  Affine to_device = p->st.user_to_ndc;
+  if (p->meta) {
+    PaperSize paper = page_size_of(&p->params);
+    inches_per_unit = std::min(paper.width, paper.height);
+  } else {
+    w = p->page.width;
+    h = p->page.height;
+    to_device = user_to_device(p);
+    double per_inch = p->ops->units_per_inch;
+    if (!(per_inch > 0)) per_inch = resolution_of(&p->params) > 0 ? resolution_of(&p->params) : 96;
+    inches_per_unit = 1 / per_inch;
+  }
+  Affine to_user;
+  if (!affine_invert(to_device, &to_user)) return -1;
+  const Point corners[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+  Point lo = to_user.apply(corners[0]), hi = lo;
+  for (const Point &c : corners) {
+    Point u = to_user.apply(c);
+    lo = {std::min(lo.x, u.x), std::min(lo.y, u.y)};
+    hi = {std::max(hi.x, u.x), std::max(hi.y, u.y)};
+  }
+  if (x0) *x0 = lo.x;
+  if (y0) *y0 = lo.y;
+  if (x1) *x1 = hi.x;
+  if (y1) *y1 = hi.y;
+  if (unit) *unit = affine_scale(to_device) * inches_per_unit * 72.0;
+  return 0;
+} catch (...) {
+  return call_failed(p);
 }
 
 const vx_font_info *_vx_get_hershey_font_info(Plotter *) { return hershey_font_table(); }

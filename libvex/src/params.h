@@ -33,12 +33,13 @@ void params_validate(vx_plotter_params *params, std::FILE *err);
 
 // A paper size with the drawing area's offsets, all in inches.
 struct PaperSize {
-  const char *name;
+  const char *name;  // null for a page of its own size ("86mmx60mm")
   double width, height;
   double xoffset = 0, yoffset = 0;
 };
 
-// Parses a "PAGESIZE" value: a paper name ("letter", "a4", ...) optionally
+// Parses a "PAGESIZE" value: a paper name ("letter", "a4", ...) or a size
+// "WxH" of two lengths ("86mmx60mm", "86x60mm"), optionally
 // followed by ",xoffset=LEN" and ",yoffset=LEN" with LEN a number and a unit
 // of "in", "cm", "mm" or "pt" (inches when none). False when it does not parse.
 bool parse_page_size(const char *text, PaperSize *out);
@@ -53,6 +54,9 @@ constexpr int largest_bitmap_side = 32767;
 // Parses a "BITMAPSIZE" value "WxH" (or "W" for a square) of sizes from 1 to
 // largest_bitmap_side.
 bool parse_bitmap_size(const char *text, int *width, int *height);
+
+// The RESOLUTION in effect, dots per inch; 0 when unset.
+double resolution_of(const vx_plotter_params *params);
 
 // The ROTATION in effect, in degrees: 0, 90, 180 or 270.
 int rotation_of(const vx_plotter_params *params);

@@ -87,8 +87,11 @@ def to_meta(command):
 
 # The label layout of the PostScript fonts is measured in the metafile's own
 # font, so the graphs here label in a Hershey font, which both ways draw.
+# A figure-sized page is not in the metafile, which keeps a square page: such
+# pictures are left out.
 gallery = [(name, command + (" -F HersheySerif" if "graph -T png" in command else ""))
-           for name, command in gallery_commands() if command != "glyphdemo -T png"]
+           for name, command in gallery_commands()
+           if command != "glyphdemo -T png" and "--figure-size" not in command]
 
 exact = [("six-point line", "printf '0 0\\n1 1\\n2 4\\n3 9\\n4 16\\n5 25\\n' | graph -T png"),
          ("a frame on the page's edges", "printf '0 0\\n1 1\\n' | graph -T png -w 1 -h 1 -u 0 -r 0"),

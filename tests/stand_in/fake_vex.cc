@@ -114,6 +114,23 @@ int vx_havecap_r(Plotter *, const char *name) {
 // descriptions are accepted and dropped.
 int vx_beginfigure_r(Plotter *, const vx_figure *) { return 0; }
 int vx_figureseries_r(Plotter *, const vx_figure_series *) { return 0; }
+// A few formats of each kind, as the real table has them.
+const vx_format_info *_vx_get_format_info(void) {
+  static const vx_format_info formats[] = {
+      {"png", "bitmap", 0, 1, 1, 1, nullptr},  {"X", "screen", 1, 1, 1, 1, nullptr},
+      {"ps", "vector", 0, 2, 1, 1, nullptr},   {"svg", "vector", 0, 2, 1, 1, nullptr},
+      {"meta", "metafile", 0, 0, 0, 1, nullptr}, {nullptr, nullptr, 0, 0, 0, 0, nullptr}};
+  return formats;
+}
+
+int vx_fpagebox_r(Plotter *, double *x0, double *y0, double *x1, double *y1, double *unit) {
+  if (x0) *x0 = fake.page_box[0];
+  if (y0) *y0 = fake.page_box[1];
+  if (x1) *x1 = fake.page_box[2];
+  if (y1) *y1 = fake.page_box[3];
+  if (unit) *unit = fake.page_unit;
+  return 0;
+}
 
 double vx_fontname_r(Plotter *, const char *name) {
   fake_record_text("fontname", {}, name);

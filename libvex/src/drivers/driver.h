@@ -120,6 +120,9 @@ struct FigureSeries;
 struct DriverOps {
   unsigned features = 0;            // Feature bits
   double default_line_width = 1.0;  // device units, for a negative line width
+  // Device units in an inch of the page's real size; 0 for a device of
+  // pixels, whose inch is the RESOLUTION parameter's (96 when unset).
+  double units_per_inch = 0.0;
   // Device units of the page for the given parameters.
   void (*page_size)(const vx_plotter_params *params, double *width, double *height) = nullptr;
   // The device's state, or null when it cannot be made (reported on err).

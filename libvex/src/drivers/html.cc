@@ -140,6 +140,7 @@ extern constexpr DriverOps driver_html = {
                 feature_settable_bg | feature_ps_fonts | feature_hershey_fonts |
                 feature_unicode_text | feature_fallback_text | feature_figures,
     .default_line_width = 0.6,
+    .units_per_inch = 72.0,
     .page_size = svg_page_size,
     .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
       HtmlDoc *d = new HtmlDoc;

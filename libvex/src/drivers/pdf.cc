@@ -630,6 +630,7 @@ extern constexpr DriverOps driver_pdf = {
                 feature_unicode_text | feature_fallback_text | feature_multiple_pages |
                 feature_paper,
     .default_line_width = 0.6,  // points, as for "ps"
+    .units_per_inch = 72.0,
     .page_size = pdf_page_size,
     .create = pdf_create,
     .begin_page = pdf_begin_page,

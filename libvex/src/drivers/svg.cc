@@ -32,7 +32,9 @@ constexpr std::size_t max_shapes = 64;
 struct SvgDoc {
   SvgEmbedding embedding;
   std::FILE *out;
-  double side = 612;  // the page is a square, in points
+  // The page in points: a square of the paper's shorter side, or a page
+  // of its own size (PAGESIZE "WxH") as it is.
+  double width = 612, height = 612;
   OutBuf body;
   bool write_failed = false;
   std::vector<SvgShape> shapes;  // defined on this page
@@ -46,12 +48,12 @@ SvgDoc &doc(void *dev) { return *static_cast<SvgDoc *>(dev); }
 void put_xy(SvgDoc &d, Point p) {
   d.body.num(p.x);
   d.body.ch(' ');
-  d.body.num(d.side - p.y);
+  d.body.num(d.height - p.y);
 }
 
 // An svg element inside a page has neither the XML declaration nor the
 // document type, and declares the xlink namespace itself.
-void header(OutBuf &h, const SvgEmbedding &e, double side) {
+void header(OutBuf &h, const SvgEmbedding &e, double width, double height) {
   if (e.in_html) {
     h.put(e.prologue);
     h.put("<svg class=\"vx-picture\" xmlns=\"http://www.w3.org/2000/svg\" "
@@ -66,15 +68,15 @@ void header(OutBuf &h, const SvgEmbedding &e, double side) {
   // In a page the size is in CSS pixels, 96 to the inch.
   const char *unit = e.in_html ? "" : "in";
   const double per_point = e.in_html ? 96.0 / 72.0 : 1.0 / 72.0;
-  h.num(side * per_point, 4);
+  h.num(width * per_point, 4);
   h.put(unit);
   h.put("\" height=\"");
-  h.num(side * per_point, 4);
+  h.num(height * per_point, 4);
   h.put(unit);
   h.put("\" viewBox=\"0 0 ");
-  h.num(side);
+  h.num(width);
   h.ch(' ');
-  h.num(side);
+  h.num(height);
   h.put("\">\n<title>vexkit plot</title>\n");
 }
 
@@ -83,7 +85,7 @@ void header(OutBuf &h, const SvgEmbedding &e, double side) {
 void maybe_stream(SvgDoc &d) {
   if (d.body.streaming() || d.body.size() < page_memory) return;
   OutBuf h;
-  header(h, d.embedding, d.side);
+  header(h, d.embedding, d.width, d.height);
   if (d.out != nullptr && !h.write_to(d.out)) d.write_failed = true;
   d.body.stream_to(d.out);
 }
@@ -96,9 +98,9 @@ void background(SvgDoc &d, Color16 bg) {
   // and the shapes defined so far stay defined.
   if (d.body.truncate(0)) d.shapes.clear();
   d.body.put("<rect x=\"0\" y=\"0\" width=\"");
-  d.body.num(d.side);
+  d.body.num(d.width);
   d.body.put("\" height=\"");
-  d.body.num(d.side);
+  d.body.num(d.height);
   d.body.put("\" fill=\"");
   put_hex_color(d.body, bg);
   d.body.put("\" stroke=\"none\"/>\n");
@@ -239,7 +241,7 @@ bool place_shape(SvgDoc &d, const Path &path, const PaintStyle &s) {
   o.put("\" x=\"");
   o.num(path.pts[0].x);
   o.put("\" y=\"");
-  o.num(d.side - path.pts[0].y);
+  o.num(d.height - path.pts[0].y);
   o.put("\"/>\n");
   return true;
 }
@@ -331,7 +333,7 @@ void svg_text(SvgDoc &d, const TextRun &run) {
   o.put("<text transform=\"translate(");
   o.num(run.origin.x);
   o.ch(',');
-  o.num(d.side - run.origin.y);
+  o.num(d.height - run.origin.y);
   o.ch(')');
   if (run.along_em.x != 0 || run.along_em.y != 0) {
     // Stretched, sheared or mirrored text: the map of one font-size unit,
@@ -380,7 +382,7 @@ int svg_finish(SvgDoc &d) {
     return ok ? 0 : -1;
   }
   OutBuf h;
-  header(h, d.embedding, d.side);
+  header(h, d.embedding, d.width, d.height);
   bool ok = write_all(d.out, h) && write_all(d.out, d.body) && write_all(d.out, "</svg>\n");
   return ok ? 0 : -1;
 }
@@ -400,13 +402,21 @@ SvgDoc *svg_create(std::FILE *out, SvgEmbedding embedding) {
 
 void svg_destroy(SvgDoc *d) { delete d; }
 
+// A square of the paper's shorter side, or a page of its own size
+// (PAGESIZE "WxH") as it is.
 void svg_page_size(const vx_plotter_params *params, double *w, double *h) {
   PaperSize paper = page_size_of(params);
-  *w = *h = std::fmin(paper.width, paper.height) * 72.0;
+  if (paper.name == nullptr) {
+    *w = paper.width * 72.0;
+    *h = paper.height * 72.0;
+  } else {
+    *w = *h = std::fmin(paper.width, paper.height) * 72.0;
+  }
 }
 
 void svg_begin_page(SvgDoc &d, const PageSetup &page) {
-  d.side = page.width;
+  d.width = page.width;
+  d.height = page.height;
   end_uses(d);
   if (d.body.truncate(0)) d.shapes.clear();
   if (!page.transparent) background(d, page.background);
@@ -414,7 +424,7 @@ void svg_begin_page(SvgDoc &d, const PageSetup &page) {
 
 void svg_erase(SvgDoc &d, Color16 bg) { background(d, bg); }
 
-double svg_side(const SvgDoc &d) { return d.side; }
+double svg_side(const SvgDoc &d) { return d.width; }
 
 bool svg_failed(const SvgDoc &d) { return d.write_failed || d.body.failed(); }
 
@@ -423,6 +433,7 @@ extern constexpr DriverOps driver_svg = {
                 feature_settable_bg | feature_ps_fonts | feature_hershey_fonts | feature_unicode_text |
                 feature_fallback_text,
     .default_line_width = 0.6,
+    .units_per_inch = 72.0,
     .page_size = svg_page_size,
     .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
       return svg_create(out, SvgEmbedding{});
