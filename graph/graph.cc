@@ -11,13 +11,15 @@
 #include "frontend.h"
 #include "input.h"
 #include "linemode.h"
-#include "misc.h"
+#include "figure.h"
 #include "plotter.h"
-#include "point.h"
 #include "output.h"
 #include "progname.h"
 #include "reader.h"
+#include "settings.h"
+#include "table_input.h"
 #include "xmalloc.h"
+#include "printable.h"
 
 const char *progname = "graph";
 
@@ -34,6 +36,11 @@ enum {
   OPT_SYMBOL_FONT_NAME = 'G' << 8,
   OPT_TITLE_FONT_NAME = 'Z' << 8,
   OPT_TITLE_FONT_SIZE = 'F' << 8,
+  OPT_COLUMNS = 'c' << 8,
+  OPT_DELIMITER = 'D' << 8,
+  OPT_TIME_AXIS = 'A' << 8,
+  OPT_TIME_FORMAT = 'j' << 8,
+  OPT_TIME_ZONE = 'Y' << 8,
 };
 
 const struct option long_options[] = {
@@ -83,6 +90,11 @@ const struct option long_options[] = {
     {"title-font-name", required_argument, nullptr, OPT_TITLE_FONT_NAME},
     {"title-font-size", required_argument, nullptr, OPT_TITLE_FONT_SIZE},
     {"page-size", required_argument, nullptr, opt_page_size},
+    {"columns", required_argument, nullptr, OPT_COLUMNS},
+    {"delimiter", required_argument, nullptr, OPT_DELIMITER},
+    {"time-axis", required_argument, nullptr, OPT_TIME_AXIS},
+    {"time-format", required_argument, nullptr, OPT_TIME_FORMAT},
+    {"time-zone", required_argument, nullptr, OPT_TIME_ZONE},
     {"portable-output", no_argument, nullptr, 'O'},
     {"help-fonts", no_argument, nullptr, opt_help_fonts},
     {"list-fonts", no_argument, nullptr, opt_list_fonts},
@@ -103,88 +115,14 @@ const front_texts texts = {long_options, hidden_options, usage_appendage, writte
 
 // ---------------------------------------------------------------- settings
 
-// Used once, when the Multigrapher is created for the first graph.
-struct PageSettings {
-  const char *bg_color = nullptr;
-  const char *bitmap_size = nullptr;
-  const char *emulate_color = nullptr;
-  const char *max_line_length = nullptr;
-  const char *meta_portable = nullptr;
-  const char *page_size = nullptr;
-  const char *rotation = nullptr;
-  bool save_screen = false;
-};
-
-// One axis's limits, each with a flag that tells whether it was given.
-struct Limits {
-  double min = 0.0, max = 0.0, spacing = 0.0;
-  bool spec_min = false, spec_max = false, spec_spacing = false;
-};
-
-struct GraphSettings {
-  double frame_line_width = -0.001;
-  const char *frame_color = "black";
-  const char *title = nullptr;
-  const char *title_font_name = nullptr;
-  double title_font_size = 0.07;
-  double tick_size = 0.02;
-  int grid_style = 2;
-  Limits x, y;
-  double plot_width = 0.6, plot_height = 0.6;
-  double up_shift = 0.2, right_shift = 0.2;
-  const char *font_name = nullptr;
-  double font_size = 0.0525;
-  const char *x_label = nullptr, *y_label = nullptr;
-  bool no_rotate_y_label = false;
-  int log_axis = 0;
-  int round_to_next_tick = 0;
-  int switch_axis_end = 0;
-  int omit_ticks = 0;
-  int clip_mode = 1;
-  double blankout_fraction = 1.3;
-  bool transpose_axes = false;
-  bool frame_on_top = false;
-  double reposition_trans_x = 0.0, reposition_trans_y = 0.0;
-  double reposition_scale = 1.0;
-};
-
-// Handed to the reader; the `new_` flags say what changed since the last file.
-struct DatasetAttributes {
-  int symbol = 0;
-  double symbol_size = 0.03;
-  const char *symbol_font_name = "ZapfDingbats";
-  int linemode = 1;
-  double line_width = -0.001;
-  double fill_fraction = -1.0;
-  bool use_color = false;
-  bool new_symbol = false, new_symbol_size = false, new_symbol_font_name = false,
-       new_linemode = false, new_line_width = false, new_fill_fraction = false,
-       new_use_color = false;
-};
-
-struct InputSettings {
-  int format = FORMAT_TEXT;
-  bool auto_abscissa = false;
-  double delta_x = 1.0;
-  double initial_abscissa = 0.0;
-  bool auto_bump = true;
-};
-
 front_end front;  // the output format and the answering options
 PageSettings page;
 GraphSettings gs;
 DatasetAttributes attrs;
-InputSettings input;
+AttributeChanges changed;  // since the last file was read
+ReaderSettings input;
 
 // ------------------------------------------------------------------- run
-
-// What is fixed for a graph at its first file.
-struct GraphState {
-  Limits x, y;  // in logarithmic units on a logarithmic axis
-  bool transpose_axes;
-  int log_axis;
-  int round_to_next_tick;
-};
 
 struct RunState {
   bool first_graph_of_page = true;
@@ -192,8 +130,10 @@ struct RunState {
   bool plot_as_you_go = false;
   Multigrapher *multigrapher = nullptr;
   Reader *reader = nullptr;
-  PointStore points;
-  GraphState graph{};
+  Figure *figure = nullptr;  // the graph in progress
+  // The title's font when none is given: the axes' font when the first
+  // graph is drawn that has one.
+  const char *title_font = nullptr;
 };
 
 RunState run;
@@ -203,108 +143,75 @@ RunState run;
   std::exit(EXIT_FAILURE);
 }
 
-void clear_changed_flags() {
-  attrs.new_symbol = attrs.new_symbol_size = attrs.new_symbol_font_name = false;
-  attrs.new_linemode = attrs.new_line_width = attrs.new_fill_fraction = false;
-  attrs.new_use_color = false;
+// The settings a graph is drawn with, as the options have set them.
+GraphSettings drawing_settings() {
+  GraphSettings s = gs;
+  // A table's names label the axes that -X and -Y leave unlabelled.
+  const TableGraphText &table = table_graph_text();
+  if (s.x.label == nullptr && table.has_x_label) s.x.label = table.x_label.c_str();
+  if (s.y.label == nullptr && table.has_y_label) s.y.label = table.y_label.c_str();
+  if (s.frame.title_font_name == nullptr) {
+    if (run.title_font == nullptr) run.title_font = gs.frame.font_name;
+    s.frame.title_font_name = run.title_font;
+  }
+  return s;
 }
 
-// Converts a given limit of a logarithmic axis to logarithmic units.
-void log_limit(double *limit, bool given) {
-  if (!given) return;
-  if (!(*limit > 0.0)) {
-    std::fprintf(stderr, "%s: error: the limit %g on a logarithmic axis is nonpositive\n", progname,
-                 *limit);
-    std::exit(EXIT_FAILURE);
-  }
-  *limit = std::log10(*limit);
-}
-
-void start_graph_state() {
-  GraphState &g = run.graph;
-  g.x = gs.x;
-  g.y = gs.y;
-  // The user's limits stay in data units in the settings, so that they keep
-  // their meaning for every later graph of the page.
-  if (gs.log_axis & 1) {
-    log_limit(&g.x.min, g.x.spec_min);
-    log_limit(&g.x.max, g.x.spec_max);
-  }
-  if (gs.log_axis & 2) {
-    log_limit(&g.y.min, g.y.spec_min);
-    log_limit(&g.y.max, g.y.spec_max);
-  }
-  g.transpose_axes = gs.transpose_axes;
-  g.log_axis = gs.log_axis;
-  g.round_to_next_tick = gs.round_to_next_tick;
-  // An axis scaled from the data always ends on a tick.
-  if (!g.x.spec_min && !g.x.spec_max) g.round_to_next_tick |= 1;
-  if (!g.y.spec_min && !g.y.spec_max) g.round_to_next_tick |= 2;
-}
-
-// Creates the Multigrapher if need be, and sets the graph up for drawing.
-void set_up_graph(double x_min, double x_max, double y_min, double y_max) {
+Multigrapher *page_plotter() {
   if (run.multigrapher == nullptr) {
-    run.multigrapher = new_multigrapher(
-        front.output_format, page.bg_color, page.bitmap_size, page.emulate_color,
-        page.max_line_length, page.meta_portable, page.page_size, page.rotation, page.save_screen);
+    run.multigrapher = new_multigrapher(front.output_format, page);
     if (run.multigrapher == nullptr) fatal_device_open();
   }
-  Multigrapher *mg = run.multigrapher;
-  const GraphState &g = run.graph;
-  begin_graph(mg, gs.reposition_scale, gs.reposition_trans_x, gs.reposition_trans_y);
-  if (gs.title_font_name == nullptr) gs.title_font_name = gs.font_name;
-  set_graph_parameters(mg, gs.frame_line_width, gs.frame_color, gs.title, gs.title_font_name,
-                       gs.title_font_size, gs.tick_size, gs.grid_style, x_min, x_max, g.x.spacing,
-                       y_min, y_max, g.y.spacing, g.x.spec_spacing, g.y.spec_spacing, gs.plot_width,
-                       gs.plot_height, gs.up_shift, gs.right_shift, gs.font_name, gs.font_size,
-                       gs.x_label, gs.font_name, gs.font_size, gs.y_label, gs.no_rotate_y_label,
-                       g.log_axis, g.round_to_next_tick, gs.switch_axis_end, gs.omit_ticks,
-                       gs.clip_mode, gs.blankout_fraction, g.transpose_axes);
-  draw_frame_of_graph(mg, !run.first_graph_of_page);
+  return run.multigrapher;
+}
+
+// Draws the graph in progress for its view (or, drawing as it reads,
+// begins it).
+void draw_graph(bool whole) {
+  Figure *figure = run.figure;
+  figure->follow(drawing_settings());
+  View view = figure->autoscaled_view();
+  view.blank_canvas = !run.first_graph_of_page;
+  Multigrapher *mg = page_plotter();
+  if (whole)
+    figure->draw(mg, view);
+  else
+    figure->begin(mg, view);
 }
 
 void make_reader(std::FILE *stream) {
   if (run.reader) delete_reader(run.reader);
-  run.reader = new_reader(stream, input.format, input.auto_abscissa, input.delta_x,
-                          input.initial_abscissa, run.graph.transpose_axes, run.graph.log_axis,
-                          input.auto_bump, attrs.symbol, attrs.symbol_size, attrs.symbol_font_name,
-                          attrs.linemode, attrs.line_width, attrs.fill_fraction, attrs.use_color);
-  clear_changed_flags();
+  run.reader = new_reader(stream, input, attrs, run.figure->reader_axes());
+  changed = AttributeChanges{};
 }
 
 void read_into_graph() {
   if (run.plot_as_you_go)
     read_and_plot_file(run.reader, run.multigrapher);
   else
-    read_file(run.reader, &run.points);
+    read_file(run.reader, &run.figure->points, &run.figure->datasets);
 }
 
 void process_file(std::FILE *stream, const char *name) {
   if (run.first_file_of_graph) {
-    start_graph_state();
-    const GraphState &g = run.graph;
-    run.plot_as_you_go = g.x.spec_min && g.x.spec_max && g.y.spec_min && g.y.spec_max;
-    if (run.plot_as_you_go) {
-      set_up_graph(g.x.min, g.x.max, g.y.min, g.y.max);
-      make_reader(stream);
-    } else {
-      run.points.clear();
-      make_reader(stream);
-    }
+    delete run.figure;
+    run.figure = new Figure(gs);
+    run.plot_as_you_go = run.figure->limits_given();
+    table_graph_begin();
+    // The reader comes first: a table's header, which may label the axes,
+    // is read before the graph is drawn or begun.
+    make_reader(stream);
+    reader_set_input_name(run.reader, name);
+    if (run.plot_as_you_go) draw_graph(false);
   } else {
-    alter_reader_parameters(run.reader, stream, input.format, input.auto_abscissa, input.delta_x,
-                            input.initial_abscissa, attrs.symbol, attrs.symbol_size,
-                            attrs.symbol_font_name, attrs.linemode, attrs.line_width,
-                            attrs.fill_fraction, attrs.use_color, attrs.new_symbol,
-                            attrs.new_symbol_size, attrs.new_symbol_font_name, attrs.new_linemode,
-                            attrs.new_line_width, attrs.new_fill_fraction, attrs.new_use_color);
-    clear_changed_flags();
+    alter_reader_parameters(run.reader, stream, input, attrs, changed);
+    changed = AttributeChanges{};
+    reader_set_input_name(run.reader, name);
   }
-  run.reader->input_name = name;
   read_into_graph();
   if (stream != stdin && std::fclose(stream) != 0)
-    std::fprintf(stderr, "%s: the input file `%s' could not be closed\n", progname, name);
+    std::fprintf(stderr, "%s: the input file `%s' could not be closed\n", progname,
+                 printable(name).c_str());
   run.first_file_of_graph = false;
 }
 
@@ -313,20 +220,15 @@ void end_current_graph() {
   if (run.first_file_of_graph) return;
   // The graph's input has been read: the messages it left out are counted.
   report_suppressed_point_messages();
-  if (!run.plot_as_you_go) {
-    GraphState &g = run.graph;
-    double x_min = g.x.min, x_max = g.x.max, y_min = g.y.min, y_max = g.y.max;
-    array_bounds(run.points, g.transpose_axes, gs.clip_mode, &x_min, &y_min, &x_max, &y_max,
-                 g.x.spec_min, g.y.spec_min, g.x.spec_max, g.y.spec_max);
-    set_up_graph(x_min, x_max, y_min, y_max);
-    plot_point_array(run.multigrapher, run.points);
-    run.points.clear();
-  }
-  if (gs.frame_on_top) {
-    end_polyline_and_flush(run.multigrapher);
-    draw_frame_of_graph(run.multigrapher, 0);
-  }
-  end_graph(run.multigrapher);
+  if (run.plot_as_you_go) {
+    // Laid out when it began: of what options changed since, only the
+    // frame on top counts.
+    run.figure->follow(gs);
+    run.figure->end(run.multigrapher);
+  } else
+    draw_graph(true);
+  delete run.figure;
+  run.figure = nullptr;
   run.first_graph_of_page = false;
   run.first_file_of_graph = true;
 }
@@ -382,15 +284,16 @@ void take_limits(int argc, char **argv, Limits *limits) {
   for (; i < 3; i++) *given[i] = false;
 }
 
-// Toggles bit 1 for an argument beginning with x or X, bit 2 for y or Y.
-void toggle_axis_bit(int *set, const char *arg, int x_bit, int y_bit) {
+// Toggles the x flag for an argument beginning with x or X, the y flag for
+// y or Y.
+void toggle_axis_flag(const char *arg, bool *x, bool *y) {
   if (arg[0] == 'x' || arg[0] == 'X')
-    *set ^= x_bit;
+    *x = !*x;
   else if (arg[0] == 'y' || arg[0] == 'Y')
-    *set ^= y_bit;
+    *y = !*y;
   else
     std::fprintf(stderr, "%s: the unrecognized axis specification `%s' is disregarded\n", progname,
-                 arg);
+                 printable(arg).c_str());
 }
 
 // A pen string: entries n=colour separated by colons, n from 1 to 5. The
@@ -428,7 +331,7 @@ bool parse_pen_string(const char *s) {
 }
 
 [[noreturn]] void reposition_error(const char *format, const char *word) {
-  std::fprintf(stderr, format, progname, word);
+  std::fprintf(stderr, format, progname, printable(word).c_str());
   std::exit(EXIT_FAILURE);
 }
 
@@ -453,9 +356,9 @@ void take_reposition(int argc, char **argv, const char *x_word) {
     reposition_error("%s: error: the reposition scale factor should not be zero\n", "");
   optind += 2;
   end_current_graph();
-  gs.reposition_trans_x = x;
-  gs.reposition_trans_y = y;
-  gs.reposition_scale = scale;
+  gs.place.x = x;
+  gs.place.y = y;
+  gs.place.scale = scale;
 }
 
 int input_format_code(const char *arg) {
@@ -472,13 +375,16 @@ int input_format_code(const char *arg) {
     case 'G': return FORMAT_GNUPLOT;
     case 'e':
     case 'E': return FORMAT_ERRORBAR;
+    case 'c':
+    case 'C': return FORMAT_TABLE;
     default: return -1;
   }
 }
 
 // Reports a numeric argument that does not convert; it counts as an error.
 int not_a_number(const char *what, const char *arg) {
-  std::fprintf(stderr, "%s: error: %s should be a number, but it was `%s'\n", progname, what, arg);
+  std::fprintf(stderr, "%s: error: %s should be a number, but it was `%s'\n", progname, what,
+               printable(arg).c_str());
   return 1;
 }
 
@@ -547,12 +453,18 @@ int take_input_option(int option, int argc, char **argv) {
     case 'I':
       n = input_format_code(optarg);
       if (n < 0) {
-        std::fprintf(stderr, "%s: error: `%s' is an unrecognized data option\n", progname, optarg);
+        std::fprintf(stderr, "%s: error: `%s' is an unrecognized data option\n", progname,
+                     printable(optarg).c_str());
         return 1;
       }
       input.format = n;
       return 0;
     case 'B': input.auto_bump = !input.auto_bump; return 0;
+    case OPT_COLUMNS: return set_table_columns(optarg);
+    case OPT_DELIMITER: return set_table_delimiter(optarg);
+    case OPT_TIME_AXIS: return set_table_time_axis(optarg);
+    case OPT_TIME_FORMAT: return set_table_time_format(optarg);
+    case OPT_TIME_ZONE: return set_table_time_zone(optarg);
     default: return NOT_MINE;
   }
 }
@@ -572,18 +484,18 @@ int take_dataset_option(int option, int argc, char **argv) {
             progname, v);
       else {
         attrs.fill_fraction = v;
-        attrs.new_fill_fraction = true;
+        changed.fill_fraction = true;
       }
       return 0;
     case 'm':
       if (!convert_int(optarg, &n)) {
         std::fprintf(stderr,
                      "%s: error: the linemode should be a (small) integer, but it was `%s'\n",
-                     progname, optarg);
+                     progname, printable(optarg).c_str());
         return 1;
       }
       attrs.linemode = n;
-      attrs.new_linemode = true;
+      changed.linemode = true;
       return 0;
     case 'W':
       if (!convert_double(optarg, &v))
@@ -593,12 +505,12 @@ int take_dataset_option(int option, int argc, char **argv) {
                      v);
       else {
         attrs.line_width = v;
-        attrs.new_line_width = true;
+        changed.line_width = true;
       }
       return 0;
     case 'S':
       attrs.symbol = 1;
-      attrs.new_symbol = true;
+      changed.symbol = true;
       if (optind < argc && convert_int(argv[optind], &n)) {
         optind++;
         if (n >= 0 && n <= 255)
@@ -616,23 +528,23 @@ int take_dataset_option(int option, int argc, char **argv) {
                          progname);
           else {
             attrs.symbol_size = v;
-            attrs.new_symbol_size = true;
+            changed.symbol_size = true;
           }
         }
       }
       return 0;
     case 'C':
       attrs.use_color = !attrs.use_color;
-      attrs.new_use_color = true;
+      changed.use_color = true;
       return 0;
     case OPT_PEN_COLORS:
       if (!parse_pen_string(optarg))
         std::fprintf(stderr, "%s: the unparseable pen string `%s' is disregarded\n", progname,
-                     optarg);
+                     printable(optarg).c_str());
       return 0;
     case OPT_SYMBOL_FONT_NAME:
       attrs.symbol_font_name = optarg;
-      attrs.new_symbol_font_name = true;
+      changed.symbol_font_name = true;
       return 0;
     default: return NOT_MINE;
   }
@@ -647,27 +559,29 @@ int take_axis_option(int option, int argc, char **argv) {
       if (!convert_int(optarg, &n)) {
         std::fprintf(stderr,
                      "%s: error: the grid style should be a (small) integer, but it was `%s'\n",
-                     progname, optarg);
+                     progname, printable(optarg).c_str());
         return 1;
       }
       if (n < 0 || n > 4) {
         std::fprintf(stderr, "%s: error: the grid style number `%s' is out of bounds\n", progname,
-                     optarg);
+                     printable(optarg).c_str());
         return 1;
       }
-      gs.grid_style = n;
+      gs.frame.grid_style = n;
       return 0;
-    case 'k': return take_double("the tick size", optarg, &gs.tick_size);
-    case 'E': toggle_axis_bit(&gs.switch_axis_end, optarg, 2, 1); return 0;
-    case 'l': toggle_axis_bit(&gs.log_axis, optarg, 1, 2); return 0;
-    case 'N': toggle_axis_bit(&gs.omit_ticks, optarg, 1, 2); return 0;
-    case 'Q': gs.no_rotate_y_label = !gs.no_rotate_y_label; return 0;
-    case 'R': toggle_axis_bit(&gs.round_to_next_tick, optarg, 1, 2); return 0;
+    case 'k': return take_double("the tick size", optarg, &gs.frame.tick_size);
+    case 'E': toggle_axis_flag(optarg, &gs.x.far_end, &gs.y.far_end); return 0;
+    case 'l': toggle_axis_flag(optarg, &gs.x.log, &gs.y.log); return 0;
+    case 'N': toggle_axis_flag(optarg, &gs.x.omit_ticks, &gs.y.omit_ticks); return 0;
+    case 'Q': gs.frame.no_rotate_y_label = !gs.frame.no_rotate_y_label; return 0;
+    case 'R':
+      toggle_axis_flag(optarg, &gs.x.round_to_next_tick, &gs.y.round_to_next_tick);
+      return 0;
     case 't': gs.transpose_axes = !gs.transpose_axes; return 0;
-    case 'X': gs.x_label = optarg; return 0;
-    case 'x': take_limits(argc, argv, &gs.x); return 0;
-    case 'Y': gs.y_label = optarg; return 0;
-    case 'y': take_limits(argc, argv, &gs.y); return 0;
+    case 'X': gs.x.label = optarg; return 0;
+    case 'x': take_limits(argc, argv, &gs.x.limits); return 0;
+    case 'Y': gs.y.label = optarg; return 0;
+    case 'y': take_limits(argc, argv, &gs.y.limits); return 0;
     default: return NOT_MINE;
   }
 }
@@ -684,9 +598,9 @@ int take_layout_option(int option, int argc, char **argv) {
       else
         std::fprintf(stderr,
                      "%s: the bad clip mode `%s' is disregarded (it should be 0, 1, or 2)\n",
-                     progname, optarg);
+                     progname, printable(optarg).c_str());
       return 0;
-    case 'F': gs.font_name = optarg; return 0;
+    case 'F': gs.frame.font_name = optarg; return 0;
     case 'f':
       if (!convert_double(optarg, &v)) return not_a_number("the font size", optarg);
       if (v >= 1.0)
@@ -697,16 +611,17 @@ int take_layout_option(int option, int argc, char **argv) {
       else if (v < 0.0)
         std::fprintf(stderr, "%s: the negative font size `%f' is disregarded\n", progname, v);
       else
-        gs.font_size = v;
+        gs.frame.font_size = v;
       return 0;
-    case 'h': return take_double("the plot height", optarg, &gs.plot_height);
+    case 'h': return take_double("the plot height", optarg, &gs.frame.height);
     case 'r':
-      return take_double("the rightward displacement for the plot", optarg, &gs.right_shift);
-    case 'H': gs.frame_on_top = !gs.frame_on_top; return 0;
-    case 'L': gs.title = optarg; return 0;
-    case 'u': return take_double("the upward displacement for the plot", optarg, &gs.up_shift);
-    case 'w': return take_double("the plot width", optarg, &gs.plot_width);
-    case OPT_BLANKOUT: return take_double("the fractional blankout", optarg, &gs.blankout_fraction);
+      return take_double("the rightward displacement for the plot", optarg, &gs.frame.right_shift);
+    case 'H': gs.frame.on_top = !gs.frame.on_top; return 0;
+    case 'L': gs.frame.title = optarg; return 0;
+    case 'u':
+      return take_double("the upward displacement for the plot", optarg, &gs.frame.up_shift);
+    case 'w': return take_double("the plot width", optarg, &gs.frame.width);
+    case OPT_BLANKOUT: return take_double("the fractional blankout", optarg, &gs.frame.blankout);
     case OPT_FRAME_LINE_WIDTH:
       if (!convert_double(optarg, &v))
         return not_a_number("the line thickness for the frame", optarg);
@@ -714,11 +629,11 @@ int take_layout_option(int option, int argc, char **argv) {
         std::fprintf(stderr, "%s: the negative frame line thickness `%f' is disregarded\n",
                      progname, v);
       else
-        gs.frame_line_width = v;
+        gs.frame.line_width = v;
       return 0;
-    case OPT_FRAME_COLOR: gs.frame_color = optarg; return 0;
+    case OPT_FRAME_COLOR: gs.frame.color = optarg; return 0;
     case OPT_REPOSITION: take_reposition(argc, argv, optarg); return 0;
-    case OPT_TITLE_FONT_NAME: gs.title_font_name = optarg; return 0;
+    case OPT_TITLE_FONT_NAME: gs.frame.title_font_name = optarg; return 0;
     case OPT_TITLE_FONT_SIZE:
       if (!convert_double(optarg, &v)) return not_a_number("the font size for the title", optarg);
       if (v >= 1.0)
@@ -732,7 +647,7 @@ int take_layout_option(int option, int argc, char **argv) {
         std::fprintf(stderr, "%s: the request for a zero title font size is disregarded\n",
                      progname);
       else
-        gs.title_font_size = v;
+        gs.frame.title_font_size = v;
       return 0;
     default: return NOT_MINE;
   }
@@ -758,7 +673,7 @@ void open_and_process(const char *name) {
   }
   std::FILE *stream = open_input(name, "r");
   if (stream == nullptr) {
-    std::fprintf(stderr, "%s: %s: %s\n", progname, name, std::strerror(errno));
+    std::fprintf(stderr, "%s: %s: %s\n", progname, printable(name).c_str(), std::strerror(errno));
     std::exit(EXIT_FAILURE);
   }
   process_file(stream, name);

@@ -17,29 +17,20 @@ namespace {
 // it, and a segment drawn as clip mode 2 (or a filled polyline) draws it.
 enum { MODE_POINT = 0, MODE_CLIP_ONE = 1, MODE_CLIP_TWO = 2 };
 
-int compute_relevant_points(double x, double y, double prev_x, double prev_y, int mode,
-                            const ClipBox &box, double xs[2], double ys[2]) {
-  if (mode == MODE_POINT) {
-    if (clip_outcode(box, x, y) != 0) return 0;
-    xs[0] = x, ys[0] = y;
-    return 1;
-  }
-  double x0 = prev_x, y0 = prev_y, x1 = x, y1 = y;
+// What of the segment from the last point to this one counts: 0, nothing;
+// 1, the point itself (its second end); 2, both ends of *s, clipped.
+int compute_relevant_points(Segment *s, int mode, const ClipBox &box) {
+  if (mode == MODE_POINT) return clip_outcode(box, s->x1, s->y1) != 0 ? 0 : 1;
   // Both ends inside the box (and numbers): the clipper would keep the
   // segment as it is.
-  if (clip_outcode(box, x0, y0) == 0 && clip_outcode(box, x1, y1) == 0 &&
-      !std::isnan(x0 + y0 + x1 + y1)) {
-    xs[0] = x0, ys[0] = y0;
-    xs[1] = x1, ys[1] = y1;
+  if (clip_outcode(box, s->x0, s->y0) == 0 && clip_outcode(box, s->x1, s->y1) == 0 &&
+      !std::isnan(s->x0 + s->y0 + s->x1 + s->y1))
     return 2;
-  }
-  int result = clip_segment(box, &x0, &y0, &x1, &y1);
+  int result = clip_segment(box, &s->x0, &s->y0, &s->x1, &s->y1);
   if (result == 0) return 0;
   if (mode == MODE_CLIP_ONE &&
       (result & (CLIPPED_FIRST | CLIPPED_SECOND)) == (CLIPPED_FIRST | CLIPPED_SECOND))
     return 0;
-  xs[0] = x0, ys[0] = y0;
-  xs[1] = x1, ys[1] = y1;
   return 2;
 }
 
@@ -63,12 +54,12 @@ struct Bounds {
 
   // The point (x, y), already transposed, drawn in the given mode.
   void add_xy(double x, double y, int mode) {
-    double xs[2], ys[2];
-    int n = compute_relevant_points(x, y, prev_x, prev_y, mode, box, xs, ys);
-    for (int j = 0; j < n; j++) {
-      any_relevant = true;
-      take(xs[j], ys[j]);
-    }
+    Segment s{prev_x, prev_y, x, y};
+    int n = compute_relevant_points(&s, mode, box);
+    if (n == 0) return;
+    any_relevant = true;
+    if (n == 2) take(s.x0, s.y0);
+    take(s.x1, s.y1);
   }
 
   void take(double x, double y) {
@@ -141,72 +132,64 @@ struct Bounds {
   }
 };
 
-Bounds start_bounds(bool transpose_axes, int clip_mode, const double *min_x, const double *min_y,
-                    const double *max_x, const double *max_y, bool spec_min_x, bool spec_min_y,
-                    bool spec_max_x, bool spec_max_y) {
-  ClipBox box = {*min_x,     *min_y,     *max_x,     *max_y, spec_min_x,
-                 spec_min_y, spec_max_x, spec_max_y, 0.0,    0.0};
-  if (spec_min_x && spec_max_x && box.x_min > box.x_max) std::swap(box.x_min, box.x_max);
-  if (spec_min_y && spec_max_y && box.y_min > box.y_max) std::swap(box.y_min, box.y_max);
+Bounds start_bounds(const BoundsRequest &r) {
+  const Limits &x = r.x, &y = r.y;
+  ClipBox box = {x.min,      y.min,      x.max,      y.max, x.spec_min,
+                 y.spec_min, x.spec_max, y.spec_max, 0.0,   0.0};
+  if (x.spec_min && x.spec_max && box.x_min > box.x_max) std::swap(box.x_min, box.x_max);
+  if (y.spec_min && y.spec_max && box.y_min > box.y_max) std::swap(box.y_min, box.y_max);
   // The point plotter counts a point up to 10^-6 of the range beyond a
   // limit as inside; so do the bounds, where both limits give a range.
-  if (spec_min_x && spec_max_x) box.x_slack = 1e-6 * (box.x_max - box.x_min);
-  if (spec_min_y && spec_max_y) box.y_slack = 1e-6 * (box.y_max - box.y_min);
+  if (x.spec_min && x.spec_max) box.x_slack = 1e-6 * (box.x_max - box.x_min);
+  if (y.spec_min && y.spec_max) box.y_slack = 1e-6 * (box.y_max - box.y_min);
   return Bounds{box,
-                transpose_axes,
-                clip_mode,
-                spec_min_x,
-                spec_min_y,
-                spec_max_x,
-                spec_max_y,
-                spec_min_x ? *min_x : DBL_MAX,
-                spec_min_y ? *min_y : DBL_MAX,
-                spec_max_x ? *max_x : -DBL_MAX,
-                spec_max_y ? *max_y : -DBL_MAX};
+                r.transpose_axes,
+                r.clip_mode,
+                x.spec_min,
+                y.spec_min,
+                x.spec_max,
+                y.spec_max,
+                x.spec_min ? x.min : DBL_MAX,
+                y.spec_min ? y.min : DBL_MAX,
+                x.spec_max ? x.max : -DBL_MAX,
+                y.spec_max ? y.max : -DBL_MAX};
 }
 
-// No points: zero, or the limits given.
-bool no_points(int length, double *min_x, double *min_y, double *max_x, double *max_y,
-               bool spec_min_x, bool spec_min_y, bool spec_max_x, bool spec_max_y) {
-  if (length > 0) return false;
-  if (!spec_min_x) *min_x = 0.0;
-  if (!spec_min_y) *min_y = 0.0;
-  if (!spec_max_x) *max_x = *min_x;
-  if (!spec_max_y) *max_y = *min_y;
-  return true;
+// The given limits, and for the others those of no points: zero.
+View given_view(const BoundsRequest &r) {
+  View v;
+  v.x_min = r.x.spec_min ? r.x.min : 0.0;
+  v.y_min = r.y.spec_min ? r.y.min : 0.0;
+  v.x_max = r.x.spec_max ? r.x.max : v.x_min;
+  v.y_max = r.y.spec_max ? r.y.max : v.y_min;
+  return v;
 }
 
-void finish_bounds(const Bounds &b, double *min_x, double *min_y, double *max_x, double *max_y) {
+View finish_bounds(const Bounds &b, const BoundsRequest &r) {
   double lo_x = b.lo_x, lo_y = b.lo_y, hi_x = b.hi_x, hi_y = b.hi_y;
   if (!b.any_relevant) lo_x = lo_y = hi_x = hi_y = 0.0;
-  if (!b.spec_min_x) *min_x = lo_x;
-  if (!b.spec_min_y) *min_y = lo_y;
-  if (!b.spec_max_x) *max_x = hi_x;
-  if (!b.spec_max_y) *max_y = hi_y;
+  View v;
+  v.x_min = b.spec_min_x ? r.x.min : lo_x;
+  v.y_min = b.spec_min_y ? r.y.min : lo_y;
+  v.x_max = b.spec_max_x ? r.x.max : hi_x;
+  v.y_max = b.spec_max_y ? r.y.max : hi_y;
+  return v;
 }
 
 }  // namespace
 
-void array_bounds(const Point *p, int length, bool transpose_axes, int clip_mode, double *min_x,
-                  double *min_y, double *max_x, double *max_y, bool spec_min_x, bool spec_min_y,
-                  bool spec_max_x, bool spec_max_y) {
-  if (no_points(length, min_x, min_y, max_x, max_y, spec_min_x, spec_min_y, spec_max_x, spec_max_y))
-    return;
-  Bounds b = start_bounds(transpose_axes, clip_mode, min_x, min_y, max_x, max_y, spec_min_x,
-                          spec_min_y, spec_max_x, spec_max_y);
-  for (int i = 0; i < length; i++) b.add(p[i]);
-  finish_bounds(b, min_x, min_y, max_x, max_y);
-}
-
-void array_bounds(const PointStore &points, bool transpose_axes, int clip_mode, double *min_x,
-                  double *min_y, double *max_x, double *max_y, bool spec_min_x, bool spec_min_y,
-                  bool spec_max_x, bool spec_max_y) {
-  if (no_points(points.size(), min_x, min_y, max_x, max_y, spec_min_x, spec_min_y, spec_max_x,
-                spec_max_y))
-    return;
-  Bounds b = start_bounds(transpose_axes, clip_mode, min_x, min_y, max_x, max_y, spec_min_x,
-                          spec_min_y, spec_max_x, spec_max_y);
+View data_bounds(const PointStore &points, const BoundsRequest &request) {
+  if (points.size() == 0) return given_view(request);
+  Bounds b = start_bounds(request);
   points.walk([&b](const PointStore::Span &s) { b.add_span(s); },
               [&b](const Point &q) { b.add(q); });
-  finish_bounds(b, min_x, min_y, max_x, max_y);
+  return finish_bounds(b, request);
+}
+
+View data_bounds_by_point(const PointStore &points, const BoundsRequest &request) {
+  if (points.size() == 0) return given_view(request);
+  Bounds b = start_bounds(request);
+  PointStore::Cursor cursor(points);
+  for (int i = 0; i < points.size(); i++) b.add(cursor.next());
+  return finish_bounds(b, request);
 }

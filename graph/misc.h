@@ -3,18 +3,25 @@
 #ifndef GRAPH_MISC_H
 #define GRAPH_MISC_H
 
-#include "point.h"
+#include "layout.h"
 #include "point_store.h"
+#include "settings.h"
 
-// Writes each limit whose `spec_` flag is false from the points; leaves the
-// given ones untouched. With transpose_axes the limits apply to the values
-// as they were read (x is taken from each point's y and vice versa).
-void array_bounds(const Point *p, int length, bool transpose_axes, int clip_mode, double *min_x,
-                  double *min_y, double *max_x, double *max_y, bool spec_min_x, bool spec_min_y,
-                  bool spec_max_x, bool spec_max_y);
-// The same for the points of a store.
-void array_bounds(const PointStore &points, bool transpose_axes, int clip_mode, double *min_x,
-                  double *min_y, double *max_x, double *max_y, bool spec_min_x, bool spec_min_y,
-                  bool spec_max_x, bool spec_max_y);
+// The limits of the data as read (before transposition), in axis units
+// (base-10 logarithms on a logarithmic axis), and how the points are drawn.
+struct BoundsRequest {
+  Limits x, y;
+  bool transpose_axes = false;
+  int clip_mode = 1;
+};
+
+// The view of the points: each limit that is not given is taken from the
+// points; the given ones are kept. With transpose_axes the limits apply to
+// the values as they were read (x is taken from each point's y and vice
+// versa).
+View data_bounds(const PointStore &points, const BoundsRequest &request);
+// The same, taken one point at a time without the shortcuts for runs of
+// plain points: the reference that data_bounds is tested against.
+View data_bounds_by_point(const PointStore &points, const BoundsRequest &request);
 
 #endif

@@ -1,4 +1,4 @@
-// plotter_axis.cc: the layout of one axis: limits, automatic tick spacing
+// plotter_axis.cc: the scale of one axis: limits, automatic tick spacing
 // (about five intervals of 1, 2 or 5 times a power of ten), tick and subtick
 // index ranges, and logarithmic axes.
 #include <cfloat>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "plotter.h"
+#include "layout.h"
 #include "progname.h"
 
 // More ticks than this on one axis cannot be told apart; a spacing that
@@ -71,12 +71,6 @@ int spacing_type(double spacing) {
   return SPACING_OTHER;
 }
 
-void transpose_portmanteau(int *val) {
-  int xbit = (*val & 1) ? 1 : 0;
-  int ybit = (*val & 2) ? 2 : 0;
-  *val = (xbit ? 2 : 0) | (ybit ? 1 : 0);
-}
-
 // Number of subtick intervals between the limits at a given spacing.
 static double subtick_intervals(double min, double max, double epsilon, double sub) {
   return floor((max + epsilon) / sub) - ceil((min - epsilon) / sub);
@@ -112,9 +106,10 @@ static void validate_limits(double min, double max) {
 // The tick spacing and its kind: the user's where it is usable, else the
 // automatic one; a logarithmic axis has ticks a whole decade apart at
 // least. A user's subsubtick spacing that gives too many ticks is dropped.
-static double choose_spacing(double min, double max, double spacing, int log_axis,
-                             double subsubtick_spacing, int *user_subsubticks, int *kind) {
-  if (log_axis) {
+static double choose_spacing(const AxisPlan &plan, int *user_subsubticks, int *kind) {
+  const double min = plan.min, max = plan.max, subsubtick_spacing = plan.subsubtick_spacing;
+  double spacing = plan.spacing;
+  if (plan.log) {
     if (*user_subsubticks) {
       double count = (pow(10.0, max) - pow(10.0, min)) / subsubtick_spacing;
       if (!(count <= MAX_TICKS)) {
@@ -150,11 +145,12 @@ struct TickRange {
 // Without rounding the ticks are those inside the limits; rounding moves
 // the limits out to the ticks, or on a logarithmic axis with the user's
 // subsubticks, out to those.
-static TickRange tick_range(double min, double max, double spacing, int round_to_next_tick,
-                            int user_subsubticks, double subsubtick_spacing, int log_axis) {
+static TickRange tick_range(const AxisPlan &plan, double spacing, int user_subsubticks) {
+  const double min = plan.min, max = plan.max;
+  const int log_axis = plan.log;
   TickRange r{min, max};
   double epsilon = 1e-6 * (max - min);
-  if (!round_to_next_tick) {
+  if (!plan.round_to_next_tick) {
     double lo = ceil((min - epsilon) / spacing);
     double hi = floor((max + epsilon) / spacing);
     if (fits_index(lo) && fits_index(hi)) {
@@ -179,7 +175,7 @@ static TickRange tick_range(double min, double max, double spacing, int round_to
   } else {
     double a = pow(10.0, min), b = pow(10.0, max);
     double delta = 1e-6 * (b - a);
-    double s = subsubtick_spacing;
+    double s = plan.subsubtick_spacing;
     double lo = floor((a + delta) / s);
     double hi = ceil((b - delta) / s);
     if (lo > 0.0 && lo * s >= DBL_MIN) r.min = log10(lo * s);
@@ -226,37 +222,31 @@ static void choose_subticks(Axis *axis, double min, double max, double spacing, 
   axis->max_subtick_index = max_subtick_index;
 }
 
-void prepare_axis(Axis *axis, Transform *trans, double min, double max, double spacing,
-                  const char *font_name, double font_size, const char *label,
-                  double subsubtick_spacing, int user_subsubticks, int round_to_next_tick,
-                  int log_axis, int reverse, int switch_axis_end, int omit_ticks) {
-  validate_limits(min, max);
+void prepare_axis(Axis *axis, Transform *trans, const AxisPlan &plan) {
+  validate_limits(plan.min, plan.max);
   int kind;
-  spacing =
-      choose_spacing(min, max, spacing, log_axis, subsubtick_spacing, &user_subsubticks, &kind);
-  TickRange ticks = tick_range(min, max, spacing, round_to_next_tick, user_subsubticks,
-                               subsubtick_spacing, log_axis);
-  min = ticks.min;
-  max = ticks.max;
-  choose_subticks(axis, min, max, spacing, kind, log_axis);
+  int user_subsubticks = plan.user_subsubticks;
+  const double subsubtick_spacing = plan.subsubtick_spacing;
+  double spacing = choose_spacing(plan, &user_subsubticks, &kind);
+  TickRange ticks = tick_range(plan, spacing, user_subsubticks);
+  const double min = ticks.min, max = ticks.max;
+  choose_subticks(axis, min, max, spacing, kind, plan.log);
 
   trans->data_min = min;
   trans->data_max = max;
   trans->data_range = max - min;
-  trans->reversed = reverse;
+  trans->reversed = plan.reversed;
 
-  axis->font_name = font_name;
-  axis->font_size = font_size;
-  axis->label = label;
-  axis->scale_kind = log_axis ? AXIS_LOG10 : AXIS_LINEAR;
+  axis->font_name = plan.font_name;
+  axis->font_size = plan.font_size;
+  axis->label = plan.label;
+  axis->scale_kind = plan.log ? AXIS_LOG10 : AXIS_LINEAR;
   axis->tick_spacing = spacing;
   axis->min_tick_index = ticks.first;
   axis->max_tick_index = ticks.last;
-  axis->has_log_subsubticks = log_axis && (max - min <= 5.0 + 1e-6);
+  axis->has_log_subsubticks = plan.log && (max - min <= 5.0 + 1e-6);
   axis->user_subsubticks = user_subsubticks;
   axis->subsubtick_spacing = subsubtick_spacing;
-  axis->use_far_position = switch_axis_end;
-  axis->omit_ticks = omit_ticks;
-  axis->max_label_width = 0.0;
-  axis->labelled_tick_count = 0;
+  axis->use_far_position = plan.far_position;
+  axis->omit_ticks = plan.omit_ticks;
 }

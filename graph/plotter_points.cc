@@ -12,7 +12,7 @@ void set_line_style(Multigrapher *mg, int style, int use_color) {
   Plotter *pl = mg->plotter;
   if (!use_color) {
     if (style > 0) vx_linemod_r(pl, linemodes[(style - 1) % NO_OF_LINEMODES]);
-    if (mg->frame_color != nullptr) vx_colorname_r(pl, mg->frame_color);
+    if (mg->layout.frame_color != nullptr) vx_colorname_r(pl, mg->layout.frame_color);
     return;
   }
   int index;
@@ -32,7 +32,7 @@ void set_line_style(Multigrapher *mg, int style, int use_color) {
 // beyond a limit still counts as inside (tolerant = 1) or already counts
 // as outside (any other value).
 static ClipBox limits_box(const Multigrapher *mg, int tolerant) {
-  const Transform *xt = &mg->x_trans, *yt = &mg->y_trans;
+  const Transform *xt = &mg->layout.x_trans, *yt = &mg->layout.y_trans;
   double s = tolerant == 1 ? 1.0 : -1.0;
   return ClipBox{xt->data_min,
                  yt->data_min,
@@ -57,11 +57,11 @@ int clip_line(Multigrapher *mg, double *x0_p, double *y0_p, double *x1_p, double
 void plot_errorbar(Multigrapher *mg, const Point *p) {
   if (!p->have_x_errorbar && !p->have_y_errorbar) return;
   Plotter *pl = mg->plotter;
-  const Transform *xt = &mg->x_trans, *yt = &mg->y_trans;
+  const Transform *xt = &mg->layout.x_trans, *yt = &mg->layout.y_trans;
   vx_savestate_r(pl);
   vx_linemod_r(pl, "solid");
   // A serif is as long as a marker is wide.
-  double h = 0.5 * p->symbol_size * plot_size(mg);
+  double h = 0.5 * p->symbol_size * plot_size(mg->layout);
   if (p->have_x_errorbar) {
     double y = map_data(yt, p->y);
     double lo = map_data(xt, p->xmin), hi = map_data(xt, p->xmax);
@@ -93,9 +93,9 @@ static int fill_level(double fill_fraction) {
 
 static void draw_marker(Multigrapher *mg, const Point *p) {
   Plotter *pl = mg->plotter;
-  double x = map_data(&mg->x_trans, p->x);
-  double y = map_data(&mg->y_trans, p->y);
-  double size = p->symbol_size * plot_size(mg);
+  double x = map_data(&mg->layout.x_trans, p->x);
+  double y = map_data(&mg->layout.y_trans, p->y);
+  double size = p->symbol_size * plot_size(mg->layout);
   if (p->symbol >= 32) {
     vx_savestate_r(pl);
     plot_errorbar(mg, p);
@@ -129,7 +129,7 @@ static double pen_position(double v) {
 
 void plot_point(Multigrapher *mg, const Point *point) {
   Plotter *pl = mg->plotter;
-  const Transform *xt = &mg->x_trans, *yt = &mg->y_trans;
+  const Transform *xt = &mg->layout.x_trans, *yt = &mg->layout.y_trans;
 
   // A point that is not a finite number cannot be placed: it breaks the
   // polyline, and the next point starts a new one.
@@ -163,7 +163,7 @@ void plot_point(Multigrapher *mg, const Point *point) {
   bool first_clipped = clipval & CLIPPED_FIRST;
   bool second_clipped = clipval & CLIPPED_SECOND;
   if (point->pendown && point->linemode > 0) {
-    switch (mg->clip_mode) {
+    switch (mg->layout.clip_mode) {
       case 0:
         if (!first_clipped && !second_clipped && continuing)
           vx_fcont_r(pl, px, py);
@@ -221,7 +221,7 @@ bool only_continues(const Multigrapher *mg, const ClipBox &box, const Point &p) 
 void continue_to(PointPlotter *pp, double px, double py) {
   Multigrapher *mg = pp->mg;
   ContinuedLine &line = pp->line;
-  double x = map_data(&mg->x_trans, px), y = map_data(&mg->y_trans, py);
+  double x = map_data(&mg->layout.x_trans, px), y = map_data(&mg->layout.y_trans, py);
   if (pp->bounded) {
     x = pen_position(x);
     y = pen_position(y);
@@ -270,7 +270,7 @@ void point_plotter_init(PointPlotter *pp, Multigrapher *mg) {
   pp->box = limits_box(mg, 1);
   // Clip mode 0 moves to bounded pen positions; inside the limits they are
   // the mapped points themselves, but the same function keeps it exact.
-  pp->bounded = mg->clip_mode == 0;
+  pp->bounded = mg->layout.clip_mode == 0;
   pp->line.n = 0;
 }
 
@@ -284,13 +284,6 @@ void point_plotter_add(PointPlotter *pp, const Point *p) {
 }
 
 void point_plotter_send(PointPlotter *pp) { send_line(pp->mg, pp->line); }
-
-void plot_point_array(Multigrapher *mg, const Point *p, int length) {
-  PointPlotter plotter;
-  point_plotter_init(&plotter, mg);
-  for (int i = 0; i < length; i++) point_plotter_add(&plotter, &p[i]);
-  point_plotter_send(&plotter);
-}
 
 void plot_point_array(Multigrapher *mg, const PointStore &points) {
   PointPlotter plotter;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "plotter.h"
+#include "layout.h"
 
 // Position of the last nonzero digit after the decimal point of q written
 // with "%.*f" at the given precision; 0 when there is none.

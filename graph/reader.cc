@@ -16,13 +16,32 @@
 #include "output.h"
 #include "progname.h"
 #include "repeats.h"
-#include "xmalloc.h"
+#include "table_input.h"
+#include "printable.h"
 
 namespace {
 
-// gnuplot tables and text with error bars are text streams.
+// gnuplot tables, text with error bars and delimited tables are text
+// streams.
 int stream_format_of(int format) {
-  return format == FORMAT_GNUPLOT || format == FORMAT_ERRORBAR ? STREAM_TEXT : format;
+  return format == FORMAT_GNUPLOT || format == FORMAT_ERRORBAR || format == FORMAT_TABLE
+             ? STREAM_TEXT
+             : format;
+}
+
+// Text (with or without error bars) is read as a table when its first line
+// says so, and a declared table always; a byte-order mark before plain text
+// is passed over.
+void attach_table(Reader *reader) {
+  if (reader->table) table_source_close(reader->table);
+  reader->table = nullptr;
+  const int f = reader->settings.format;
+  if ((f != FORMAT_TEXT && f != FORMAT_ERRORBAR && f != FORMAT_TABLE) || reader->resumed) return;
+  if (table_input_wanted(reader->stream, f == FORMAT_TABLE))
+    reader->table = table_source_open(reader->stream, reader->input_name, f == FORMAT_ERRORBAR,
+                                      reader->settings.auto_abscissa);
+  else
+    table_skip_bom(reader->stream);
 }
 
 // Standard input may be named more than once; what was read ahead of the
@@ -30,8 +49,11 @@ int stream_format_of(int format) {
 stream_reader *stdin_stream;
 
 void attach_stream(Reader *reader, std::FILE *input) {
-  const int format = stream_format_of(reader->format);
+  const int format = stream_format_of(reader->settings.format);
   stream_reader *r;
+  // A table begins at the start of a stream: standard input read again
+  // goes on as the text it was.
+  reader->resumed = input == stdin && stdin_stream != nullptr;
   if (input == stdin) {
     if (stdin_stream == nullptr) {
       stdin_stream = new stream_reader;
@@ -80,14 +102,15 @@ void report_stopping_word(const Reader *reader) {
                  progname, word);
   else
     std::fprintf(stderr, "%s: the input file `%s' is read only up to `%s', which is not a number\n",
-                 progname, name, word);
+                 progname, printable(name).c_str(), word);
 }
 
 // A read error of the system ends the stream, and is said.
 void report_read_error(const Reader *reader) {
   const char *name = reader->input_name ? reader->input_name : "-";
   before_message(reader);
-  std::fprintf(stderr, "%s: %s: %s\n", progname, name, std::strerror(reader->stream->read_errno));
+  std::fprintf(stderr, "%s: %s: %s\n", progname, printable(name).c_str(),
+               std::strerror(reader->stream->read_errno));
 }
 
 // What ends a dataset: an empty line or separator, or a directive, which
@@ -95,16 +118,16 @@ void report_read_error(const Reader *reader) {
 int dataset_end(Reader *reader) {
   const stream_reader *r = reader->stream;
   if (!r->directive_read) return STATUS_DATASET;
-  reader->linemode = r->directive[0];
-  reader->symbol = r->directive[1];
+  reader->attrs.linemode = r->directive[0];
+  reader->attrs.symbol = r->directive[1];
   return STATUS_DIRECTIVE;
 }
 
 int read_text_point(Reader *reader, Point *point) {
-  const bool errorbar = reader->format == FORMAT_ERRORBAR;
+  const bool errorbar = reader->settings.format == FORMAT_ERRORBAR;
   // x, y and the error bar; a generated abscissa is not read.
   double values[3];
-  double *first = reader->auto_abscissa ? values + 1 : values;
+  double *first = reader->settings.auto_abscissa ? values + 1 : values;
   switch (stream_read_record(reader->stream, first,
                              static_cast<std::size_t>(values + (errorbar ? 3 : 2) - first))) {
     case STREAM_OK: break;
@@ -122,9 +145,9 @@ int read_text_point(Reader *reader, Point *point) {
       report_stopping_word(reader);
       return STATUS_EOF;
   }
-  if (reader->auto_abscissa) {
+  if (reader->settings.auto_abscissa) {
     values[0] = reader->abscissa;
-    reader->abscissa += reader->delta_x;
+    reader->abscissa += reader->settings.delta_x;
   }
   point->x = values[0];
   point->y = values[1];
@@ -140,7 +163,7 @@ int read_binary_point(Reader *reader, Point *point) {
   // The stream may end between records; ending inside the first value
   // read is a record cut short, as it is inside a later one.
   double values[2];
-  double *first = reader->auto_abscissa ? values + 1 : values;
+  double *first = reader->settings.auto_abscissa ? values + 1 : values;
   switch (stream_read_record(reader->stream, first, static_cast<std::size_t>(values + 2 - first))) {
     case STREAM_OK: break;
     case STREAM_DATASET_END: return STATUS_DATASET;
@@ -152,9 +175,9 @@ int read_binary_point(Reader *reader, Point *point) {
     case STREAM_READ_ERROR: report_read_error(reader); return STATUS_EOF;
     default: return STATUS_EOF;
   }
-  if (reader->auto_abscissa) {
+  if (reader->settings.auto_abscissa) {
     values[0] = reader->abscissa;
-    reader->abscissa += reader->delta_x;
+    reader->abscissa += reader->settings.delta_x;
   }
   if (std::isnan(values[0]) || std::isnan(values[1])) {
     before_message(reader);
@@ -201,59 +224,49 @@ inline void exchange(T &a, T &b) {
 
 }  // namespace
 
-Reader *new_reader(std::FILE *input, int format, bool auto_abscissa, double delta_x,
-                   double initial_abscissa, bool transpose_axes, int log_axis, bool auto_bump,
-                   int symbol, double symbol_size, const char *symbol_font_name, int linemode,
-                   double line_width, double fill_fraction, bool use_color) {
-  Reader *reader = static_cast<Reader *>(xcalloc(1, sizeof(Reader)));
+Reader *new_reader(std::FILE *input, const ReaderSettings &settings, const DatasetAttributes &attrs,
+                   const ReaderAxes &axes) {
+  Reader *reader = new Reader{};
+  reader->settings = settings;
+  reader->attrs = attrs;
+  reader->transpose_axes = axes.transpose_axes;
+  reader->log_axis = (axes.log_x ? 1 : 0) | (axes.log_y ? 2 : 0);
   reader->input = input;
-  reader->format = format;
-  reader->auto_abscissa = auto_abscissa;
-  reader->delta_x = delta_x;
-  reader->initial_abscissa = initial_abscissa;
-  reader->abscissa = initial_abscissa;
-  reader->transpose_axes = transpose_axes;
-  reader->log_axis = log_axis;
-  reader->auto_bump = auto_bump;
-  reader->symbol = symbol;
-  reader->symbol_size = symbol_size;
-  reader->symbol_font_name = symbol_font_name;
-  reader->linemode = linemode;
-  reader->line_width = line_width;
-  reader->fill_fraction = fill_fraction;
-  reader->use_color = use_color;
+  reader->abscissa = settings.initial_abscissa;
   reader->need_break = true;
   attach_stream(reader, input);
   return reader;
 }
 
-void alter_reader_parameters(Reader *reader, std::FILE *input, int format, bool auto_abscissa,
-                             double delta_x, double initial_abscissa, int symbol,
-                             double symbol_size, const char *symbol_font_name, int linemode,
-                             double line_width, double fill_fraction, bool use_color,
-                             bool new_symbol, bool new_symbol_size, bool new_symbol_font_name,
-                             bool new_linemode, bool new_line_width, bool new_fill_fraction,
-                             bool new_use_color) {
+void alter_reader_parameters(Reader *reader, std::FILE *input, const ReaderSettings &settings,
+                             const DatasetAttributes &attrs, const AttributeChanges &changes) {
   reader->input = input;
-  reader->format = format;
-  reader->auto_abscissa = auto_abscissa;
-  reader->delta_x = delta_x;
-  reader->initial_abscissa = initial_abscissa;
-  reader->abscissa = initial_abscissa;
+  // Auto-bumping is fixed for the graph at its first file.
+  const bool auto_bump = reader->settings.auto_bump;
+  reader->settings = settings;
+  reader->settings.auto_bump = auto_bump;
+  reader->abscissa = settings.initial_abscissa;
   reader->need_break = true;
-  if (new_symbol) reader->symbol = symbol;
-  if (new_symbol_size) reader->symbol_size = symbol_size;
-  if (new_symbol_font_name) reader->symbol_font_name = symbol_font_name;
-  if (new_linemode) reader->linemode = linemode;
-  if (new_line_width) reader->line_width = line_width;
-  if (new_fill_fraction) reader->fill_fraction = fill_fraction;
-  if (new_use_color) reader->use_color = use_color;
+  DatasetAttributes &a = reader->attrs;
+  if (changes.symbol) a.symbol = attrs.symbol;
+  if (changes.symbol_size) a.symbol_size = attrs.symbol_size;
+  if (changes.symbol_font_name) a.symbol_font_name = attrs.symbol_font_name;
+  if (changes.linemode) a.linemode = attrs.linemode;
+  if (changes.line_width) a.line_width = attrs.line_width;
+  if (changes.fill_fraction) a.fill_fraction = attrs.fill_fraction;
+  if (changes.use_color) a.use_color = attrs.use_color;
   attach_stream(reader, input);
 }
 
+void reader_set_input_name(Reader *reader, const char *name) {
+  reader->input_name = name;
+  attach_table(reader);
+}
+
 void delete_reader(Reader *reader) {
+  if (reader->table) table_source_close(reader->table);
   delete reader->file_stream;
-  std::free(reader);
+  delete reader;
 }
 
 // The points a reader drops are counted over the whole run.
@@ -261,31 +274,36 @@ static message_kind nonfinite_points{"non-finite points"};
 static message_kind log_dropped_points{"points inappropriate for a log plot"};
 
 void report_suppressed_point_messages() {
+  report_suppressed(&table_bad_rows);
   report_suppressed(&nonfinite_points);
   report_suppressed(&log_dropped_points);
 }
 
 int read_point(Reader *reader, Point *point) {
   for (;;) {
-    point->symbol = reader->symbol;
-    point->symbol_size = reader->symbol_size;
-    point->symbol_font_name = reader->symbol_font_name;
-    point->linemode = reader->linemode;
-    point->line_width = reader->line_width;
-    point->fill_fraction = reader->fill_fraction;
-    point->use_color = reader->use_color;
+    const DatasetAttributes &a = reader->attrs;
+    point->symbol = a.symbol;
+    point->symbol_size = a.symbol_size;
+    point->symbol_font_name = a.symbol_font_name;
+    point->linemode = a.linemode;
+    point->line_width = a.line_width;
+    point->fill_fraction = a.fill_fraction;
+    point->use_color = a.use_color;
     point->have_x_errorbar = false;
-    point->have_y_errorbar = reader->format == FORMAT_ERRORBAR;
+    point->have_y_errorbar = reader->settings.format == FORMAT_ERRORBAR;
     point->xmin = point->xmax = point->ymin = point->ymax = 0.0;
 
     int status;
-    switch (reader->format) {
-      case FORMAT_FLOAT:
-      case FORMAT_DOUBLE:
-      case FORMAT_INT: status = read_binary_point(reader, point); break;
-      case FORMAT_GNUPLOT: status = read_gnuplot_point(reader, point); break;
-      default: status = read_text_point(reader, point); break;
-    }
+    if (reader->table)
+      status = read_table_point(reader, point);
+    else
+      switch (reader->settings.format) {
+        case FORMAT_FLOAT:
+        case FORMAT_DOUBLE:
+        case FORMAT_INT: status = read_binary_point(reader, point); break;
+        case FORMAT_GNUPLOT: status = read_gnuplot_point(reader, point); break;
+        default: status = read_text_point(reader, point); break;
+      }
     if (status != STATUS_POINT) return status;
 
     // A value that cannot be placed on an axis (an infinity, or a NaN in
@@ -337,62 +355,39 @@ void reset_reader(Reader *reader) {
   reader->need_break = true;
   // The count stops at the ends of the int range rather than wrapping
   // round to line modes of the other sign.
-  if (reader->auto_bump) {
-    if (reader->linemode > 0) {
-      if (reader->linemode < INT_MAX) reader->linemode++;
-    } else if (reader->linemode > INT_MIN)
-      reader->linemode--;
+  int &linemode = reader->attrs.linemode;
+  if (reader->settings.auto_bump) {
+    if (linemode > 0) {
+      if (linemode < INT_MAX) linemode++;
+    } else if (linemode > INT_MIN)
+      linemode--;
   }
-  if (reader->auto_abscissa) reader->abscissa = reader->initial_abscissa;
+  if (reader->settings.auto_abscissa) reader->abscissa = reader->settings.initial_abscissa;
 }
 
 // After a directive, the line mode it set is used unchanged.
 static void reset_after(Reader *reader, int status) {
   if (status == STATUS_DIRECTIVE) {
-    bool bump = reader->auto_bump;
-    reader->auto_bump = false;
+    bool bump = reader->settings.auto_bump;
+    reader->settings.auto_bump = false;
     reset_reader(reader);
-    reader->auto_bump = bump;
+    reader->settings.auto_bump = bump;
   } else
     reset_reader(reader);
 }
 
-int grown_capacity(int capacity) {
-  constexpr int LINEAR_STEP = 89285;
-  if (capacity < 1) return 1024;
-  if (capacity < LINEAR_STEP + 1) return capacity * 2;
-  if (capacity > INT_MAX - LINEAR_STEP) {
-    std::fprintf(stderr, "%s: out of memory: too many points\n", progname);
-    std::exit(EXIT_FAILURE);
-  }
-  return capacity + LINEAR_STEP;
-}
-
-int read_dataset(Reader *reader, Point **p, int *capacity, int *count) {
-  for (;;) {
-    if (*count >= *capacity) {
-      *capacity = grown_capacity(*capacity);
-      *p = static_cast<Point *>(xrealloc(*p, static_cast<std::size_t>(*capacity) * sizeof(Point)));
-    }
-    int status = read_point(reader, *p + *count);
-    if (status != STATUS_POINT) return status;
-    ++*count;
-  }
-}
-
-void read_file(Reader *reader, Point **p, int *capacity, int *count) {
+void read_file(Reader *reader, PointStore *points, std::vector<Dataset> *datasets) {
   int status;
   do {
-    status = read_dataset(reader, p, capacity, count);
-    reset_after(reader, status);
-  } while (status != STATUS_EOF);
-}
-
-void read_file(Reader *reader, PointStore *points) {
-  int status;
-  do {
+    // A dataset is listed with its first point, with the attributes it
+    // begins with.
+    const DatasetAttributes attrs = reader->attrs;
     Point point;
-    while ((status = read_point(reader, &point)) == STATUS_POINT) points->append(point);
+    if ((status = read_point(reader, &point)) == STATUS_POINT) {
+      datasets->push_back({reader->input_name, points->size(), attrs});
+      do points->append(point);
+      while ((status = read_point(reader, &point)) == STATUS_POINT);
+    }
     reset_after(reader, status);
   } while (status != STATUS_EOF);
 }
@@ -418,6 +413,7 @@ int read_and_plot_dataset(Reader *reader, PointPlotter *plotter) {
 void read_and_plot_file(Reader *reader, Multigrapher *multigrapher) {
   PointPlotter plotter;
   point_plotter_init(&plotter, multigrapher);
+  reader->streaming = true;
   // Drawing stays live on slow input: what is held back is drawn before
   // the reader waits for more.
   stream_reader *stream = reader->stream;
@@ -432,4 +428,5 @@ void read_and_plot_file(Reader *reader, Multigrapher *multigrapher) {
   } while (status != STATUS_EOF);
   stream->before_read = nullptr;
   stream->before_read_arg = nullptr;
+  reader->streaming = false;
 }

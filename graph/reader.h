@@ -1,18 +1,21 @@
 // reader.h: graph's dataset reader. Turns one input stream, in any of the
 // six input formats (read through lib/stream), into Point records stamped
-// with the drawing attributes in force, either collected into a growing
-// array or plotted as they come.
+// with the drawing attributes in force, either collected into a point
+// store or plotted as they come.
 #ifndef GRAPH_READER_H
 #define GRAPH_READER_H
 
 #include <cstddef>
 #include <cstdio>
+#include <vector>
 
 #include "point.h"
 #include "point_store.h"
+#include "settings.h"
 #include "stream.h"
 
 struct Multigrapher;
+struct TableSource;
 
 // Input format codes, selected by the first letter of -I. The binary ones
 // are the stream encodings of the same letters; gnuplot tables and text with
@@ -24,6 +27,7 @@ enum {
   FORMAT_INT = STREAM_INTEGER,    // i
   FORMAT_GNUPLOT = 4,             // g
   FORMAT_ERRORBAR = 5,            // e
+  FORMAT_TABLE = 6,               // c: a delimited table (table_input.h)
 };
 
 // Status codes of the point readers.
@@ -34,54 +38,55 @@ enum {
   STATUS_DIRECTIVE = 3,  // "# m = %d, S = %d": end of a dataset, new attributes
 };
 
+// What a graph fixes for every file it reads.
+struct ReaderAxes {
+  bool transpose_axes = false;
+  bool log_x = false, log_y = false;  // of the values as read
+};
+
+// One dataset of a collected graph: where its points start in the store,
+// the file it came from, and the attributes it began with.
+struct Dataset {
+  const char *input_name;  // "-": standard input
+  int first_point;
+  DatasetAttributes attributes;
+};
+
 struct Reader {
+  ReaderSettings settings;
+  DatasetAttributes attrs;  // of the dataset being read
   bool transpose_axes;
   int log_axis;            // 1: first value read is logarithmic, 2: second
   std::FILE *input;        // not owned
   const char *input_name;  // its name in messages ("-": standard input)
-  int format;              // FORMAT_*
-  bool auto_abscissa;
-  double delta_x;
-  double initial_abscissa;
   double abscissa;
-  bool auto_bump;
-  int symbol;
-  double symbol_size;
-  const char *symbol_font_name;
-  int linemode;
-  double line_width;
-  double fill_fraction;
-  bool use_color;
   bool need_break;
   stream_reader *stream;       // the stream reader of `input`
   stream_reader *file_stream;  // owned; used for every input but stdin
+  TableSource *table;          // owned; the input is a table (text formats)
+  bool streaming;              // points are drawn as they are read
+  bool resumed;                // standard input, read before by this run
 };
 
-Reader *new_reader(std::FILE *input, int format, bool auto_abscissa, double delta_x,
-                   double initial_abscissa, bool transpose_axes, int log_axis, bool auto_bump,
-                   int symbol, double symbol_size, const char *symbol_font_name, int linemode,
-                   double line_width, double fill_fraction, bool use_color);
-void alter_reader_parameters(Reader *reader, std::FILE *input, int format, bool auto_abscissa,
-                             double delta_x, double initial_abscissa, int symbol,
-                             double symbol_size, const char *symbol_font_name, int linemode,
-                             double line_width, double fill_fraction, bool use_color,
-                             bool new_symbol, bool new_symbol_size, bool new_symbol_font_name,
-                             bool new_linemode, bool new_line_width, bool new_fill_fraction,
-                             bool new_use_color);
+Reader *new_reader(std::FILE *input, const ReaderSettings &settings, const DatasetAttributes &attrs,
+                   const ReaderAxes &axes);
+// The next file of the same graph: its settings (but for auto-bumping,
+// fixed at the graph's first file), and the attributes that options
+// changed since the last file.
+void alter_reader_parameters(Reader *reader, std::FILE *input, const ReaderSettings &settings,
+                             const DatasetAttributes &attrs, const AttributeChanges &changes);
+// Names the input in messages, and finds out whether it is a table (which
+// reads its header): called once the input is attached, before reading.
+void reader_set_input_name(Reader *reader, const char *name);
 void delete_reader(Reader *reader);
 
 int read_point(Reader *reader, Point *point);
 // The closing lines for the messages about dropped points that were left
 // out after the first few of each kind.
 void report_suppressed_point_messages();
-int read_dataset(Reader *reader, Point **p, int *capacity, int *count);
-void read_file(Reader *reader, Point **p, int *capacity, int *count);
-// The same, appending the points of the file to a store.
-void read_file(Reader *reader, PointStore *points);
+// Appends the points of the file to a store, and its datasets to a list.
+void read_file(Reader *reader, PointStore *points, std::vector<Dataset> *datasets);
 void read_and_plot_file(Reader *reader, Multigrapher *multigrapher);
 void reset_reader(Reader *reader);
-
-// Capacity after one growth step of the point array.
-int grown_capacity(int capacity);
 
 #endif

@@ -11,6 +11,7 @@
 
 #include "display.h"
 #include "vex.h"
+#include "printable.h"
 
 const char *const *_known_devices() {
   // Built once from the library's table; the programs are single-threaded
@@ -87,7 +88,7 @@ void print_two_columns(const std::vector<const char *> &names) {
 
 void no_font_information(const char *format, const char *progname) {
   std::fprintf(stderr, "%s: no font information on display device \"%s\" is available\n", progname,
-               format);
+               printable(format).c_str());
 }
 
 }  // namespace

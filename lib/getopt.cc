@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "progname.h"
+#include "printable.h"
 
 char *optarg = nullptr;
 int optind = 0;
@@ -86,7 +87,8 @@ int long_option(int argc, char **argv, const char *optstring, const struct optio
   }
 
   if (ambiguous && !exact) {
-    if (opterr) std::fprintf(stderr, "%s: the option `%s' is ambiguous\n", progname, word);
+    if (opterr)
+      std::fprintf(stderr, "%s: the option `%s' is ambiguous\n", progname, printable(word).c_str());
     nextchar = nullptr;
     ++optind;
     return '?';
@@ -114,7 +116,7 @@ int long_option(int argc, char **argv, const char *optstring, const struct optio
       } else {
         if (opterr)
           std::fprintf(stderr, "%s: the option `%s' requires an argument\n", progname,
-                       argv[optind - 1]);
+                       printable(argv[optind - 1]).c_str());
         return missing_argument_code(optstring);
       }
     } else {
@@ -134,10 +136,11 @@ int long_option(int argc, char **argv, const char *optstring, const struct optio
   }
   if (opterr) {
     if (double_dash)
-      std::fprintf(stderr, "%s: the option `--%s' is unrecognized\n", progname, nextchar);
+      std::fprintf(stderr, "%s: the option `--%s' is unrecognized\n", progname,
+                   printable(nextchar).c_str());
     else
       std::fprintf(stderr, "%s: the option `%c%s' is unrecognized\n", progname, word[0],
-                   nextchar);
+                   printable(nextchar).c_str());
   }
   nextchar = nullptr;
   ++optind;
@@ -150,7 +153,9 @@ int short_option(int argc, char **argv, const char *optstring) {
   if (*nextchar == '\0') ++optind;
 
   if (entry == nullptr || c == ':') {
-    if (opterr) std::fprintf(stderr, "%s: illegal option -- %c\n", progname, c);
+    if (opterr)
+      std::fprintf(stderr, "%s: illegal option -- %s\n", progname,
+                   printable(std::string(1, c).c_str()).c_str());
     optopt = c;
     return '?';
   }

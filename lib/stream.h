@@ -129,6 +129,7 @@ std::size_t scan_double(const char *first, const char *last, double *value);
 enum text_layout {
   TEXT_BLANK_AFTER_EACH,  // "v v \n": each value followed by a blank
   TEXT_BLANK_BETWEEN,     // "v v\n": values separated by one blank
+  TEXT_COMMA_BETWEEN,     // "v,v\n": values separated by a comma (CSV)
 };
 
 struct stream_writer {
@@ -146,6 +147,9 @@ struct stream_writer {
 void stream_writer_init(stream_writer *w, FILE *fp, int format, int precision,
                         text_layout layout);
 void stream_write_value(stream_writer *w, double x);
+// Text: one field of the given bytes in place of a number (a name, a time
+// stamp, an empty field), with the layout's separators. Binary: nothing.
+void stream_write_text(stream_writer *w, const char *text, std::size_t size);
 // Text: the line end (and, for TEXT_BLANK_BETWEEN, nothing else). Binary:
 // nothing, as records carry no marks.
 void stream_end_record(stream_writer *w);

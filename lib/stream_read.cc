@@ -20,11 +20,13 @@ constexpr std::size_t initial_buffer = 1 << 16;
 // A single number longer than this is taken as far as it goes.
 constexpr std::size_t max_buffer = std::size_t(1) << 26;
 
+}  // namespace
+
 // Reads more bytes behind the unread ones, moving them to the front first.
 // read(2) returns what a pipe has, so a slow producer is served at once; a
 // stream without a descriptor lives in memory and is read with fread.
 // False when nothing more came (end of file or an error).
-bool refill(stream_reader *r) {
+bool stream_refill(stream_reader *r) {
   if (r->at_eof || r->read_error) return false;
   if (r->pos > 0) {
     std::memmove(r->buf.data(), r->buf.data() + r->pos, r->end - r->pos);
@@ -67,6 +69,10 @@ bool refill(stream_reader *r) {
     return false;
   }
 }
+
+namespace {
+
+bool refill(stream_reader *r) { return stream_refill(r); }
 
 // The next unread byte, or -1 at the end of the input.
 int peek(stream_reader *r) {
@@ -131,45 +137,13 @@ bool take_line(stream_reader *r, char line[max_line + 1]) {
   }
 }
 
-// Powers of ten that a double holds exactly.
-constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The common short decimal forms ([-]digits[.digits][e[+-]digits], at most
-// 15 significant digits, a scale of at most 10^22 either way), converted
-// exactly: the digits and the power of ten are both exact doubles, so one
-// correctly rounded multiplication or division gives the correctly rounded
-// value, the one "%lf" gives. The number must be followed by white space
-// (or the end of the stream, when `final`); anything else returns nullptr
-// and is converted the general way. Returns the end of the number.
+// The common short decimal, converted exactly (stream_scan.h), must be
+// followed by white space, or by the end of the stream when `final`;
+// anything else returns nullptr and is converted the general way.
 inline const char *short_decimal(const char *p, const char *limit, bool final, double *value) {
-  bool negative = false;
-  if (p < limit && *p == '-') negative = true, p++;
-  std::uint64_t mantissa = 0;
-  int digits = 0, scale = 0;
-  while (p < limit && *p >= '0' && *p <= '9')
-    mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0'), digits++;
-  if (p < limit && *p == '.')
-    for (p++; p < limit && *p >= '0' && *p <= '9'; p++)
-      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0'), digits++, scale--;
-  if (digits == 0 || digits > 15) return nullptr;
-  if (p < limit && (*p == 'e' || *p == 'E')) {
-    p++;
-    bool negative_exponent = false;
-    if (p < limit && (*p == '-' || *p == '+')) negative_exponent = *p++ == '-';
-    int exponent = 0, exponent_digits = 0;
-    while (p < limit && *p >= '0' && *p <= '9' && exponent_digits < 4)
-      exponent = exponent * 10 + (*p++ - '0'), exponent_digits++;
-    if (exponent_digits == 0) return nullptr;
-    scale += negative_exponent ? -exponent : exponent;
-  }
-  if (p < limit ? !is_space(*p) : !final) return nullptr;
-  if (scale < -22 || scale > 22) return nullptr;
-  double v = static_cast<double>(mantissa);
-  v = scale < 0 ? v / exact_powers_of_ten[-scale] : v * exact_powers_of_ten[scale];
-  *value = negative ? -v : v;
-  return p;
+  const char *end = scan_short_decimal(p, limit, value);
+  if (end == nullptr || (end < limit ? !is_space(*end) : !final)) return nullptr;
+  return end;
 }
 
 // Converts the number at the read position the general way: a decimal

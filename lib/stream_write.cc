@@ -37,6 +37,12 @@ char *room(stream_writer *w, std::size_t size) {
 }
 
 void put_bytes(stream_writer *w, const void *bytes, std::size_t size) {
+  if (size > w->buf.size()) {
+    // More than the buffer holds (a long name): straight to the file.
+    drain(w);
+    if (std::fwrite(bytes, 1, size, w->fp) != size) w->failed = true;
+    return;
+  }
   std::memcpy(room(w, size), bytes, size);
   w->used += size;
 }
@@ -117,10 +123,20 @@ void stream_write_value(stream_writer *w, double x) {
   }
   char *at = room(w, format_g_size + 2);
   std::size_t n = 0;
-  if (w->layout == TEXT_BLANK_BETWEEN && w->in_record) at[n++] = ' ';
+  if (w->layout != TEXT_BLANK_AFTER_EACH && w->in_record)
+    at[n++] = w->layout == TEXT_COMMA_BETWEEN ? ',' : ' ';
   n += format_g(at + n, x, w->precision);
   if (w->layout == TEXT_BLANK_AFTER_EACH) at[n++] = ' ';
   w->used += n;
+  w->in_record = true;
+}
+
+void stream_write_text(stream_writer *w, const char *text, std::size_t size) {
+  if (w->format != STREAM_TEXT) return;
+  if (w->layout != TEXT_BLANK_AFTER_EACH && w->in_record)
+    put_char(w, w->layout == TEXT_COMMA_BETWEEN ? ',' : ' ');
+  put_bytes(w, text, size);
+  if (w->layout == TEXT_BLANK_AFTER_EACH) put_char(w, ' ');
   w->in_record = true;
 }
 

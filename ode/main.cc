@@ -13,6 +13,7 @@
 #include "lex.h"
 #include "output.h"
 #include "prt.h"
+#include "printable.h"
 #include "progname.h"
 #include "xmalloc.h"
 
@@ -75,15 +76,14 @@ void lower_bound(int argc, char **argv, double max, double *min) {
 int main(int argc, char **argv) {
   make_allocation_failure_fatal();
   int errors = 0;
-  bool from_file = false;
+  const char *path = nullptr;  // of -f: argv lives as long as the program
   bool show_version = false, show_help = false;
   int opt;
   while ((opt = getopt_long(argc, argv, optstring, long_options, nullptr)) != -1) {
     double x;
     switch (opt) {
       case 'f':
-        filename = xstrdup(optarg);
-        from_file = true;
+        path = optarg;
         break;
       case 'p': {
         int digits;
@@ -167,8 +167,11 @@ int main(int argc, char **argv) {
   if (algorithm == 0 && (eflag || rflag)) fatal("-E [Euler] illegal with -e or -r");
 
   std::FILE *in = stdin;
-  if (from_file) {
-    in = std::fopen(filename, "r");
+  // Messages name the file with its control characters quoted.
+  static const std::string shown_path = printable(path);
+  if (path != nullptr) {
+    filename = shown_path.c_str();
+    in = std::fopen(path, "r");
     if (in == nullptr) {
       std::fprintf(stderr, "%s: %s: %s\n", progname, filename, std::strerror(errno));
       return 1;

@@ -13,9 +13,14 @@
 
 #include <unistd.h>
 
+#include "printable.h"
+#include "progname.h"
+#include "repeats.h"
 #include "xmalloc.h"
 
 namespace {
+
+message_kind cut_strings{"strings cut short by a NUL byte"};
 
 bool is_text(plot_format f) { return f == PLOT_PORTABLE || f == PLOT_ASCII; }
 
@@ -257,5 +262,11 @@ char *read_string(plot_input *in) {
     s[len++] = static_cast<char>(c);
   }
   s[len] = '\0';
+  // The library takes strings up to their first NUL byte.
+  if (std::strlen(s) < len && message_wanted(&cut_strings))
+    std::fprintf(stderr, "%s: the text after a NUL byte in the input string `%s' is disregarded\n",
+                 progname, printable(s).c_str());
   return s;
 }
+
+void report_suppressed_string_messages() { report_suppressed(&cut_strings); }

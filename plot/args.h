@@ -46,6 +46,9 @@ double read_int(plot_input *in);
 double read_float(plot_input *in);
 // A string argument (S): the bytes up to the next newline, which is consumed.
 // The result comes from xmalloc and belongs to the caller; null on error.
+// A string holding a NUL byte is cut short there, with a message.
 char *read_string(plot_input *in);
+// The closing line of the messages read_string left out (repeats.h).
+void report_suppressed_string_messages();
 
 #endif

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "args.h"
 #include "frontend.h"
 #include "input.h"
 #include "plot.h"
+#include "printable.h"
 #include "progname.h"
 #include "xmalloc.h"
 
@@ -86,8 +88,9 @@ void parse_options(int argc, char **argv, PlotterParams *params, front_end *flag
       case 'F': keep_string(&plot_opts.font_name, optarg); break;
       case 'f':
         if (std::sscanf(optarg, "%lf", &value) <= 0) {
-          std::fprintf(stderr, "%s: error: the initial font size `%s' is bad (it should be a number)\n",
-                       progname, optarg);
+          std::fprintf(stderr,
+                       "%s: error: the initial font size `%s' is bad (it should be a number)\n",
+                       progname, printable(optarg).c_str());
           ++flags->errors;
         } else if (value > 1.0) {
           std::fprintf(stderr,
@@ -102,8 +105,9 @@ void parse_options(int argc, char **argv, PlotterParams *params, front_end *flag
         break;
       case 'W':
         if (std::sscanf(optarg, "%lf", &value) <= 0) {
-          std::fprintf(stderr, "%s: error: the initial line thickness `%s' is bad (it should be a number)\n",
-                       progname, optarg);
+          std::fprintf(
+              stderr, "%s: error: the initial line thickness `%s' is bad (it should be a number)\n",
+              progname, printable(optarg).c_str());
           ++flags->errors;
         } else if (value < 0.0) {
           std::fprintf(stderr, "%s: the negative initial line thickness `%f' is ignored\n", progname,
@@ -115,8 +119,9 @@ void parse_options(int argc, char **argv, PlotterParams *params, front_end *flag
       case 's': plot_opts.merge_pages = true; break;
       case 'p':
         if (std::sscanf(optarg, "%d", &page) <= 0 || page < 1) {
-          std::fprintf(stderr, "%s: error: the page number `%s' is bad (it should be a positive integer)\n",
-                       progname, optarg);
+          std::fprintf(stderr,
+                       "%s: error: the page number `%s' is bad (it should be a positive integer)\n",
+                       progname, printable(optarg).c_str());
           ++flags->errors;
         } else {
           plot_opts.single_page = true;
@@ -138,19 +143,21 @@ bool translate_file(Plotter *plotter, const char *name, int *status) {
   bool is_stdin = std::strcmp(name, "-") == 0;
   FILE *in = is_stdin ? stdin : open_input(name, "rb");
   if (in == nullptr) {
-    std::fprintf(stderr, "%s: %s: %s\n", progname, name, std::strerror(errno));
+    std::fprintf(stderr, "%s: %s: %s\n", progname, printable(name).c_str(), std::strerror(errno));
     std::fprintf(stderr, "%s: ignoring this file\n", progname);
     *status = 1;
     return true;
   }
   if (read_plot(plotter, in) == 0) {
-    std::fprintf(stderr, "%s: the input file `%s' could not be parsed\n", progname, name);
+    std::fprintf(stderr, "%s: the input file `%s' could not be parsed\n", progname,
+                 printable(name).c_str());
     *status = 1;
     if (!is_stdin) std::fclose(in);
     return false;
   }
   if (!is_stdin && std::fclose(in) < 0) {
-    std::fprintf(stderr, "%s: the input file `%s' could not be closed\n", progname, name);
+    std::fprintf(stderr, "%s: the input file `%s' could not be closed\n", progname,
+                 printable(name).c_str());
     *status = 1;
   }
   return true;
@@ -187,6 +194,7 @@ int main(int argc, char **argv) {
     status = 1;
   }
 
+  report_suppressed_string_messages();
   if (plot_opts.merge_pages && vx_closepl_r(plotter) < 0) {
     std::fprintf(stderr, "%s: error: the plot device could not be closed\n", progname);
     return 1;

@@ -8,6 +8,7 @@
 
 #include "output.h"
 #include "progname.h"
+#include "printable.h"
 
 namespace {
 
@@ -121,7 +122,8 @@ void output_error() { exit_output_error(spline_output_error_format); }
 void set_format_type(const char *letter, int *type) {
   const int code = stream_format_from_letter(letter);
   if (code < 0) {
-    std::fprintf(stderr, "%s: error: the data format type `%s' is invalid\n", progname, letter);
+    std::fprintf(stderr, "%s: error: the data format type `%s' is invalid\n", progname,
+                 printable(letter).c_str());
     std::exit(EXIT_FAILURE);
   }
   *type = code;

@@ -16,6 +16,7 @@
 #include "settings.h"
 #include "stream.h"
 #include "xmalloc.h"
+#include "printable.h"
 
 const char *progname = "spline";
 
@@ -100,7 +101,7 @@ int main(int argc, char **argv) {
           s.n_int_given = true;
         } else {
           std::fprintf(stderr, "%s: error: the requested number of intervals `%s' is bad\n",
-                       progname, optarg);
+                       progname, printable(optarg).c_str());
           errors++;
         }
         break;
@@ -115,7 +116,7 @@ int main(int argc, char **argv) {
           std::fprintf(stderr,
                        "%s: error: the ordinate dimension `%s' is bad (it should be a positive "
                        "integer)\n",
-                       progname, optarg);
+                       progname, printable(optarg).c_str());
           errors++;
         }
         break;
@@ -131,7 +132,7 @@ int main(int argc, char **argv) {
       case 'T':
         if (!parse_double(optarg, &s.sigma)) {
           std::fprintf(stderr, "%s: error: the tension argument `%s' is bad\n", progname,
-                       optarg);
+                       printable(optarg).c_str());
           errors++;
         }
         break;
@@ -139,8 +140,8 @@ int main(int argc, char **argv) {
         if (parse_double(optarg, &s.k)) {
           s.k_given = true;
         } else {
-          std::fprintf(stderr, "%s: error: the boundary condition argument `%s' is bad\n",
-                       progname, optarg);
+          std::fprintf(stderr, "%s: error: the boundary condition argument `%s' is bad\n", progname,
+                       printable(optarg).c_str());
           errors++;
         }
         break;
@@ -161,13 +162,13 @@ int main(int argc, char **argv) {
           std::fprintf(stderr,
                        "%s: error: the requested precision `%s' is bad (it should be a positive "
                        "integer)\n",
-                       progname, optarg);
+                       progname, printable(optarg).c_str());
           errors++;
         } else if (precision < 1) {
           std::fprintf(stderr,
                        "%s: the precision value `%s' is disregarded (it should be a positive "
                        "integer)\n",
-                       progname, optarg);
+                       progname, printable(optarg).c_str());
         } else {
           s.precision = precision;
         }

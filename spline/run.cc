@@ -16,6 +16,7 @@
 #include "dataset.h"
 #include "io.h"
 #include "progname.h"
+#include "printable.h"
 
 namespace {
 
@@ -55,9 +56,11 @@ int process_inputs(const spline_settings *s, int nfiles, char *const files[], da
     FILE *fp = is_stdin ? stdin : std::fopen(name, "r");
     if (fp == nullptr) {
       if (filter)
-        std::fprintf(stderr, "%s: %s: %s\n", progname, name, std::strerror(errno));
+        std::fprintf(stderr, "%s: %s: %s\n", progname, printable(name).c_str(),
+                     std::strerror(errno));
       else
-        std::fprintf(stderr, "%s: error: the file `%s' could not be opened\n", progname, name);
+        std::fprintf(stderr, "%s: error: the file `%s' could not be opened\n", progname,
+                     printable(name).c_str());
       std::exit(EXIT_FAILURE);
     }
     process_stream(fp, s, one);
@@ -65,7 +68,7 @@ int process_inputs(const spline_settings *s, int nfiles, char *const files[], da
     if (!output_ok()) output_error();
     if (!is_stdin && std::fclose(fp) != 0) {
       std::fprintf(stderr, "%s: error: the input file `%s' could not be closed\n", progname,
-                   name);
+                   printable(name).c_str());
       std::exit(EXIT_FAILURE);
     }
   }

@@ -13,6 +13,7 @@
 #include "tek.h"
 #include "vex.h"
 #include "xmalloc.h"
+#include "printable.h"
 
 const char *progname = "termtrace";
 
@@ -82,8 +83,9 @@ int main(int argc, char **argv) {
       case 'W': {
         double width;
         if (std::sscanf(optarg, "%lf", &width) <= 0) {
-          std::fprintf(stderr, "%s: error: the line thickness `%s' is bad (it should be a number)\n",
-                       progname, optarg);
+          std::fprintf(stderr,
+                       "%s: error: the line thickness `%s' is bad (it should be a number)\n",
+                       progname, printable(optarg).c_str());
           ++fe.errors;
         } else if (width < 0.0) {
           std::fprintf(stderr, "%s: the request for a negative line thickness `%f' is disregarded\n",
@@ -96,9 +98,10 @@ int main(int argc, char **argv) {
       case 'p': {
         int page;
         if (std::sscanf(optarg, "%d", &page) <= 0 || page < 0) {
-          std::fprintf(stderr,
-                       "%s: error: the page number `%s' is bad (it should be a nonnegative integer)\n",
-                       progname, optarg);
+          std::fprintf(
+              stderr,
+              "%s: error: the page number `%s' is bad (it should be a nonnegative integer)\n",
+              progname, printable(optarg).c_str());
           ++fe.errors;
         } else {
           tek_settings.requested_page_given = true;
@@ -138,17 +141,19 @@ int main(int argc, char **argv) {
     const bool is_stdin = std::strcmp(name, "-") == 0;
     std::FILE *in = is_stdin ? stdin : open_input(name, "rb");
     if (in == nullptr) {
-      std::fprintf(stderr, "%s: %s: %s\n", progname, name, std::strerror(errno));
+      std::fprintf(stderr, "%s: %s: %s\n", progname, printable(name).c_str(), std::strerror(errno));
       std::fprintf(stderr, "%s: this file is ignored.\n", progname);
       status = 1;
       continue;
     }
     if (!translate(plotter, in)) {
-      std::fprintf(stderr, "%s: the input file `%s' could not be parsed\n", progname, name);
+      std::fprintf(stderr, "%s: the input file `%s' could not be parsed\n", progname,
+                   printable(name).c_str());
       status = 1;
       if (!is_stdin) std::fclose(in);
     } else if (!is_stdin && std::fclose(in) < 0) {
-      std::fprintf(stderr, "%s: error: the input file `%s' could not be closed\n", progname, name);
+      std::fprintf(stderr, "%s: error: the input file `%s' could not be closed\n", progname,
+                   printable(name).c_str());
       return 1;
     }
   }

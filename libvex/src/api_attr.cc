@@ -60,7 +60,8 @@ int lookup(vx_plotter *p, const Named *table, std::size_t n, const char *name,
   if (name == nullptr || *name == '\0') return table[0].value;
   for (std::size_t i = 0; i < n; i++)
     if (strcasecmp(table[i].name, name) == 0) return table[i].value;
-  report(p, "%s: the unknown %s `%s' is disregarded\n", report_name(), what, name);
+  report(p, "%s: the unknown %s `%s' is disregarded\n", report_name(), what,
+         printable(name).c_str());
   return table[0].value;
 }
 
@@ -94,7 +95,7 @@ Color16 named_color(vx_plotter *p, const char *name, Color16 fallback) {
   Color16 c = fallback;
   if (!color_parse(name, &c))
     report(p, "%s: the unknown colour name `%s' is disregarded\n", report_name(),
-           name ? name : "");
+           printable(name).c_str());
   return c;
 }
 
@@ -267,7 +268,7 @@ int vx_flinedash_r(Plotter *p, int n, const double *dashes, double offset) try {
     }
   if (p->meta) {
     MetaWriter &w = *p->meta;
-    meta_cmd(w, 'w');
+    meta_begin(w, 'w');
     meta_int(w, n);
     for (int i = 0; i < n; i++) meta_real(w, dashes[i]);
     meta_real(w, offset);
@@ -287,7 +288,7 @@ int vx_linedash_r(Plotter *p, int n, const int *dashes, int offset) try {
     }
   if (p->meta) {
     MetaWriter &w = *p->meta;
-    meta_cmd(w, 'd');
+    meta_begin(w, 'd');
     meta_int(w, n);
     for (int i = 0; i < n; i++) meta_int(w, dashes[i]);
     meta_int(w, offset);

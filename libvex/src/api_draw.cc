@@ -15,12 +15,14 @@ Point rel(const vx_plotter *p, double dx, double dy) {
 
 int do_move(vx_plotter *p, Point to) {
   if (p->ops) render_move(p, to);
+  else meta_path(p, MetaPath::moves);
   p->st.pos = to;
   return 0;
 }
 
 int do_cont(vx_plotter *p, Point to) {
   if (p->ops) render_line(p, to);
+  else meta_path(p, MetaPath::grows);
   p->st.pos = to;
   return 0;
 }
@@ -32,6 +34,8 @@ int do_line(vx_plotter *p, Point from, Point to) {
       p->st.pos = from;  // the line starts here, not at the old position
     }
     render_line(p, to);
+  } else {
+    meta_path(p, MetaPath::grows);
   }
   p->st.pos = to;
   return 0;
@@ -39,48 +43,56 @@ int do_line(vx_plotter *p, Point from, Point to) {
 
 int do_box(vx_plotter *p, Point c0, Point c1) {
   if (p->ops) render_box(p, c0, c1);
+  else meta_path(p, MetaPath::ends);
   p->st.pos = {(c0.x + c1.x) / 2, (c0.y + c1.y) / 2};
   return 0;
 }
 
 int do_ellipse(vx_plotter *p, Point c, double rx, double ry, double angle) {
   if (p->ops) render_ellipse(p, c, rx, ry, angle);
+  else meta_path(p, MetaPath::ends);
   p->st.pos = c;
   return 0;
 }
 
 int do_arc(vx_plotter *p, Point c, Point from, Point to) {
   if (p->ops) render_arc(p, c, from, to);
+  else meta_path(p, MetaPath::grows);
   p->st.pos = to;
   return 0;
 }
 
 int do_ellarc(vx_plotter *p, Point c, Point from, Point to) {
   if (p->ops) render_ellarc(p, c, from, to);
+  else meta_path(p, MetaPath::grows);
   p->st.pos = to;
   return 0;
 }
 
 int do_bezier2(vx_plotter *p, Point p0, Point p1, Point p2) {
   if (p->ops) render_bezier2(p, p0, p1, p2);
+  else meta_path(p, MetaPath::grows);
   p->st.pos = p2;
   return 0;
 }
 
 int do_bezier3(vx_plotter *p, Point p0, Point p1, Point p2, Point p3) {
   if (p->ops) render_bezier3(p, p0, p1, p2, p3);
+  else meta_path(p, MetaPath::grows);
   p->st.pos = p3;
   return 0;
 }
 
 int do_point(vx_plotter *p, Point at) {
   if (p->ops) render_point(p, at);
+  else meta_path(p, MetaPath::ends);
   p->st.pos = at;
   return 0;
 }
 
 int do_marker(vx_plotter *p, Point at, int type, double size) {
   if (p->ops) render_marker(p, at, type, size);
+  else meta_path(p, MetaPath::ends);
   p->st.pos = at;
   return 0;
 }
@@ -143,6 +155,7 @@ int vx_fcontv_r(Plotter *p, int n, const double *xy) try {
     if (j > i) {
       if (p->meta) {
         for (int k = i; k < j; k++) put_reals(p, ')', xy[2 * k], xy[2 * k + 1]);
+        meta_path(p, MetaPath::grows);
       } else if (p->ops) {
         render_lines(p, xy + 2 * i, j - i);
       }
@@ -473,7 +486,7 @@ int vx_pointrel_r(Plotter *p, int dx, int dy) try {
 // marker
 static void put_marker(vx_plotter *p, char cmd, double x, double y, int type, double size) {
   MetaWriter &w = *p->meta;
-  meta_cmd(w, cmd);
+  meta_begin(w, cmd);
   meta_real(w, x);
   meta_real(w, y);
   meta_int(w, type);
@@ -514,6 +527,7 @@ int vx_endpath_r(Plotter *p) try {
   if (!enter(p, "vx_endpath_r")) return -1;
   if (p->meta) put_ints(p, 'E');
   else render_end_path(p);
+  meta_path(p, MetaPath::ends);
   return call_result(p, 0);
 } catch (...) {
   return call_failed(p);
@@ -522,6 +536,7 @@ int vx_endsubpath_r(Plotter *p) try {
   if (!enter(p, "vx_endsubpath_r")) return -1;
   if (p->meta) put_ints(p, ']');
   else render_end_subpath(p);
+  meta_path(p, MetaPath::ends_subpath);
   return call_result(p, 0);
 } catch (...) {
   return call_failed(p);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "plotter.h"
+#include "printable.h"
 #include "render.h"
 #include "vex.h"
 
@@ -64,6 +65,8 @@ bool finite_args(vx_plotter *p, A... a) {
 template <class... A>
 [[gnu::always_inline]] inline void put_reals(vx_plotter *p, char cmd, A... a) {
   MetaWriter &w = *p->meta;
+  if (w.end_pending) [[unlikely]]
+    meta_settle(w, cmd);
   if (!w.portable) {
     meta_reserve(w, 1 + 4 * sizeof...(a));
     w.buf[w.len++] = cmd;
@@ -75,24 +78,41 @@ template <class... A>
     (put(static_cast<double>(a)), ...);
     return;
   }
-  meta_cmd(w, cmd);
+  meta_begin(w, cmd);
   (meta_real(w, static_cast<double>(a)), ...);
   meta_end(w);
 }
 template <class... A>
 void put_ints(vx_plotter *p, char cmd, A... a) {
   MetaWriter &w = *p->meta;
-  meta_cmd(w, cmd);
+  meta_begin(w, cmd);
   (meta_int(w, static_cast<int>(a)), ...);
   meta_end(w);
 }
 void put_string(vx_plotter *p, char cmd, const char *s);
 void put_color(vx_plotter *p, char cmd, Color16 c);
 
+// What a call does to the path being built, as the metafile writer keeps
+// it: every call that ends the path in direct drawing ends it here too.
+enum class MetaPath { grows, ends, moves, ends_subpath };
+inline void meta_path(vx_plotter *p, MetaPath what) {
+  if (!p->meta) return;
+  MetaWriter &w = *p->meta;
+  switch (what) {
+    case MetaPath::grows: w.path_open = true; return;
+    case MetaPath::moves:
+      if (w.compound) return;
+      [[fallthrough]];
+    case MetaPath::ends: w.path_open = w.compound = false; return;
+    case MetaPath::ends_subpath: w.compound = w.path_open; return;
+  }
+}
+
 // Ends the path being built before a change that it must not see (an
-// attribute or the transformation); nothing for "meta".
+// attribute or the transformation).
 inline void end_path_for_change(vx_plotter *p) {
   if (p->ops != nullptr) render_end_path(p);
+  else meta_path(p, MetaPath::ends);
 }
 
 // The font size in effect, in user units.

@@ -98,7 +98,7 @@ int call_failed(vx_plotter *p) noexcept {
 }
 
 void put_string(vx_plotter *p, char cmd, const char *s) {
-  meta_cmd(*p->meta, cmd);
+  meta_begin(*p->meta, cmd);
   meta_string(*p->meta, s);
 }
 
@@ -137,6 +137,10 @@ vx_plotter *new_plotter(const FormatEntry *f, std::FILE *out, std::FILE *err,
   p->max_line_length = std::atoi(param_get(&p->params, "MAX_LINE_LENGTH"));
   parse_text_encoding(param_get(&p->params, "TEXT_ENCODING"), &p->text_encoding);
   if (f->ops == nullptr) {
+    // Labels are measured (vx_flabelwidth_r, the advance of the current
+    // point) in the default font of the formats a metafile is most often
+    // replayed on: the bitmap formats, svg, ps and pdf all use Helvetica.
+    p->default_font = "Helvetica";
     p->meta.reset(new MetaWriter);
     p->meta->out = out;
     p->meta->portable = param_yes(&p->params, "META_PORTABLE");
@@ -236,6 +240,7 @@ int vx_openpl_r(Plotter *p) try {
   if (p->meta) {
     meta_header(*p->meta);
     put_ints(p, 'o');
+    meta_path(p, MetaPath::ends);
   } else {
     render_begin_page(p);
   }
@@ -268,6 +273,7 @@ int vx_erase_r(Plotter *p) try {
   if (!enter(p, "vx_erase_r")) return -1;
   if (p->meta) put_ints(p, 'e');
   else render_erase(p);
+  meta_path(p, MetaPath::ends);
   return stream_failed(p) ? -1 : 0;
 } catch (...) {
   return call_failed(p);
@@ -275,8 +281,18 @@ int vx_erase_r(Plotter *p) try {
 
 int vx_flushpl_r(Plotter *p) try {
   if (!enter(p, "vx_flushpl_r")) return -1;
-  if (p->meta) meta_flush(*p->meta, true);
-  else render_flush(p);
+  if (p->meta) {
+    // Direct drawing ends an open path here, so the replay must too.
+    MetaWriter &w = *p->meta;
+    if (w.path_open) {
+      w.end_pending = true;
+      w.pending_compound = w.compound;
+    }
+    meta_path(p, MetaPath::ends);
+    meta_flush(*p->meta, true);
+  } else {
+    render_flush(p);
+  }
   return stream_failed(p) ? -1 : 0;
 } catch (...) {
   return call_failed(p);
@@ -297,7 +313,7 @@ int vx_bgcolorname_r(Plotter *p, const char *name) try {
   Color16 c{0xFFFF, 0xFFFF, 0xFFFF};
   if (!color_parse(name, &c))
     report(p, "%s: the unknown colour name `%s' is disregarded\n", report_name(),
-           name ? name : "");
+           printable(name).c_str());
   if (p->meta) put_color(p, '~', c);
   p->st.bg = c;
   return call_result(p, 0);

@@ -68,9 +68,10 @@ double label_width(vx_plotter *p, const char *text) {
 
 int draw_label(vx_plotter *p, int h, int v, const char *text) {
   double width = label_width(p, text);
+  meta_path(p, MetaPath::ends);
   if (p->ops && render_label(p, h, v, text ? text : "", width, p->text_encoding) > 0)
     report(p, "%s: the characters of the label \"%s\" that no font has are drawn as boxes\n",
-           report_name(), text);
+           report_name(), printable(text).c_str());
   // The current point moves along the baseline past the text's end.
   double move = h == 'c' ? width / 2 : h == 'r' ? 0 : width;
   double a = p->st.text_angle * M_PI / 180.0;
@@ -138,7 +139,7 @@ int vx_alabel_r(Plotter *p, int h, int v, const char *text) try {
   if (!enter(p, "vx_alabel_r") || !drawable_label(p, text)) return -1;
   if (p->meta) {
     MetaWriter &w = *p->meta;
-    meta_cmd(w, 'T');
+    meta_begin(w, 'T');
     meta_byte(w, h);
     meta_byte(w, v);
     meta_string(w, text ? text : "");

@@ -8,6 +8,7 @@
 
 #include "color.h"
 #include "plotter.h"  // report_name
+#include "printable.h"
 #include "text/utf8.h"
 
 namespace vx {
@@ -71,6 +72,7 @@ struct ParamInfo {
 const ParamInfo param_table[] = {
     {"BG_COLOR", "white", is_color},
     {"BITMAPSIZE", "570x570", is_bitmap_size},
+    {"EMBED_FONTS", "no", is_yes_no},
     {"EMULATE_COLOR", "no", is_yes_no},
     {"MAX_LINE_LENGTH", "500", is_line_length},
     {"META_PORTABLE", "no", is_yes_no},
@@ -154,7 +156,7 @@ void params_validate(vx_plotter_params *params, std::FILE *err) {
     if (info != nullptr && !info->valid(vals[i].second.c_str())) {
       if (err != nullptr)
         std::fprintf(err, "%s: the bad value `%s' of the parameter %s is disregarded\n",
-                     report_name(), vals[i].second.c_str(), info->name);
+                     report_name(), printable(vals[i].second.c_str()).c_str(), info->name);
       vals.erase(vals.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       i++;

@@ -86,6 +86,7 @@ struct vx_plotter {
   bool need_move = true;  // the next line starts a subpath at the current point
   bool compound = false;  // endsubpath was called: a move keeps the path
   bool filled_path = false;  // the path was begun with a fill level set
+  bool open_shown = false;   // the device has been shown the open path
 };
 
 #endif

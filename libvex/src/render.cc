@@ -80,6 +80,16 @@ bool paints_anything(const Path &path) {
   return false;
 }
 
+// Shows the path so far to a device that shows the drawing as it grows. A
+// path of dots (the disconnected line mode) is shown when it ends.
+void show_open_path(vx_plotter *p) {
+  if (p->ops->open_path == nullptr || !p->ops->wants_open_path(p->dev)) return;
+  if (p->st.line_mode == line_disconnected && !p->st.user_dashes) return;
+  if (!paints_anything(p->path)) return;
+  p->open_shown = true;
+  p->ops->open_path(p->dev, p->path, current_style(p));
+}
+
 // Paints a shape path of its own (box, circle, marker) and starts afresh.
 void paint_shape(vx_plotter *p, const Path &shape, const PaintStyle &style) {
   render_end_path(p);
@@ -180,6 +190,7 @@ void render_begin_page(vx_plotter *p) {
   p->page.background = shown(p, p->st.bg);
   p->path.clear();
   p->need_move = true;
+  p->open_shown = false;  // a new page shows no path yet
   if (p->ops->begin_page) p->ops->begin_page(p->dev, p->page);
 }
 
@@ -218,6 +229,10 @@ void render_end_path(vx_plotter *p) {
       render_paint(p, p->path, style);
     }
   }
+  if (p->open_shown) {
+    p->open_shown = false;
+    p->ops->open_path(p->dev, Path{}, PaintStyle{});
+  }
   p->path.clear();
   p->need_move = true;
   p->compound = false;
@@ -244,6 +259,7 @@ void render_line(vx_plotter *p, Point to) {
     p->need_move = false;
     p->run_points = 1;
   }
+  show_open_path(p);
 }
 
 void render_lines(vx_plotter *p, const double *xy, int n) {
@@ -265,6 +281,7 @@ void render_lines(vx_plotter *p, const double *xy, int n) {
       p->run_points = 1;
     }
   }
+  show_open_path(p);
 }
 
 void render_arc(vx_plotter *p, Point c, Point from, Point to) {
@@ -280,6 +297,7 @@ void render_arc(vx_plotter *p, Point c, Point from, Point to) {
   append_elliptic_arc(p->path, m.apply(c), m.apply_vector({r, 0}), m.apply_vector({0, r}), a0,
                       a0 + delta);
   p->run_points++;
+  show_open_path(p);
 }
 
 void render_ellarc(vx_plotter *p, Point c, Point from, Point to) {
@@ -289,6 +307,7 @@ void render_ellarc(vx_plotter *p, Point c, Point from, Point to) {
   Affine m = user_to_device(p);
   append_elliptic_arc(p->path, m.apply(c), m.apply_vector(u), m.apply_vector(v), 0, M_PI / 2);
   p->run_points++;
+  show_open_path(p);
 }
 
 void render_bezier2(vx_plotter *p, Point p0, Point p1, Point p2) {
@@ -296,6 +315,7 @@ void render_bezier2(vx_plotter *p, Point p0, Point p1, Point p2) {
   Affine m = user_to_device(p);
   append_quadratic(p->path, m.apply(p0), m.apply(p1), m.apply(p2));
   p->run_points++;
+  show_open_path(p);
 }
 
 void render_bezier3(vx_plotter *p, Point p0, Point p1, Point p2, Point p3) {
@@ -303,12 +323,14 @@ void render_bezier3(vx_plotter *p, Point p0, Point p1, Point p2, Point p3) {
   Affine m = user_to_device(p);
   p->path.cubic_to(m.apply(p1), m.apply(p2), m.apply(p3));
   p->run_points++;
+  show_open_path(p);
 }
 
 void render_close_subpath(vx_plotter *p) {
   if (p->path.empty() || p->need_move) return;
   p->path.close();
   p->need_move = true;
+  show_open_path(p);
 }
 
 void render_end_subpath(vx_plotter *p) {
@@ -350,7 +372,7 @@ void warn_missing_font(vx_plotter *p, const char *font) {
     if (f == font) return;
   p->missing_fonts.emplace_back(font);
   report(p, "%s: the font `%s' could not be loaded, so a stroke font of similar shape is used\n",
-         report_name(), font);
+         report_name(), printable(font).c_str());
 }
 
 int render_label(vx_plotter *p, int h, int v, const char *text, double width,

@@ -20,6 +20,9 @@ holds fields, one per line:
     sanitized: skip                     not run in a sanitizer build (a memory
                                         limit that the sanitizers' own shadow
                                         memory would exceed)
+    leaks: checked                      run with the leak checker on (a program
+                                        that frees, or keeps reachable, all it
+                                        allocates); other cases run without it
 
 A block is the following lines that begin with "|": "| text" stands for
 "text\\n" and a lone "|" for "\\n". The text after "| " is taken as it is:
@@ -36,7 +39,7 @@ import sys
 import tempfile
 
 FIELDS = {"run", "stdin", "stdin-file", "exit", "stdout", "stderr", "stdout~",
-          "stderr~", "stdout-file", "timeout", "sanitized"}
+          "stderr~", "stdout-file", "timeout", "sanitized", "leaks"}
 SANITIZER = re.compile(rb"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error: ")
 
 
@@ -87,6 +90,8 @@ def run_case(case, fixtures, env):
             stdin = f.read()
     with tempfile.TemporaryDirectory(prefix="vexcase.") as tmp:
         try:
+            if case.get("leaks") == "checked":
+                env = dict(env, ASAN_OPTIONS="detect_leaks=1")
             done = subprocess.run(["sh", "-c", case["run"]], input=stdin, cwd=tmp,
                                   env=env, capture_output=True,
                                   timeout=float(case.get("timeout", 60)))

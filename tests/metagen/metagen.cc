@@ -195,6 +195,20 @@ void shapes_page(Plotter *p) {
   vx_fmarker_r(p, 150.5, 200, 4, 15.5);
   twin::markerrel(p, 20, 0, 5, 10);
   vx_fmarkerrel_r(p, 20.5, 0, 65, 12.5);
+  // A flush ends an open path, in the replay as in direct drawing: a filled
+  // triangle begun before it is two open strokes, and so is a compound path.
+  vx_filltype_r(p, 1);
+  vx_fmove_r(p, 600, 100);
+  vx_fcont_r(p, 700, 100);
+  vx_flushpl_r(p);
+  vx_fcont_r(p, 650, 180);
+  vx_fcont_r(p, 600, 100);
+  vx_endsubpath_r(p);
+  vx_fmove_r(p, 800, 100);
+  vx_fcont_r(p, 900, 100);
+  vx_flushpl_r(p);
+  vx_fcont_r(p, 850, 180);
+  vx_filltype_r(p, 0);
   vx_orientation_r(p, -1);
   vx_flushpl_r(p);
   vx_closepl_r(p);

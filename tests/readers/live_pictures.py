@@ -24,6 +24,24 @@ RATE = 5  # pictures a second at most, as the terminal formats document
 SLACK = 0.05  # seconds the reader may see a picture late
 
 
+def read_pictures(graph, fmt):
+    """Reads graph's output to its end: the stream, and when each picture began."""
+    start = re.compile(rb"\x1bP[0-9;]*q" if fmt == "sixel" else rb"\x1b_Ga=T")
+    stream, times, seen = b"", [], 0
+    while True:
+        chunk = os.read(graph.stdout.fileno(), 65536)
+        if not chunk:
+            break
+        now = time.monotonic()
+        stream += chunk
+        # A picture's beginning may straddle two reads: look back a little.
+        for m in start.finditer(stream, max(0, seen - 16)):
+            if m.start() >= seen:
+                times.append(now)
+                seen = m.end()
+    return stream, times
+
+
 def main():
     fmt, datasets, pause = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
     options = sys.argv[4:]
@@ -51,19 +69,7 @@ def main():
 
     writer = threading.Thread(target=feed)
     writer.start()
-    start = re.compile(rb"\x1bP[0-9;]*q" if fmt == "sixel" else rb"\x1b_Ga=T")
-    stream, times, seen = b"", [], 0
-    while True:
-        chunk = os.read(graph.stdout.fileno(), 65536)
-        if not chunk:
-            break
-        now = time.monotonic()
-        stream += chunk
-        # A picture's beginning may straddle two reads: look back a little.
-        for m in start.finditer(stream, max(0, seen - 16)):
-            if m.start() >= seen:
-                times.append(now)
-                seen = m.end()
+    stream, times = read_pictures(graph, fmt)
     writer.join()
     status = graph.wait()
     with open("live.out", "wb") as f:
@@ -74,10 +80,13 @@ def main():
     gaps = [b - a for a, b in zip(times, times[1:])]
     slow = all(g >= 1.0 / RATE - SLACK for g in gaps)
     print(f"at most {RATE} a second:", "yes" if slow else f"no, gaps {gaps}")
-    # In place: the first picture saves the cursor, every later one goes back.
+    # In place: the first picture saves the cursor, every later one goes
+    # back; when the last picture is the one shown already, the end of the
+    # page only goes back to move below it.
     marks = re.findall(rb"\x1b7|\x1b8", stream)
     print("placed in place:", "yes" if marks and marks[0] == b"\x1b7" and
-          all(m == b"\x1b8" for m in marks[1:]) and len(marks) == len(times) else f"no, {marks}")
+          all(m == b"\x1b8" for m in marks[1:]) and
+          len(marks) in (len(times), len(times) + 1) else f"no, {marks}")
     print("exit status:", status)
 
 

@@ -71,6 +71,17 @@ struct TextRun {
   // zero when size and angle say it all. A driver that cannot draw such
   // text may use size and angle alone.
   Point along_em{0, 0}, across_em{0, 0};
+  // A run in an installed font that stands in for characters no font of
+  // the label's chain has: `font` is then that font's family, each byte of
+  // `text` is 0 and `chars` holds the characters. Here are the generic
+  // family ("sans-serif", "serif", "monospace"), weight and slant of the
+  // label's font. Only a driver with feature_fallback_text is given such
+  // runs; the others are given the glyphs' outlines, filled.
+  struct Fallback {
+    std::string generic;  // empty for a run of a native font
+    bool bold = false, italic = false;
+    int font = -1;  // the stand-in's number (text/system_fonts.h)
+  } fallback;
 };
 
 // The device page: the core maps the drawing area (the largest centred
@@ -96,6 +107,7 @@ enum Feature : unsigned {
   feature_multiple_pages = 1u << 10,  // the file holds several pages
   feature_paper = 1u << 11,  // the page is the PAGESIZE paper: its offsets apply
   feature_unicode_text = 1u << 12,  // draws any glyph of the PostScript fonts' outlines
+  feature_fallback_text = 1u << 13,  // names installed fonts for TextRun::fallback runs
 };
 
 // One format's operations. Drivers fill it with designated initializers
@@ -127,6 +139,14 @@ struct DriverOps {
   // outlines were found and loaded); the core strokes the text of one that
   // cannot. Absent: every such font can.
   bool (*has_font)(void *dev, const char *font) = nullptr;
+  // A device that shows the drawing as it grows (a terminal's or a window's
+  // live view) also shows the path still being drawn. After the open path
+  // grows, when wants_open_path says so, open_path is given the whole path
+  // so far and the style it would be painted in; the path only grows until
+  // it ends, and then the next painting, or an empty path, says so.
+  // Absent: a path is seen once it is painted.
+  bool (*wants_open_path)(const void *dev) = nullptr;
+  void (*open_path)(void *dev, const Path &path, const PaintStyle &style) = nullptr;
 };
 
 // A driver's capabilities must agree with its operations: the core hands
@@ -138,6 +158,7 @@ constexpr bool driver_is_consistent(const DriverOps &ops) {
   if ((ops.features & native_text) != 0 && ops.draw_text == nullptr) return false;
   if ((ops.features & feature_extra_stick_fonts) != 0 && (ops.features & feature_stick_fonts) == 0)
     return false;
+  if ((ops.wants_open_path == nullptr) != (ops.open_path == nullptr)) return false;
   return true;
 }
 

@@ -16,6 +16,20 @@ void meta_flush(MetaWriter &w, bool sync) {
   if (sync && std::fflush(w.out) != 0) w.failed = true;
 }
 
+void meta_settle(MetaWriter &w, char cmd) {
+  // Commands that leave the path as it is, in direct drawing and replay.
+  static constexpr char keep[] = "F(R~#";
+  // Commands whose replay ends the path anyway: attributes, transformations,
+  // the state stack, shapes, points, markers, labels, erasures and pages.
+  static constexpr char end[] = "-DC0WwdKJiLghbUOf7S*s;:j\\VXQ34BH56cG{[+=^&pP!@YZtTEexo";
+  if (std::strchr(keep, cmd) != nullptr) return;
+  w.end_pending = false;
+  bool move = std::strchr("$m%M", cmd) != nullptr;
+  if (std::strchr(end, cmd) != nullptr || (move && !w.pending_compound)) return;
+  meta_cmd(w, 'E');
+  meta_end(w);
+}
+
 void meta_header(MetaWriter &w) {
   if (w.header_written) return;
   w.header_written = true;

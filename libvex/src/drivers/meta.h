@@ -15,6 +15,16 @@ struct MetaWriter {
   bool portable = false;
   bool header_written = false;
   bool failed = false;  // a write to `out` failed
+  // Whether the replay may have a path open, and whether it is compound
+  // (a move keeps it), so that a flush ends it as direct drawing does.
+  bool path_open = false;
+  bool compound = false;
+  // A flush ended an open path: the endpath is written before the next
+  // command that the path would reach in the replay, and left out when the
+  // next command ends the path anyway (pending_compound: whether a move
+  // would have kept it).
+  bool end_pending = false;
+  bool pending_compound = false;
   std::size_t len = 0;
   char buf[1 << 16];
 };
@@ -33,6 +43,16 @@ inline void meta_reserve(MetaWriter &w, std::size_t n) {
 inline void meta_cmd(MetaWriter &w, char c) {
   meta_reserve(w, 1);
   w.buf[w.len++] = c;
+}
+
+// Writes the endpath a flush left pending, if command `cmd` needs it.
+void meta_settle(MetaWriter &w, char cmd);
+
+// The byte that begins command `cmd`.
+inline void meta_begin(MetaWriter &w, char cmd) {
+  if (w.end_pending) [[unlikely]]
+    meta_settle(w, cmd);
+  meta_cmd(w, cmd);
 }
 
 // Ends a command: the portable encoding puts each on its own line.

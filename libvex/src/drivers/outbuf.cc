@@ -1,9 +1,12 @@
 #include "outbuf.h"
 
-#include <algorithm>
-#include <cstdlib>
+#include <fcntl.h>
 #include <sys/sendfile.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 
 namespace vx {
 
@@ -12,31 +15,41 @@ namespace {
 constexpr std::size_t first_chunk = 256;
 constexpr std::size_t max_chunk = 64 * 1024;
 
-// An unlinked temporary file in TMPDIR (or /tmp); null when none can be
+// An unlinked temporary file in TMPDIR (or /tmp); -1 when none can be
 // made, and the bytes then stay in memory.
-std::FILE *open_spool() {
+int open_spool() {
   const char *dir = std::getenv("TMPDIR");
   if (dir == nullptr || *dir == '\0') dir = "/tmp";
   std::string name = std::string(dir) + "/vexpageXXXXXX";
-  int fd = mkstemp(name.data());
-  if (fd < 0) return nullptr;
-  unlink(name.c_str());
-  std::FILE *f = fdopen(fd, "w+");
-  if (f == nullptr) close(fd);
-  return f;
+  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) unlink(name.c_str());
+  return fd;
 }
 
 bool write_bytes(std::FILE *to, const char *p, std::size_t n) {
   return n == 0 || std::fwrite(p, 1, n, to) == n;
 }
 
+// Writes n bytes at `at` of the file; false when they do not all go in
+// (no space left on the device, a quota, an I/O error).
+bool write_at(int fd, const char *p, std::size_t n, off_t at) {
+  while (n > 0) {
+    const ssize_t k = pwrite(fd, p, n, at);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    p += k;
+    n -= static_cast<std::size_t>(k);
+    at += k;
+  }
+  return true;
+}
+
 // Copies the first n bytes of the spool file to `to`. The kernel moves
 // them from file to file where it can (no copy through this process);
 // otherwise, or for a stream without a descriptor, they are read and
 // written in large pieces.
-bool copy_spool(std::FILE *spool, std::size_t n, std::FILE *to) {
-  if (std::fflush(spool) != 0) return false;
-  const int from = fileno(spool), fd = fileno(to);
+bool copy_spool(int from, std::size_t n, std::FILE *to) {
+  const int fd = fileno(to);
   off_t at = 0;
   if (fd >= 0 && std::fflush(to) == 0) {
     while (static_cast<std::size_t>(at) < n) {
@@ -47,14 +60,13 @@ bool copy_spool(std::FILE *spool, std::size_t n, std::FILE *to) {
     // is buffered in it after the flush); a pipe has no position.
     if (at > 0 && lseek(fd, 0, SEEK_CUR) >= 0) std::fseek(to, 0, SEEK_CUR);
   }
-  if (static_cast<std::size_t>(at) == n) return true;
-  if (std::fseek(spool, static_cast<long>(at), SEEK_SET) != 0) return false;
   std::vector<char> buf(1u << 20);
-  std::size_t left = n - static_cast<std::size_t>(at);
-  while (left > 0) {
-    std::size_t k = std::fread(buf.data(), 1, std::min(left, buf.size()), spool);
-    if (k == 0 || !write_bytes(to, buf.data(), k)) return false;
-    left -= k;
+  while (static_cast<std::size_t>(at) < n) {
+    const std::size_t want = std::min(n - static_cast<std::size_t>(at), buf.size());
+    const ssize_t k = pread(from, buf.data(), want, at);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0 || !write_bytes(to, buf.data(), static_cast<std::size_t>(k))) return false;
+    at += k;
   }
   return true;
 }
@@ -63,14 +75,14 @@ bool copy_spool(std::FILE *spool, std::size_t n, std::FILE *to) {
 
 ByteChunks &ByteChunks::operator=(ByteChunks &&other) noexcept {
   if (this != &other) {
-    if (spool_) std::fclose(spool_);
+    if (spool_ >= 0) close(spool_);
     take(other);
   }
   return *this;
 }
 
 ByteChunks::~ByteChunks() {
-  if (spool_) std::fclose(spool_);
+  if (spool_ >= 0) close(spool_);
 }
 
 void ByteChunks::take(ByteChunks &o) noexcept {
@@ -83,7 +95,7 @@ void ByteChunks::take(ByteChunks &o) noexcept {
   o.chunks_.clear();
   o.base_ = o.cur_ = o.lim_ = nullptr;
   o.held_ = o.done_ = 0;
-  o.spool_ = nullptr;
+  o.spool_ = -1;
 }
 
 void ByteChunks::seal() {
@@ -105,13 +117,26 @@ void ByteChunks::drain(std::FILE *to, bool *ok) {
 }
 
 bool ByteChunks::spill() {
-  if (spool_ == nullptr && (spool_ = open_spool()) == nullptr) {
+  if (spool_ < 0 && (spool_ = open_spool()) < 0) {
     spool_limit_ = 0;  // no temporary file: the page stays in memory
     return false;
   }
-  bool ok = true;
-  drain(spool_, &ok);
-  if (!ok) failed_ = true;
+  seal();
+  off_t at = static_cast<off_t>(done_);
+  for (const Chunk &c : chunks_) {
+    if (!write_at(spool_, c.data.get(), c.used, at)) {
+      // The file cannot grow (TMPDIR is full): what it holds stays there,
+      // and the rest of the page stays in memory. Only its first done_
+      // bytes are ever read, so a part written beyond them does no harm.
+      (void)!ftruncate(spool_, static_cast<off_t>(done_));
+      spool_limit_ = 0;
+      return false;
+    }
+    at += static_cast<off_t>(c.used);
+  }
+  done_ += held_;
+  held_ = 0;
+  chunks_.clear();
   return true;
 }
 
@@ -173,26 +198,21 @@ bool ByteChunks::truncate(std::size_t n) {
   chunks_.clear();
   held_ = 0;
   done_ = n;
-  if (spool_ != nullptr) {
-    std::fflush(spool_);
-    if (ftruncate(fileno(spool_), static_cast<off_t>(n)) != 0 ||
-        std::fseek(spool_, static_cast<long>(n), SEEK_SET) != 0)
-      failed_ = true;
-  }
+  if (spool_ >= 0 && ftruncate(spool_, static_cast<off_t>(n)) != 0) failed_ = true;
   return true;
 }
 
 void ByteChunks::stream_to(std::FILE *out) {
-  std::FILE *had_spool = spool_;
-  spool_ = nullptr;
+  const int had_spool = spool_;
+  spool_ = -1;
   out_ = out;
   null_stream_ = out == nullptr;
   bool ok = !failed_ && out != nullptr;
-  if (had_spool != nullptr) {
+  if (had_spool >= 0) {
     // What went to the temporary file goes out first.
     seal();
     if (ok && !copy_spool(had_spool, done_, out)) ok = false;
-    std::fclose(had_spool);
+    close(had_spool);
   }
   drain(out, &ok);
   failed_ = !ok;
@@ -208,16 +228,12 @@ void ByteChunks::send() {
 bool ByteChunks::write_to(std::FILE *out) {
   bool ok = out != nullptr && !failed_;
   seal();
-  if (ok && spool_ != nullptr && done_ > 0) ok = copy_spool(spool_, done_, out);
+  if (ok && spool_ >= 0 && done_ > 0) ok = copy_spool(spool_, done_, out);
   bool chunks_ok = ok;
   std::FILE *to = ok ? out : nullptr;
   drain(to, &chunks_ok);
   done_ = 0;
-  if (spool_ != nullptr) {
-    std::fflush(spool_);
-    if (ftruncate(fileno(spool_), 0) != 0) ok = false;
-    std::rewind(spool_);
-  }
+  if (spool_ >= 0 && ftruncate(spool_, 0) != 0) ok = false;
   return ok && chunks_ok;
 }
 

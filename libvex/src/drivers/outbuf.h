@@ -7,7 +7,9 @@
 //     already written will never have to change;
 //   - spooled: a page that must be held until it ends (a header that
 //     counts or bounds what follows, an erase that withdraws it) keeps its
-//     first bytes in memory and the rest in an unlinked temporary file.
+//     first bytes in memory and the rest in an unlinked temporary file in
+//     TMPDIR. When there is no such file, or it cannot grow (TMPDIR is
+//     full), the rest of the page stays in memory.
 // Either way memory stays flat however long the page grows.
 #ifndef VEX_DRIVERS_OUTBUF_H
 #define VEX_DRIVERS_OUTBUF_H
@@ -91,7 +93,7 @@ class ByteChunks {
   void seal();               // records the current chunk's fill
   void release_held();       // drops the full chunks (after sending or spilling)
   void drain(std::FILE *to, bool *ok);  // the full chunks and the current one, in order
-  bool spill();              // moves the held chunks into the spool file
+  bool spill();              // moves the held chunks into the spool file, or keeps them
 
   std::vector<Chunk> chunks_;  // full chunks, then the current one (last)
   char *base_ = nullptr, *cur_ = nullptr, *lim_ = nullptr;  // the current chunk
@@ -99,7 +101,7 @@ class ByteChunks {
   std::size_t done_ = 0;       // bytes sent (streamed) or in the spool file
   std::FILE *out_ = nullptr;   // streamed to
   bool null_stream_ = false;   // streamed to nowhere: bytes are dropped
-  std::FILE *spool_ = nullptr;
+  int spool_ = -1;             // the temporary file's descriptor
   std::size_t spool_limit_ = 0;  // 0: everything stays in memory
   bool failed_ = false;
 };

@@ -15,9 +15,10 @@
 #include <unistd.h>
 
 #include "pdf_doc.h"
-#include "pdf_type1.h"
+#include "type1_font.h"
 #include "ps_common.h"
 #include "../text/charmaps.h"
+#include "../text/system_fonts.h"
 
 namespace vx {
 
@@ -95,15 +96,35 @@ void packer_loop(PdfDoc &d) {
 
 // Waits until the second thread has compressed everything handed to it.
 void drain(PdfDoc &d) {
-  if (!d.packer) return;
+  if (!d.packer || d.packer->orphaned) return;
   Packer &w = *d.packer;
   std::unique_lock<std::mutex> lock(w.m);
   w.cv.wait(lock, [&w] { return w.queue.empty() && !w.busy; });
 }
 
+// Before a fork the thread has compressed what it was given and the lock
+// is held, so that the child takes over a settled stream.
+void packer_rest(void *self) {
+  Packer &w = *static_cast<Packer *>(self);
+  std::unique_lock<std::mutex> lock(w.m);
+  w.cv.wait(lock, [&w] { return w.queue.empty() && !w.busy; });
+  lock.release();
+}
+
+void packer_resume(void *self) { static_cast<Packer *>(self)->m.unlock(); }
+
+void packer_orphan(void *self) {
+  Packer &w = *static_cast<Packer *>(self);
+  w.orphaned = true;
+  w.m.unlock();
+}
+
+constexpr ForkHooks packer_fork_hooks{packer_rest, packer_resume, packer_orphan, 1};
+
 void start_packer(PdfDoc &d) {
   try {
     d.packer = std::make_unique<Packer>();
+    d.packer->watch.start(&packer_fork_hooks, d.packer.get());
     d.packer->thread = std::thread(packer_loop, std::ref(d));
   } catch (...) {
     d.packer.reset();  // no thread to be had: the drawing thread compresses
@@ -117,7 +138,7 @@ void pack(PdfDoc &d, int flush) {
   d.o.clear();
   d.page_text += text.size();
   if (flush == Z_NO_FLUSH && !d.packer && d.page_text >= worker_after) start_packer(d);
-  if (flush == Z_NO_FLUSH && d.packer) {
+  if (flush == Z_NO_FLUSH && d.packer && !d.packer->orphaned) {
     Packer &w = *d.packer;
     {
       std::unique_lock<std::mutex> lock(w.m);
@@ -218,6 +239,7 @@ void pdf_begin_page(void *dev, const PageSetup &page) {
   d.content_object = new_object(d);
   d.length_object = new_object(d);
   d.page_faces.clear();
+  d.page_standins.clear();
   if (!d.z_ready) {
     // The fastest level, with a short window: the repeats in drawing
     // operators are near (the same x, the same operator), and near matches
@@ -317,9 +339,94 @@ void select_face(PdfDoc &d, std::size_t f, std::size_t k, const TextRun &run) {
   d.page_faces.emplace(f, k);
 }
 
+// The text matrix of a run, after its font and size.
+void put_text_matrix(OutBuf &o, const TextRun &run) {
+  if (run_is_affine(run)) {
+    // Stretched, sheared or mirrored: the text matrix carries the map.
+    for (double v : {run.along_em.x, run.along_em.y, run.across_em.x, run.across_em.y}) {
+      o.num(v * steps_per_point, 2);
+      o.ch(' ');
+    }
+  } else {
+    double a = run.angle * M_PI / 180.0;
+    double c = run.angle == 0 ? 1 : std::cos(a), s = run.angle == 0 ? 0 : std::sin(a);
+    for (double v : {c, s, -s, c}) {
+      o.num(v, 5);
+      o.ch(' ');
+    }
+  }
+  point(o, run.origin);
+  o.put(" Tm ");
+}
+
+// The device vectors of one em along and across a run's baseline.
+std::pair<Point, Point> em_vectors(const TextRun &run) {
+  if (run_is_affine(run)) return {run.along_em, run.across_em};
+  double a = run.angle * M_PI / 180.0;
+  double c = std::cos(a) * run.size, s = std::sin(a) * run.size;
+  return {{c, s}, {-s, c}};
+}
+
+// The characters of a stand-in font that cannot be embedded (outlines
+// other than TrueType's): their outlines, filled.
+void fill_outlines(PdfDoc &d, const TextRun &run, std::size_t from) {
+  auto [along, across] = em_vectors(run);
+  PaintStyle fill;
+  fill.stroke = false;
+  fill.fill = true;
+  fill.fill_color = run.color;
+  fill.fill_rule = fill_nonzero;
+  for (std::size_t i = from; i < run.chars.size(); i++) {
+    Path path = system_glyph_outline(run.fallback.font, run.chars[i]);
+    for (Point &p : path.pts)
+      p = {run.origin.x + along.x * p.x + across.x * p.y, run.origin.y + along.y * p.x + across.y * p.y};
+    if (!path.empty()) pdf_paint(&d, path, fill);
+  }
+}
+
+// A run of a stand-in font: its glyphs by number, in a font of its own.
+void standin_text(PdfDoc &d, const TextRun &run) {
+  SystemFontInfo info;
+  const int font = run.fallback.font;
+  unsigned glyph = run.chars.size() == 1 ? system_glyph_id(font, run.chars[0]) : 0;
+  if (glyph == 0 || !system_font_info(font, &info) || !info.truetype) {
+    fill_outlines(d, run, 0);
+    return;
+  }
+  std::size_t si = 0;
+  while (si < d.standins.size() && d.standins[si].system != font) si++;
+  if (si == d.standins.size()) {
+    d.standins.emplace_back();
+    d.standins.back().system = font;
+    d.standins.back().object = new_object(d);
+  }
+  auto [along, across] = em_vectors(run);
+  double em = std::hypot(along.x, along.y);
+  d.standins[si].glyphs[glyph] = {run.chars[0], em > 0 ? 1000 * run.width / em : 0};
+  d.page_standins.insert(si);
+  set_color(d, run.color, false);
+  OutBuf &o = d.o;
+  o.put("BT /S");
+  o.integer(static_cast<long>(si + 1));
+  o.ch(' ');
+  if (run_is_affine(run)) o.ch('1');
+  else o.num(run.size * steps_per_point, 2);
+  o.put(" Tf ");
+  put_text_matrix(o, run);
+  static const char hex[] = "0123456789ABCDEF";
+  o.ch('<');
+  for (int shift = 12; shift >= 0; shift -= 4) o.ch(hex[(glyph >> shift) & 15]);
+  o.put("> Tj ET\n");
+  maybe_pack(d);
+}
+
 void pdf_text(void *dev, const TextRun &run) {
   PdfDoc &d = doc(dev);
   if (!d.page_open || run.text.empty() || !(run.size >= 0.001)) return;
+  if (!run.fallback.generic.empty()) {
+    standin_text(d, run);
+    return;
+  }
   std::size_t fi = font_index(d, run.font);
   PdfFont &f = d.fonts[fi];
   bool dingbats = f.name == "ZapfDingbats", symbol = f.name == "Symbol";
@@ -344,22 +451,7 @@ void pdf_text(void *dev, const TextRun &run) {
   OutBuf &o = d.o;
   o.put("BT ");
   select_face(d, fi, static_cast<std::size_t>(glyphs[0].first), run);
-  if (run_is_affine(run)) {
-    // Stretched, sheared or mirrored: the text matrix carries the map.
-    for (double v : {run.along_em.x, run.along_em.y, run.across_em.x, run.across_em.y}) {
-      o.num(v * steps_per_point, 2);
-      o.ch(' ');
-    }
-  } else {
-    double a = run.angle * M_PI / 180.0;
-    double c = run.angle == 0 ? 1 : std::cos(a), s = run.angle == 0 ? 0 : std::sin(a);
-    for (double v : {c, s, -s, c}) {
-      o.num(v, 5);
-      o.ch(' ');
-    }
-  }
-  point(o, run.origin);
-  o.put(" Tm ");
+  put_text_matrix(o, run);
   // One string for each stretch of glyphs in the same face; each string
   // moves the text position on by its glyphs' widths.
   std::string bytes;
@@ -406,13 +498,19 @@ void pdf_end_page(void *dev) {
   o.put("] /Contents ");
   ref(o, d.content_object);
   o.put(" /Resources << /ProcSet [/PDF /Text]");
-  if (!d.page_faces.empty()) {
+  if (!d.page_faces.empty() || !d.page_standins.empty()) {
     o.put(" /Font <<");
     for (const auto &[f, k] : d.page_faces) {
       o.ch(' ');
       put_face_name(o, f, k);
       o.ch(' ');
       ref(o, d.fonts[f].faces[k].object);
+    }
+    for (std::size_t si : d.page_standins) {
+      o.put(" /S");
+      o.integer(static_cast<long>(si + 1));
+      o.ch(' ');
+      ref(o, d.standins[si].object);
     }
     o.put(" >>");
   }
@@ -461,6 +559,7 @@ int pdf_finish(void *dev) {
     pdf_end_page(dev);
   }
   for (PdfFont &f : d.fonts) write_font(d, f);
+  for (const PdfStandIn &s : d.standins) write_standin(d, s);
 
   begin_object(d, pages_object);
   OutBuf o;
@@ -526,7 +625,8 @@ int pdf_finish(void *dev) {
 extern constexpr DriverOps driver_pdf = {
     .features = feature_curves | feature_dashes | feature_fill_rules | feature_wide_lines |
                 feature_settable_bg | feature_ps_fonts | feature_hershey_fonts |
-                feature_unicode_text | feature_multiple_pages | feature_paper,
+                feature_unicode_text | feature_fallback_text | feature_multiple_pages |
+                feature_paper,
     .default_line_width = 0.6,  // points, as for "ps"
     .page_size = pdf_page_size,
     .create = pdf_create,

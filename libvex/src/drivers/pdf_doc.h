@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -19,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "fork_watch.h"
 #include "ps_out.h"
 
 namespace vx {
@@ -43,16 +45,29 @@ struct PdfFont {
   int next_code = 256;          // the next free code of the last face
 };
 
+// An installed font that stands in for characters the PostScript fonts
+// lack: a CID font whose two-byte codes are the font's glyph numbers,
+// embedded as a TrueType subset.
+struct PdfStandIn {
+  int system = -1;  // its number among the stand-ins (text/system_fonts.h)
+  int object = 0;   // the font dictionary
+  std::map<unsigned, std::pair<char32_t, double>> glyphs;  // number -> character, width
+};
+
 // A second thread that compresses a large page while it is drawn. While
 // it runs, only it touches the compressor and writes to the output; the
 // drawing thread hands it chunks and waits for it to be idle before it
-// touches either itself.
+// touches either itself. In a child of fork the thread is gone
+// (`orphaned`): the drawing thread compresses, as when no thread could be
+// started, and the thread's state is kept, never ended or destroyed.
 struct Packer {
   std::thread thread;
   std::mutex m;
   std::condition_variable cv;
   std::deque<std::string> queue;
   bool busy = false, stop = false;
+  bool orphaned = false;
+  ForkWatch watch;  // last: it stops watching before the rest goes
 };
 
 struct PdfDoc {
@@ -67,6 +82,7 @@ struct PdfDoc {
   std::vector<std::uint64_t> xref{0, 0, 0};  // offset of each object; 0 is unused
   std::vector<int> pages;          // page objects, in order
   std::vector<PdfFont> fonts;
+  std::vector<PdfStandIn> standins;
   double width = 612, height = 792;
 
   // The page being drawn.
@@ -83,6 +99,7 @@ struct PdfDoc {
   std::uint64_t content_at = 0;    // where its object begins
   std::uint64_t content_start = 0; // where its data begins
   std::set<std::pair<std::size_t, std::size_t>> page_faces;  // font, face
+  std::set<std::size_t> page_standins;
 
   // Graphics state in effect on the page.
   bool have_style = false;
@@ -91,13 +108,17 @@ struct PdfDoc {
   Color16 stroke, fill;
 
   ~PdfDoc() {
-    if (packer) {
+    if (packer && packer->orphaned) {
+      packer->watch.end();
+      keep_for_good(packer.release());
+    } else if (packer) {
       {
         std::lock_guard<std::mutex> lock(packer->m);
         packer->stop = true;
       }
       packer->cv.notify_all();
       packer->thread.join();
+      packer->watch.end();
     }
     if (z_ready) deflateEnd(&z);
   }
@@ -125,6 +146,8 @@ PdfFace &face(PdfDoc &d, PdfFont &f, std::size_t k);
 std::pair<int, int> beyond_code(PdfDoc &d, PdfFont &f, char32_t u);
 // The font's dictionaries, descriptor, Unicode maps and embedded subset.
 void write_font(PdfDoc &d, PdfFont &f);
+// The same for a stand-in font.
+void write_standin(PdfDoc &d, const PdfStandIn &s);
 
 }  // namespace vx
 

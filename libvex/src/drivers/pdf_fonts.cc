@@ -7,10 +7,13 @@
 #include <cstdio>
 
 #include "pdf_doc.h"
-#include "pdf_type1.h"
+#include "truetype_subset.h"
+#include "type1_font.h"
 #include "../plotter.h"
+#include "../printable.h"
 #include "../text/metrics.h"
 #include "../text/ps_font_files.h"
+#include "../text/system_fonts.h"
 
 namespace vx {
 
@@ -44,36 +47,20 @@ std::pair<int, int> beyond_code(PdfDoc &d, PdfFont &f, char32_t u) {
 
 namespace {
 
-// Six capital letters that name a subset: the same glyphs of the same
-// font give the same tag, so that the output is the same every time.
-std::string subset_tag(const std::string &font, const std::vector<std::string> &glyphs) {
-  std::uint64_t h = 14695981039346656037ull;
-  auto mix = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
-  for (char c : font) mix(static_cast<unsigned char>(c));
-  for (const std::string &g : glyphs) {
-    for (char c : g) mix(static_cast<unsigned char>(c));
-    mix(0);
-  }
-  std::string tag;
-  for (int i = 0; i < 6; i++) {
-    tag.push_back(static_cast<char>('A' + h % 26));
-    h /= 26;
-  }
-  return tag;
-}
-
 void put_hex4(OutBuf &o, unsigned v) {
   static const char hex[] = "0123456789ABCDEF";
   for (int shift = 12; shift >= 0; shift -= 4) o.ch(hex[(v >> shift) & 15]);
 }
 
-// A CMap from the font's one-byte codes to UTF-16.
-std::string to_unicode_cmap(const std::vector<std::pair<int, std::uint32_t>> &codes) {
+// A CMap from the font's codes (of one byte, or of two) to UTF-16.
+std::string to_unicode_cmap(const std::vector<std::pair<int, std::uint32_t>> &codes,
+                            bool two_bytes = false) {
   OutBuf o;
   o.put("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
         "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n");
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n");
+  o.put(two_bytes ? "<0000> <FFFF>" : "<00> <FF>");
+  o.put("\nendcodespacerange\n");
   for (std::size_t i = 0; i < codes.size(); i += 100) {
     std::size_t n = std::min<std::size_t>(100, codes.size() - i);
     o.integer(static_cast<long>(n));
@@ -81,8 +68,12 @@ std::string to_unicode_cmap(const std::vector<std::pair<int, std::uint32_t>> &co
     for (std::size_t k = i; k < i + n; k++) {
       static const char hex[] = "0123456789ABCDEF";
       o.ch('<');
-      o.ch(hex[codes[k].first >> 4]);
-      o.ch(hex[codes[k].first & 15]);
+      if (two_bytes) {
+        put_hex4(o, static_cast<unsigned>(codes[k].first));
+      } else {
+        o.ch(hex[codes[k].first >> 4]);
+        o.ch(hex[codes[k].first & 15]);
+      }
       o.put("> <");
       std::uint32_t u = codes[k].second;
       if (u > 0xFFFF) {
@@ -147,6 +138,49 @@ void write_face(PdfDoc &d, const std::string &base, const PdfFace &fc, int descr
   stream_object(d, to_unicode, "", to_unicode_cmap(unicode), Z_DEFAULT_COMPRESSION);
 }
 
+// What a font descriptor says of a font, in thousandths of the em.
+struct Descriptor {
+  int flags;
+  double bbox[4];
+  double italic_angle, ascent, descent, cap_height, stem_v;
+};
+
+// The descriptor object, naming the embedded program (`file_key` is the
+// kind of program: /FontFile for Type 1, /FontFile2 for TrueType) when
+// there is one.
+void write_descriptor(PdfDoc &d, int object, const std::string &base, const Descriptor &f,
+                      const char *file_key, int file) {
+  begin_object(d, object);
+  OutBuf o;
+  o.put("<< /Type /FontDescriptor /FontName /");
+  o.put(base);
+  o.put(" /Flags ");
+  o.integer(f.flags);
+  o.put(" /FontBBox [");
+  for (int i = 0; i < 4; i++) {
+    if (i) o.ch(' ');
+    o.num(f.bbox[i], 3);
+  }
+  o.put("] /ItalicAngle ");
+  o.num(f.italic_angle, 3);
+  o.put(" /Ascent ");
+  o.num(f.ascent, 3);
+  o.put(" /Descent ");
+  o.num(f.descent, 3);
+  o.put(" /CapHeight ");
+  o.num(f.cap_height, 3);
+  o.put(" /StemV ");
+  o.num(f.stem_v, 3);
+  if (file) {
+    o.ch(' ');
+    o.put(file_key);
+    o.ch(' ');
+    ref(o, file);
+  }
+  o.put(" >>\nendobj\n");
+  emit(d, o.str());
+}
+
 }  // namespace
 
 void write_font(PdfDoc &d, PdfFont &f) {
@@ -158,7 +192,7 @@ void write_font(PdfDoc &d, PdfFont &f) {
   bool have_program = !path.empty() && type1_read(path, &program);
   if (!have_program && d.err != nullptr)
     std::fprintf(d.err, "%s: the outlines of the font `%s' cannot be read, so it is not embedded\n",
-                 report_name(), f.name.c_str());
+                 report_name(), printable(f.name.c_str()).c_str());
 
   // The first face's glyphs are those of the 8-bit encoding: ISO Latin-1,
   // or the font's own.
@@ -188,35 +222,16 @@ void write_font(PdfDoc &d, PdfFont &f) {
   int file = have_program ? new_object(d) : 0;
   for (const PdfFace &fc : f.faces) write_face(d, base, fc, descriptor);
 
-  begin_object(d, descriptor);
-  OutBuf o;
   // Flags: fixed pitch 1, symbolic 4, non-symbolic 32, italic 64.
-  int flags = (program.fixed_pitch ? 1 : 0) | (latin1 ? 32 : 4) | (program.italic_angle != 0 ? 64 : 0);
-  o.put("<< /Type /FontDescriptor /FontName /");
-  o.put(base);
-  o.put(" /Flags ");
-  o.integer(flags);
-  o.put(" /FontBBox [");
-  for (int i = 0; i < 4; i++) {
-    if (i) o.ch(' ');
-    o.num(program.bbox[i], 3);
-  }
-  o.put("] /ItalicAngle ");
-  o.num(program.italic_angle, 3);
-  o.put(" /Ascent ");
-  o.num(program.bbox[3], 3);
-  o.put(" /Descent ");
-  o.num(program.bbox[1], 3);
-  o.put(" /CapHeight ");
-  o.integer(known ? nf.metrics->cap_height : 700);
-  o.put(" /StemV ");
-  o.num(program.stem_v, 3);
-  if (file) {
-    o.put(" /FontFile ");
-    ref(o, file);
-  }
-  o.put(" >>\nendobj\n");
-  emit(d, o.str());
+  Descriptor figures{
+      (program.fixed_pitch ? 1 : 0) | (latin1 ? 32 : 4) | (program.italic_angle != 0 ? 64 : 0),
+      {program.bbox[0], program.bbox[1], program.bbox[2], program.bbox[3]},
+      program.italic_angle,
+      program.bbox[3],
+      program.bbox[1],
+      known ? static_cast<double>(nf.metrics->cap_height) : 700,
+      program.stem_v};
+  write_descriptor(d, descriptor, base, figures, "/FontFile", file);
 
   if (file) {
     OutBuf extra;
@@ -228,6 +243,74 @@ void write_font(PdfDoc &d, PdfFont &f) {
     extra.integer(static_cast<long>(sub.length3));
     stream_object(d, file, extra.str(), sub.data, Z_DEFAULT_COMPRESSION);
   }
+}
+
+void write_standin(PdfDoc &d, const PdfStandIn &s) {
+  SystemFontInfo info;
+  std::set<unsigned> glyphs;
+  std::vector<std::string> numbers;
+  for (const auto &[g, shown] : s.glyphs) {
+    glyphs.insert(g);
+    numbers.push_back(std::to_string(g));
+  }
+  std::string program;
+  const int font = s.system;
+  bool ok = system_font_info(font, &info) &&
+            truetype_subset([font](const char tag[4], std::string *out) {
+              return system_font_table(font, tag, out);
+            }, glyphs, &program);
+  std::string base = subset_tag(info.postscript_name, numbers) + "+" + info.postscript_name;
+  int cid_font = new_object(d), descriptor = new_object(d), file = ok ? new_object(d) : 0;
+  int to_unicode = new_object(d);
+
+  begin_object(d, s.object);
+  OutBuf o;
+  o.put("<< /Type /Font /Subtype /Type0 /BaseFont /");
+  o.put(base);
+  o.put(" /Encoding /Identity-H /DescendantFonts [");
+  ref(o, cid_font);
+  o.put("] /ToUnicode ");
+  ref(o, to_unicode);
+  o.put(" >>\nendobj\n");
+  emit(d, o.str());
+
+  begin_object(d, cid_font);
+  o.clear();
+  o.put("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /");
+  o.put(base);
+  o.put(" /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+        " /FontDescriptor ");
+  ref(o, descriptor);
+  o.put(" /CIDToGIDMap /Identity /W [");
+  for (const auto &[g, shown] : s.glyphs) {
+    o.ch(' ');
+    o.integer(static_cast<long>(g));
+    o.put(" [");
+    o.num(shown.second, 1);
+    o.ch(']');
+  }
+  o.put(" ] >>\nendobj\n");
+  emit(d, o.str());
+
+  // Flags: symbolic 4 (the glyphs are named by number), italic 64.
+  Descriptor figures{4 | (info.italic ? 64 : 0),
+                     {info.bbox[0] * 1000, info.bbox[1] * 1000, info.bbox[2] * 1000,
+                      info.bbox[3] * 1000},
+                     info.italic ? -12.0 : 0.0,
+                     info.ascent * 1000,
+                     info.descent * 1000,
+                     info.cap_height * 1000,
+                     80};
+  write_descriptor(d, descriptor, base, figures, "/FontFile2", file);
+  if (file) {
+    OutBuf extra;
+    extra.put(" /Length1 ");
+    extra.integer(static_cast<long>(program.size()));
+    stream_object(d, file, extra.str(), program, Z_DEFAULT_COMPRESSION);
+  }
+  std::vector<std::pair<int, std::uint32_t>> unicode;
+  for (const auto &[g, shown] : s.glyphs) unicode.emplace_back(static_cast<int>(g), shown.first);
+  stream_object(d, to_unicode, "", to_unicode_cmap(unicode, true), Z_DEFAULT_COMPRESSION);
 }
 
 }  // namespace vx

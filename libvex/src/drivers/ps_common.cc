@@ -6,7 +6,10 @@
 #include <cstring>
 
 #include "../params.h"
+#include "../plotter.h"
 #include "../text/metrics.h"
+#include "../text/ps_font_files.h"
+#include "type1_font.h"
 
 namespace vx {
 
@@ -79,6 +82,71 @@ bool latin1_font(const std::string &name) {
   return !find_native_font(name.c_str(), &nf) || nf.metrics == nullptr || nf.metrics->latin1;
 }
 
+// The name the pages select a font by: the Latin-1 re-encoding of a Latin
+// font; when fonts are embedded, a font in its own encoding is selected
+// through an alias too, since the embedded subset has a name of its own.
+std::string page_font_name(const PsDoc &d, const std::string &font) {
+  if (latin1_font(font)) return font + "-Latin1";
+  return d.embed ? font + "-Embedded" : font;
+}
+
+// The glyphs the document shows of each font that it embeds.
+void note_glyphs(PsDoc &d, const TextRun &run) {
+  PsGlyphsUsed &u = d.used[run.font];
+  for (std::size_t i = 0; i < run.text.size(); i++) {
+    unsigned char c = static_cast<unsigned char>(run.text[i]);
+    if (c != 0) {
+      u.codes[c] = true;
+      continue;
+    }
+    const char *name = i < run.chars.size() ? ps_glyph_name(run.font.c_str(), run.chars[i]) : nullptr;
+    u.names.insert(name ? name : ".notdef");
+  }
+}
+
+// The glyph names of the Latin-1 re-encoding (the L1 vector of the prolog).
+const char *l1_glyph(unsigned c) {
+  // ISOLatin1Encoding puts accents at 144..159, where Latin-1 has controls.
+  static const char *const accents[16] = {
+      "dotlessi", "grave", "acute", "circumflex", "tilde", "macron", "breve", "dotaccent",
+      "dieresis", ".notdef", "ring", "cedilla", ".notdef", "hungarumlaut", "ogonek", "caron"};
+  if (const char *n = latin1_glyph(c)) return n;
+  return c >= 144 && c < 160 ? accents[c - 144] : nullptr;
+}
+
+// One embedded font: its program as a resource of the prolog, and the
+// subset's name. Empty when the outlines cannot be read.
+struct PsEmbedded {
+  std::string name;
+  std::string resource;
+};
+
+PsEmbedded embed_font(const PsDoc &d, const std::string &font, const PsGlyphsUsed &u) {
+  PsEmbedded e;
+  std::string path = ps_outline_path(font.c_str());
+  Type1Program program;
+  if (path.empty() || !type1_read(path, &program)) {
+    if (d.err != nullptr)
+      std::fprintf(d.err, "%s: the outlines of the font `%s' cannot be read, so it is not embedded\n",
+                   report_name(), font.c_str());
+    return e;
+  }
+  const bool latin1 = latin1_font(font);
+  std::set<std::string> names = u.names;
+  for (unsigned c = 0; c < 256; c++) {
+    if (!u.codes[c]) continue;
+    const char *n = latin1 ? l1_glyph(c) : program.encoding[c].c_str();
+    if (n != nullptr && *n != '\0') names.insert(n);
+  }
+  std::vector<std::string> glyphs(names.begin(), names.end());
+  Type1Stream stream;
+  bool subset = type1_subset(program, glyphs, &stream);
+  if (!subset) type1_whole(program, &stream);
+  e.name = (subset ? subset_tag(font, glyphs) + "+" : "") + font;
+  e.resource = type1_printable(stream, e.name);
+  return e;
+}
+
 void set_pen(PsDoc &d, OutBuf &o, Color16 c) {
   if (d.have_pen && same_color(d.pen, c)) return;
   put_rgb(o, c);
@@ -136,10 +204,12 @@ void ps_page_size(const vx_plotter_params *params, double *w, double *h) {
   *h = paper.height * 72.0;
 }
 
-PsDoc *ps_create(std::FILE *out, bool ai) {
+PsDoc *ps_create(std::FILE *out, std::FILE *err, bool ai, const vx_plotter_params *params) {
   PsDoc *d = new PsDoc;
   d->out = out;
+  d->err = err;
   d->ai = ai;
+  d->embed = !ai && param_yes(params, "EMBED_FONTS");
   d->body.spool_after(page_memory);
   return d;
 }
@@ -254,11 +324,11 @@ void ps_text(PsDoc &d, const TextRun &run) {
   OutBuf &o = d.body;
   set_pen(d, o, run.color);
   d.fonts.insert(run.font);
+  if (d.embed) note_glyphs(d, run);
   bool named = put_run_text(o, run);
   d.glyph_names = d.glyph_names || named;
   o.put(" /");
-  o.put(run.font);
-  if (latin1_font(run.font)) o.put("-Latin1");
+  o.put(page_font_name(d, run.font));
   o.ch(' ');
   if (run_is_affine(run)) {
     // Stretched, sheared or mirrored: the font matrix carries the map.
@@ -308,29 +378,54 @@ int ps_finish(PsDoc &d) {
   h.num(all.x0, 3); h.ch(' '); h.num(all.y0, 3); h.ch(' ');
   h.num(all.x1, 3); h.ch(' '); h.num(all.y1, 3); h.ch('\n');
   if (d.ai) h.put("%AI5_FileFormat 3.0\n%AI3_ColorUsage: Color\n");
-  if (!d.fonts.empty()) {
-    h.put("%%DocumentNeededResources:");
+  // Each font is embedded or needed; the name of an embedded one is its
+  // subset's.
+  std::map<std::string, PsEmbedded> embedded;
+  if (d.embed)
+    for (const std::string &f : d.fonts) embedded[f] = embed_font(d, f, d.used[f]);
+  auto list_fonts = [&](const char *comment, bool supplied) {
     bool first = true;
     for (const std::string &f : d.fonts) {
-      h.put(first ? " font " : "\n%%+ font ");
-      h.put(f);
+      auto it = embedded.find(f);
+      bool has = it != embedded.end() && !it->second.name.empty();
+      if (has != supplied) continue;
+      h.put(first ? comment : "%%+");
+      h.put(" font ");
+      h.put(has ? it->second.name : f);
+      h.ch('\n');
       first = false;
     }
-    h.ch('\n');
-  }
+  };
+  list_fonts("%%DocumentNeededResources:", false);
+  list_fonts("%%DocumentSuppliedResources:", true);
   h.put("%%Pages: ");
   h.integer(static_cast<long>(d.pages.size()));
   h.put("\n%%DocumentData: Clean7Bit\n%%LanguageLevel: 2\n%%EndComments\n");
   h.put("%%BeginProlog\n");
   h.put(prolog);
   if (d.glyph_names) h.put(glyph_name_prolog);
+  for (const auto &[f, e] : embedded) {
+    if (e.name.empty()) continue;
+    h.put("%%BeginResource: font ");
+    h.put(e.name);
+    h.ch('\n');
+    h.put(e.resource);
+    h.put("%%EndResource\n");
+  }
   h.put("%%EndProlog\n%%BeginSetup\nvexdict begin\n");
   for (const std::string &f : d.fonts) {
-    h.put("%%IncludeResource: font ");
-    h.put(f);
-    h.ch('\n');
+    auto it = embedded.find(f);
+    const bool has = it != embedded.end() && !it->second.name.empty();
+    const std::string &name = has ? it->second.name : f;
+    if (!has) {
+      h.put("%%IncludeResource: font ");
+      h.put(f);
+      h.ch('\n');
+    }
     if (latin1_font(f)) {
-      h.put("/"); h.put(f); h.put("-Latin1 /"); h.put(f); h.put(" RE\n");
+      h.put("/"); h.put(f); h.put("-Latin1 /"); h.put(name); h.put(" RE\n");
+    } else if (d.embed) {
+      h.put("/"); h.put(f); h.put("-Embedded /"); h.put(name); h.put(" findfont definefont pop\n");
     }
   }
   h.put("end\n%%EndSetup\n");

@@ -5,6 +5,7 @@
 #ifndef VEX_DRIVERS_PS_COMMON_H
 #define VEX_DRIVERS_PS_COMMON_H
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,9 +20,21 @@ struct PsPage {
   BBox box;
 };
 
+// The glyphs of one font that a document shows: by code in the font's
+// 8-bit encoding, and by name beyond it.
+struct PsGlyphsUsed {
+  bool codes[256] = {};
+  std::set<std::string> names;
+};
+
 struct PsDoc {
   std::FILE *out = nullptr;
+  std::FILE *err = nullptr;
   bool ai = false;                 // Illustrator operators and conventions
+  // The fonts' outlines are carried in the document ("EMBED_FONTS"), as
+  // subsets of the glyphs used.
+  bool embed = false;
+  std::map<std::string, PsGlyphsUsed> used;  // kept when embedding
   double width = 612, height = 792;
   OutBuf body;                     // the pages, each between its DSC comments
   std::vector<PsPage> pages;       // "ps": every page; "ai": the last one
@@ -36,7 +49,7 @@ struct PsDoc {
 };
 
 void ps_page_size(const vx_plotter_params *params, double *w, double *h);
-PsDoc *ps_create(std::FILE *out, bool ai);
+PsDoc *ps_create(std::FILE *out, std::FILE *err, bool ai, const vx_plotter_params *params);
 void ps_begin_page(PsDoc &d, const PageSetup &page);
 void ps_erase(PsDoc &d, Color16 bg);
 void ps_paint(PsDoc &d, const Path &path, const PaintStyle &style);
@@ -51,8 +64,8 @@ constexpr DriverOps ps_family_driver(unsigned features) {
       .features = features,
       .default_line_width = 0.6,  // points
       .page_size = ps_page_size,
-      .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
-        return ps_create(out, ai);
+      .create = [](std::FILE *out, std::FILE *err, const vx_plotter_params *params) -> void * {
+        return ps_create(out, err, ai, params);
       },
       .begin_page = [](void *dev, const PageSetup &page) {
         ps_begin_page(*static_cast<PsDoc *>(dev), page);

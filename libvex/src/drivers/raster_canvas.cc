@@ -372,9 +372,25 @@ void canvas_text(Canvas &c, const TextRun &run) {
   cairo_t *cr = c.cr;
   cairo_save(cr);
   cairo_translate(cr, run.origin.x, c.height - run.origin.y);
-  cairo_rotate(cr, -run.angle * M_PI / 180.0);
+  // The glyphs' own space: x along the baseline, y down across it, in
+  // units of the font size.
+  const bool affine = run.along_em.x != 0 || run.along_em.y != 0;
+  double pixels = run.size;  // the largest extent of an em on the canvas
+  if (affine) {
+    // Stretched, sheared or mirrored text: the whole map of one font-size
+    // unit, with y turned downwards as the canvas has it.
+    const double k = 1 / run.size;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, run.along_em.x * k, -run.along_em.y * k, -run.across_em.x * k,
+                      run.across_em.y * k, 0, 0);
+    cairo_transform(cr, &m);
+    pixels = std::max({pixels, std::hypot(run.along_em.x, run.along_em.y),
+                       std::hypot(run.across_em.x, run.across_em.y)});
+  } else {
+    cairo_rotate(cr, -run.angle * M_PI / 180.0);
+  }
   cairo_set_font_face(cr, face);
-  const double enlarged = run.size > largest_glyph_size ? run.size / largest_glyph_size : 1.0;
+  const double enlarged = pixels > largest_glyph_size ? pixels / largest_glyph_size : 1.0;
   cairo_set_font_size(cr, run.size / enlarged);
   cairo_font_options_t *options = cairo_font_options_create();
   cairo_font_options_set_antialias(options,
@@ -391,7 +407,9 @@ void canvas_text(Canvas &c, const TextRun &run) {
     cairo_glyph_extents(cr, &glyphs.back(), 1, &ext);
     const double natural = glyphs.back().x + ext.x_advance;
     if (natural > 0) {
-      const double scale = run.width / enlarged / natural;
+      // The measured width along the baseline, in the glyphs' own units.
+      const double along = affine ? std::hypot(run.along_em.x, run.along_em.y) / run.size : 1.0;
+      const double scale = run.width / along / enlarged / natural;
       for (cairo_glyph_t &g : glyphs) g.x *= scale;
     }
   }

@@ -79,7 +79,9 @@ bool kitty_picture(TerminalDev *d, std::string &out, bool live, bool final) {
 }
 
 void *kitty_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params) {
-  return terminal_create(out, err, params, kitty_picture);
+  // Ends the command a signal cut, then the transfer it belonged to (a last
+  // chunk, which the terminal is asked not to answer).
+  return terminal_create(out, err, params, kitty_picture, "\033\\\033_Gm=0,q=2;\033\\");
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ bool sixel_picture(TerminalDev *d, std::string &out, bool, bool) {
 }
 
 void *sixel_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params) {
-  return terminal_create(out, err, params, sixel_picture);
+  return terminal_create(out, err, params, sixel_picture, "\033\\");  // the string terminator
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "../params.h"
+#include "terminal_signals.h"
 
 namespace vx {
 
@@ -64,28 +65,81 @@ unsigned first_image_id() {
   return (mix & 0x3fffffffu) | 1u;
 }
 
+// A hash of the picture's pixels, to tell whether it is the one shown.
+std::uint64_t look_of(Canvas &c) {
+  cairo_surface_flush(c.surface);
+  const unsigned char *data = cairo_image_surface_get_data(c.surface);
+  const int stride = cairo_image_surface_get_stride(c.surface);
+  std::uint64_t h = 14695981039346656037ull;
+  for (int y = 0; y < c.height; ++y) {
+    const auto *row =
+        reinterpret_cast<const std::uint32_t *>(data + static_cast<std::size_t>(y) * stride);
+    for (int x = 0; x < c.width; ++x) h = (h ^ (row[x] & 0xffffffu)) * 1099511628211ull;
+  }
+  return h;
+}
+
+// Text rows the picture covers, by the cell height.
+int picture_rows(const TerminalDev *d) {
+  const int cell = d->cell_height > 0 ? d->cell_height : assumed_cell_height;
+  return (d->bitmap.height + cell - 1) / cell;
+}
+
 void send(TerminalDev *d, bool live, bool final) {
+  Canvas &canvas = d->bitmap.canvas;
+  canvas_settle(canvas);
+  Canvas &shown = open_path_over(d->open, canvas);
+  const std::uint64_t look = look_of(shown);
+  const bool same = d->live && d->have_shown && look == d->shown_look;
+  d->dirty = false;
+  if (same && !final) return;  // on the screen already
   std::string &out = d->buffer;
   out.clear();
-  if (live && !d->live) {
-    // Room below the cursor, so that the picture does not scroll the screen
-    // and the saved position stays where the picture begins.
-    const int cell = d->cell_height > 0 ? d->cell_height : assumed_cell_height;
-    const int rows = (d->bitmap.height + cell - 1) / cell + 1;
-    out.append(static_cast<std::size_t>(rows), '\n');
-    out += "\033[" + std::to_string(rows) + "A\0337";
-    d->live = true;
-  } else if (d->live) {
+  if (same) {
+    // The last picture is the one shown: the cursor goes below it, where
+    // sending it again would leave it.
     out += "\0338";
+    if (picture_rows(d) > 1) out += "\033[" + std::to_string(picture_rows(d) - 1) + "B";
+  } else {
+    if (live && !d->live) {
+      // Room below the cursor, so that the picture does not scroll the
+      // screen and the saved position stays where the picture begins.
+      const int rows = picture_rows(d) + 1;
+      out.append(static_cast<std::size_t>(rows), '\n');
+      out += "\033[" + std::to_string(rows) + "A\0337";
+      d->live = true;
+    } else if (d->live) {
+      out += "\0338";
+    }
+    // The writers read the device's canvas: the copy with the open path
+    // stands in for it meanwhile.
+    if (&shown != &canvas) std::swap(canvas, shown);
+    const bool encoded = d->write_picture(d, out, d->live, final);
+    if (&shown != &canvas) std::swap(canvas, shown);
+    if (!encoded) d->bitmap.failed = true;
   }
-  if (!d->write_picture(d, out, d->live, final)) d->bitmap.failed = true;
   // Below the last picture of the page, at the start of a line.
   if (final) out += "\r\n";
-  std::FILE *f = d->bitmap.out;
-  if (std::fwrite(out.data(), 1, out.size(), f) != out.size() || std::fflush(f) != 0)
-    d->bitmap.failed = true;
+  PictureWrite wrote = write_guarded(d->bitmap.out, out, d->terminator);
+  // A signal cut the picture and the program went on: a live page sends
+  // it whole in its place, the last one at once, others with the next
+  // update.
+  if (wrote == PictureWrite::cut && final && d->live)
+    wrote = write_guarded(d->bitmap.out, out, d->terminator);
+  switch (wrote) {
+    case PictureWrite::written:
+      d->shown_look = look;
+      d->have_shown = true;
+      break;
+    case PictureWrite::cut:
+      d->have_shown = false;
+      d->dirty = true;
+      break;
+    case PictureWrite::failed:
+      d->bitmap.failed = true;
+      break;
+  }
   d->last_sent = now();
-  d->dirty = false;
 }
 
 }  // namespace
@@ -109,33 +163,57 @@ namespace {
 // drawing for a whole interval (it waits for its input, or computes) and
 // the picture has changed since it was last sent. While the program keeps
 // drawing it sends nothing: its next flush or the end of the page will.
-void sender_loop(TerminalDev *d) {
+void sender_loop(TerminalDev *d, TerminalSender *s) {
   std::unique_lock<std::mutex> hold(d->lock);
   while (!d->stopping) {
     if (!d->watching) {
-      d->wake.wait(hold);
+      s->wake.wait(hold);
       continue;
     }
     const double wait = d->last_sent + live_interval - now();
     if (wait > 0) {
-      d->wake.wait_for(hold, std::chrono::duration<double>(wait));
+      s->wake.wait_for(hold, std::chrono::duration<double>(wait));
       continue;
     }
-    if (d->drawings == d->drawings_seen && d->dirty && d->bitmap.canvas.cr != nullptr)
+    if (d->drawings == d->drawings_seen && d->dirty && d->bitmap.canvas.cr != nullptr) {
       send(d, true, false);
+      continue;
+    }
     d->drawings_seen = d->drawings;
-    d->wake.wait_for(hold, std::chrono::duration<double>(live_interval));
+    s->wake.wait_for(hold, std::chrono::duration<double>(rest_seconds));
   }
 }
+
+// In a child of fork the sender's thread is gone: what is left of it is
+// kept, and a new sender may start.
+void retire_gone_sender(TerminalDev *d) {
+  if (!d->sender_gone) return;
+  keep_for_good(d->sender.release());
+  d->sender_gone = false;
+}
+
+// Before a fork the sender is between pictures (it holds the lock while it
+// sends) and the lock is held, so that the child finds the output whole.
+void terminal_rest(void *self) { static_cast<TerminalDev *>(self)->lock.lock(); }
+void terminal_resume(void *self) { static_cast<TerminalDev *>(self)->lock.unlock(); }
+void terminal_orphan(void *self) {
+  auto *d = static_cast<TerminalDev *>(self);
+  if (d->sender) d->sender_gone = true;
+  d->lock.unlock();
+}
+
+constexpr ForkHooks terminal_fork_hooks{terminal_rest, terminal_resume, terminal_orphan, 0};
 
 }  // namespace
 
 TerminalDev *terminal_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params,
-                             PictureWriter writer) {
+                             PictureWriter writer, const char *terminator) {
   auto *d = new (std::nothrow) TerminalDev;
   if (d == nullptr) return nullptr;
   bitmap_init(d->bitmap, out, err, params, true);
   d->write_picture = writer;
+  d->terminator = terminator;
+  d->fork_watch.start(&terminal_fork_hooks, d);
   terminal_picture_size(params, out, &d->bitmap.width, &d->bitmap.height, &d->cell_height);
   d->image_id = first_image_id();
   return d;
@@ -160,7 +238,9 @@ void terminal_begin_page(void *dev, const PageSetup &page) {
   d->line_colors.clear();
   d->area_colors.clear();
   note_color(d, page.background, false);
-  d->dirty = d->live = d->watching = false;
+  d->dirty = d->live = d->watching = d->have_shown = false;
+  d->shows_open = false;
+  open_path_end(d->open);
   d->last_sent = now();
   if (page.number > 1) d->image_id = ((d->image_id + 1) & 0x3fffffffu) | 1u;
 }
@@ -169,6 +249,9 @@ void terminal_end_page(void *dev) {
   auto *d = static_cast<TerminalDev *>(dev);
   std::unique_lock<std::mutex> hold(d->lock);
   d->watching = false;
+  d->shows_open = false;
+  open_path_end(d->open);
+  open_path_close(d->open);
   if (d->bitmap.canvas.cr == nullptr) return;
   // The last picture, no sooner than the rate allows after the one before.
   if (d->live) {
@@ -186,6 +269,7 @@ void terminal_erase(void *dev, Color16 background) {
   auto *d = static_cast<TerminalDev *>(dev);
   std::lock_guard<std::mutex> hold(d->lock);
   if (d->bitmap.canvas.cr == nullptr) return;
+  open_path_end(d->open);
   canvas_clear(d->bitmap.canvas, background);
   note_color(d, background, false);
   d->dirty = true;
@@ -196,6 +280,7 @@ void terminal_paint_path(void *dev, const Path &path, const PaintStyle &style) {
   auto *d = static_cast<TerminalDev *>(dev);
   std::lock_guard<std::mutex> hold(d->lock);
   if (d->bitmap.canvas.cr == nullptr) return;
+  open_path_end(d->open);  // it has ended: painting comes after it
   canvas_paint(d->bitmap.canvas, path, style);
   if (style.fill) note_color(d, style.fill_color, false);
   if (style.stroke) note_color(d, style.pen, true);
@@ -207,6 +292,7 @@ void terminal_draw_text(void *dev, const TextRun &run) {
   auto *d = static_cast<TerminalDev *>(dev);
   std::lock_guard<std::mutex> hold(d->lock);
   if (d->bitmap.canvas.cr == nullptr) return;
+  open_path_end(d->open);
   canvas_text(d->bitmap.canvas, run);
   note_color(d, run.color, true);
   d->dirty = true;
@@ -218,16 +304,20 @@ void terminal_flush(void *dev) {
   std::lock_guard<std::mutex> hold(d->lock);
   if (d->bitmap.canvas.cr == nullptr || !d->dirty) return;
   d->watching = true;
+  d->shows_open = true;
   d->drawings_seen = d->drawings;
   if (now() - d->last_sent >= live_interval) send(d, true, false);
-  if (!d->sender.joinable()) {
+  retire_gone_sender(d);
+  if (!d->sender) {
     try {
-      d->sender = std::thread(sender_loop, d);
-    } catch (const std::system_error &) {
+      auto s = std::make_unique<TerminalSender>();
+      s->thread = std::thread(sender_loop, d, s.get());
+      d->sender = std::move(s);
+    } catch (const std::exception &) {
       return;  // no thread: updates wait for the next flush
     }
   }
-  d->wake.notify_one();
+  d->sender->wake.notify_one();
 }
 
 int terminal_finish(void *dev) {
@@ -237,16 +327,38 @@ int terminal_finish(void *dev) {
 
 void terminal_destroy(void *dev) {
   auto *d = static_cast<TerminalDev *>(dev);
-  if (d->sender.joinable()) {
+  d->fork_watch.end();
+  retire_gone_sender(d);
+  if (d->sender) {
     {
       std::lock_guard<std::mutex> hold(d->lock);
       d->stopping = true;
     }
-    d->wake.notify_one();
-    d->sender.join();
+    d->sender->wake.notify_one();
+    d->sender->thread.join();
   }
+  open_path_close(d->open);
   canvas_close(d->bitmap.canvas);
   delete d;
+}
+
+bool terminal_wants_open_path(const void *dev) {
+  return static_cast<const TerminalDev *>(dev)->shows_open.load(std::memory_order_relaxed);
+}
+
+// The open path grew: it is shown as the drawing so far, and counts as
+// drawing, so that the sender waits for it to rest.
+void terminal_open_path(void *dev, const Path &path, const PaintStyle &style) {
+  auto *d = static_cast<TerminalDev *>(dev);
+  std::lock_guard<std::mutex> hold(d->lock);
+  if (d->bitmap.canvas.cr == nullptr || !d->watching) return;
+  open_path_take(d->open, path, style);
+  if (!path.empty()) {
+    if (style.fill) note_color(d, style.fill_color, false);
+    if (style.stroke) note_color(d, style.pen, true);
+    d->dirty = true;
+    ++d->drawings;
+  }
 }
 
 // The sender thread records a lost write under the lock.

@@ -14,12 +14,17 @@
 // (the program is waiting for its input); if drawing went on, the next
 // flush or the end of the page sends it. Once a page has been flushed, the
 // sender also shows it whenever the drawing has changed and then rested
-// for a whole interval, so that a long dataset arriving slowly is seen as
-// it grows. The end of the page always sends the last picture (waiting out
-// the interval if an update was just sent), then moves the cursor below
-// it, so that each page is a new picture below the last. A drawing that
-// goes on without a pause from the opening of its page to its end is
-// therefore sent once, at the end of its page.
+// for `rest_seconds` (so that a drawing that grows slowly, a point at a
+// time, is seen as it grows), at the same rate at most. What is shown then
+// includes the path still being drawn (the core's open path, which the
+// device keeps a copy of), painted over a copy of the canvas. A picture
+// that is the one shown already is not sent again. The end of the page
+// always sends the last picture (waiting out the interval if an update was
+// just sent) and moves the cursor below it, so that each page is a new
+// picture below the last; when that picture is on the screen already only
+// the cursor moves. A drawing that goes on without a pause from the
+// opening of its page to its end is therefore sent once, at the end of its
+// page.
 //
 // In place means: before its first live picture a page makes room for the
 // picture below the cursor (so that the terminal does not scroll under it),
@@ -29,20 +34,25 @@
 #ifndef VEX_RASTER_TERMINAL_H
 #define VEX_RASTER_TERMINAL_H
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <cstdio>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "fork_watch.h"
 #include "raster_bitmap.h"
+#include "raster_open_path.h"
 #include "raster_palette.h"
 
 namespace vx {
 
 constexpr int live_updates_per_second = 5;
+constexpr double rest_seconds = 0.04;
 constexpr int assumed_cell_height = 12;
 
 struct TerminalDev;
@@ -52,28 +62,43 @@ struct TerminalDev;
 // pictures replace one another).
 using PictureWriter = bool (*)(TerminalDev *d, std::string &out, bool live, bool final);
 
+// The sender thread and the condition it waits on. In a child of fork the
+// thread is gone and the condition has a waiter that never leaves, so the
+// child keeps both for good (fork_watch.h) and starts a sender of its own.
+struct TerminalSender {
+  std::thread thread;
+  std::condition_variable wake;
+};
+
 struct TerminalDev {
   BitmapDev bitmap;
   PictureWriter write_picture = nullptr;
+  // Bytes that end a picture cut short by a signal (terminal_signals.h).
+  const char *terminator = "";
   int cell_height = 0;       // pixels of a text row; 0 when not reported
   // The colours the page was drawn with, kept exact by palette formats:
   // of lines and text, and of filled areas and the background.
   std::vector<Rgb8> line_colors, area_colors;
   // Live state of the open page.
-  bool dirty = false;        // drawn on since the last picture was sent
+  bool dirty = false;        // changed since the last picture was sent
   bool live = false;         // a picture was sent before the end of the page
   double last_sent = 0;      // seconds on the monotonic clock (or the page's opening)
+  std::uint64_t shown_look = 0;  // a hash of the pixels of the picture shown
+  bool have_shown = false;       // of the page, shown whole
   unsigned image_id = 0;     // the picture's number, for formats that name it
   std::string buffer;        // the escape sequences being written
+  OpenPath open;             // the path still being drawn, once the page is watched
   // The sender thread and what it shares with the drawing: the canvas,
   // the state above and the output are used under `lock`.
   std::mutex lock;
-  std::condition_variable wake;
-  std::thread sender;
+  std::unique_ptr<TerminalSender> sender;
+  bool sender_gone = false;  // in a child of fork: `sender` has no thread
   bool stopping = false;
   bool watching = false;            // the open page has been flushed
+  std::atomic<bool> shows_open{false};  // `watching`, read without the lock
   unsigned long drawings = 0;       // drawing operations so far
   unsigned long drawings_seen = 0;  // as many when the sender last looked
+  ForkWatch fork_watch;  // last: it stops watching before the rest goes
 };
 
 // The size rules above, for the terminal on `out`.
@@ -81,7 +106,7 @@ void terminal_picture_size(const vx_plotter_params *params, std::FILE *out, int 
                            int *height, int *cell_height);
 
 TerminalDev *terminal_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params,
-                             PictureWriter writer);
+                             PictureWriter writer, const char *terminator);
 // The drawn colours, those of lines and text first.
 std::vector<Rgb8> terminal_drawn_colors(const TerminalDev *d);
 
@@ -95,6 +120,8 @@ void terminal_flush(void *dev);
 int terminal_finish(void *dev);
 void terminal_destroy(void *dev);
 bool terminal_failed(const void *dev);
+bool terminal_wants_open_path(const void *dev);
+void terminal_open_path(void *dev, const Path &path, const PaintStyle &style);
 
 // The operations of a terminal picture format: the shared canvas and live
 // drawing, with the format's own device.
@@ -114,7 +141,9 @@ constexpr DriverOps terminal_driver(void *(*create)(std::FILE *, std::FILE *,
           .destroy = terminal_destroy,
           .device_page_size = terminal_page_size,
           .failed = terminal_failed,
-          .has_font = bitmap_has_font};
+          .has_font = bitmap_has_font,
+          .wants_open_path = terminal_wants_open_path,
+          .open_path = terminal_open_path};
 }
 
 // The picture encodings, for the formats' files and their tests.

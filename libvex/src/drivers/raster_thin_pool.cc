@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../geometry.h"
+#include "fork_watch.h"
 #include "raster_thin.h"
 
 namespace vx {
@@ -44,6 +45,13 @@ constexpr std::size_t shapes_per_job = 256;
 // that no thread waits for work, few enough that memory stays small.
 constexpr std::size_t jobs_per_worker = 2;
 
+// The scratch space of a thread painting jobs.
+struct Painter {
+  Path one;
+  std::vector<Stamp> stamps;
+  std::vector<std::size_t> stamp_ends;
+};
+
 }  // namespace
 
 struct ThinPool {
@@ -61,6 +69,11 @@ struct ThinPool {
   std::vector<CoverageMask> masks;  // one for each thread
   std::vector<std::thread> threads;
   ThinJob gathering;  // shapes not handed over yet (the drawing thread's)
+  // In a child of fork the threads are gone: jobs are painted as they are
+  // handed over, on the calling thread, with the first thread's mask.
+  bool orphaned = false;
+  Painter orphan_painter;
+  ForkWatch watch;  // last: it stops watching before the rest goes
 };
 
 namespace {
@@ -84,11 +97,42 @@ void paint_shapes(ThinPool &p, CoverageMask &mask, const ThinJob &job, Path &one
   }
 }
 
+// Works out a job's coverage in `mask`; false when it could not be (no
+// memory), which is kept for thin_pool_settle to rethrow.
+bool paint_job(ThinPool &p, CoverageMask &mask, const ThinJob &job, Painter &w) {
+  w.stamps.clear();
+  w.stamp_ends.clear();
+  try {
+    if (!job.shapes.empty()) paint_shapes(p, mask, job, w.one, w.stamps, w.stamp_ends);
+    else if (!mask_thin_dashed(p.target, mask, job.path, job.style, p.height))
+      mask_thin_path(p.target, mask, job.path, p.height);
+    return true;
+  } catch (...) {
+    std::lock_guard<std::mutex> lock(p.m);
+    if (!p.error) p.error = std::current_exception();
+    return false;
+  }
+}
+
+// Blends a painted job into the pixels, in its turn.
+void blend_job(ThinPool &p, CoverageMask &mask, const ThinJob &job, bool painted,
+               const Painter &w) {
+  if (!painted) {
+    clear_mask(mask);  // what was painted of it goes unseen
+  } else if (!job.shapes.empty()) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < job.shapes.size(); ++i) {
+      blend_stamps(p.target, w.stamps.data() + from, w.stamp_ends[i] - from, job.shapes[i].pen);
+      from = w.stamp_ends[i];
+    }
+  } else {
+    blend_mask(p.target, mask, job.style.pen);
+  }
+}
+
 void worker_loop(ThinPool &p, std::size_t index) {
   CoverageMask &mask = p.masks[index];
-  Path one;
-  std::vector<Stamp> stamps;
-  std::vector<std::size_t> stamp_ends;
+  Painter w;
   for (;;) {
     ThinJob job;
     {
@@ -99,34 +143,13 @@ void worker_loop(ThinPool &p, std::size_t index) {
       p.queue.pop_front();
     }
     p.room.notify_one();
-    bool painted = true;
-    stamps.clear();
-    stamp_ends.clear();
-    try {
-      if (!job.shapes.empty()) paint_shapes(p, mask, job, one, stamps, stamp_ends);
-      else if (!mask_thin_dashed(p.target, mask, job.path, job.style, p.height))
-        mask_thin_path(p.target, mask, job.path, p.height);
-    } catch (...) {
-      painted = false;
-      std::lock_guard<std::mutex> lock(p.m);
-      if (!p.error) p.error = std::current_exception();
-    }
+    const bool painted = paint_job(p, mask, job, w);
     {
       std::unique_lock<std::mutex> lock(p.m);
       p.turn.wait(lock, [&] { return p.blended == job.ticket; });
     }
     // Its turn: no other thread touches the pixels until `blended` moves on.
-    if (!painted) {
-      clear_mask(mask);  // what was painted of it goes unseen
-    } else if (!job.shapes.empty()) {
-      std::size_t from = 0;
-      for (std::size_t i = 0; i < job.shapes.size(); ++i) {
-        blend_stamps(p.target, stamps.data() + from, stamp_ends[i] - from, job.shapes[i].pen);
-        from = stamp_ends[i];
-      }
-    } else {
-      blend_mask(p.target, mask, job.style.pen);
-    }
+    blend_job(p, mask, job, painted, w);
     {
       std::lock_guard<std::mutex> lock(p.m);
       ++p.blended;
@@ -134,6 +157,25 @@ void worker_loop(ThinPool &p, std::size_t index) {
     p.turn.notify_all();
   }
 }
+
+// Before a fork: every job handed over is in the pixels, and the lock is
+// held, so that the child finds the pool settled.
+void pool_rest(void *self) {
+  auto &p = *static_cast<ThinPool *>(self);
+  std::unique_lock<std::mutex> lock(p.m);
+  p.turn.wait(lock, [&p] { return p.blended == p.handed; });
+  lock.release();
+}
+
+void pool_resume(void *self) { static_cast<ThinPool *>(self)->m.unlock(); }
+
+void pool_orphan(void *self) {
+  auto &p = *static_cast<ThinPool *>(self);
+  p.orphaned = true;
+  p.m.unlock();
+}
+
+constexpr ForkHooks pool_fork_hooks{pool_rest, pool_resume, pool_orphan, 1};
 
 }  // namespace
 
@@ -171,12 +213,18 @@ ThinPool *thin_pool_start(const PixelTarget &t, double height, std::size_t worke
     delete p;
     return nullptr;
   }
+  p->watch.start(&pool_fork_hooks, p);
   return p;
 }
 
 namespace {
 
 void hand_over(ThinPool &p, ThinJob &&job) {
+  if (p.orphaned) {
+    Painter &w = p.orphan_painter;
+    blend_job(p, p.masks[0], job, paint_job(p, p.masks[0], job, w), w);
+    return;
+  }
   {
     std::unique_lock<std::mutex> lock(p.m);
     p.room.wait(lock, [&p] { return p.queue.size() < jobs_per_worker * p.threads.size(); });
@@ -223,7 +271,7 @@ bool thin_pool_gathering(const ThinPool &p) { return !p.gathering.shapes.empty()
 void thin_pool_settle(ThinPool &p) {
   hand_over_shapes(p);
   std::unique_lock<std::mutex> lock(p.m);
-  p.turn.wait(lock, [&p] { return p.blended == p.handed; });
+  if (!p.orphaned) p.turn.wait(lock, [&p] { return p.blended == p.handed; });
   if (p.error) std::rethrow_exception(std::exchange(p.error, nullptr));
 }
 
@@ -233,12 +281,21 @@ void thin_pool_stop(ThinPool *p) {
     thin_pool_settle(*p);
   } catch (...) {
   }
+  if (p->orphaned) {
+    // The threads, and the conditions they waited on, stay as they are.
+    p->watch.end();
+    p->masks.clear();
+    p->masks.shrink_to_fit();
+    keep_for_good(p);
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(p->m);
     p->stopping = true;
   }
   p->work.notify_all();
   for (std::thread &th : p->threads) th.join();
+  p->watch.end();
   delete p;
 }
 

@@ -116,6 +116,9 @@ void put_path_data(SvgDoc &d, const Path &path, const Point *origin) {
   }
 }
 
+// Widths that would be written as 0 (four decimals) are drawn as hairlines.
+constexpr double hairline_below = 0.5e-4;
+
 // The painting attributes, from the closing quote of the path data on.
 void put_paint_attributes(OutBuf &o, const PaintStyle &s) {
   o.put("\" fill=\"");
@@ -128,8 +131,14 @@ void put_paint_attributes(OutBuf &o, const PaintStyle &s) {
   o.put("\" stroke=\"");
   if (s.stroke) {
     put_hex_color(o, s.pen);
-    o.put("\" stroke-width=\"");
-    o.num(s.line_width > 0 ? s.line_width : 0.1, 4);
+    if (s.line_width >= hairline_below) {
+      o.put("\" stroke-width=\"");
+      o.num(s.line_width, 4);
+    } else {
+      // Width 0 is the thinnest line the viewer shows, one pixel at every
+      // zoom: the device hairline of the other formats.
+      o.put("\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke");
+    }
     if (s.cap != cap_butt) o.put(s.cap == cap_projecting ? "\" stroke-linecap=\"square" : "\" stroke-linecap=\"round");
     if (s.join == join_miter) {
       o.put("\" stroke-miterlimit=\"");
@@ -286,6 +295,22 @@ void put_font(OutBuf &o, const std::string &name) {
   else if (name.find("Oblique") != std::string::npos) o.put(" font-style=\"oblique\"");
 }
 
+// The installed font that stands in for characters the PostScript fonts
+// lack, then the generic family, so that a renderer without it takes
+// whatever font of that look it has.
+void put_fallback_font(OutBuf &o, const TextRun &run) {
+  o.put(" font-family=\"");
+  if (!run.font.empty() && run.font.find_first_of("'\"&<>") == std::string::npos) {
+    o.ch('\'');
+    o.put(run.font);
+    o.put("',");
+  }
+  o.put(run.fallback.generic);
+  o.ch('"');
+  if (run.fallback.bold) o.put(" font-weight=\"bold\"");
+  if (run.fallback.italic) o.put(" font-style=\"italic\"");
+}
+
 void text(void *dev, const TextRun &run) {
   SvgDoc &d = doc(dev);
   end_uses(d);
@@ -313,7 +338,8 @@ void text(void *dev, const TextRun &run) {
     o.ch(')');
   }
   o.put("\" xml:space=\"preserve\"");
-  put_font(o, run.font);
+  if (run.fallback.generic.empty()) put_font(o, run.font);
+  else put_fallback_font(o, run);
   o.put(" font-size=\"");
   o.num(run.size, 3);
   o.put("\" fill=\"");
@@ -351,7 +377,8 @@ int finish(void *dev) {
 
 extern constexpr DriverOps driver_svg = {
     .features = feature_curves | feature_dashes | feature_fill_rules | feature_wide_lines |
-                feature_settable_bg | feature_ps_fonts | feature_hershey_fonts | feature_unicode_text,
+                feature_settable_bg | feature_ps_fonts | feature_hershey_fonts | feature_unicode_text |
+                feature_fallback_text,
     .default_line_width = 0.6,
     .page_size = page_size,
     .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {

@@ -4,6 +4,10 @@
 // deleted the window is handed to a small viewer process that repaints it
 // until the user presses a key or closes it; the program itself exits at
 // once, and the viewer is detached so that it leaves no zombie behind.
+//
+// The path still being drawn is shown too, over a copy of the canvas, as
+// it grows: at most `live_shows_per_second` times a second, when it grows,
+// so that a line that grows a point at a time is seen as it grows.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo-xlib.h>
@@ -12,17 +16,23 @@
 
 #include <fcntl.h>
 
+#include <time.h>
+
 #include <cstdlib>
 #include <mutex>
 #include <new>
 #include <vector>
 
 #include "../plotter.h"  // report_name
+#include "../printable.h"
 #include "raster_bitmap.h"
+#include "raster_open_path.h"
 
 namespace vx {
 
 namespace {
+
+constexpr double live_shows_per_second = 5;
 
 struct XDev {
   BitmapDev bitmap;  // the canvas, drawn as for a bitmap file
@@ -32,7 +42,15 @@ struct XDev {
   cairo_surface_t *window_surface = nullptr;
   bool shown = false;  // a page has been shown: the viewer keeps it
   bool handed_over = false;  // the viewer owns the connection now
+  OpenPath open;             // the path still being drawn
+  double last_shown = 0;     // when the window was last shown, monotonic seconds
 };
+
+double now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
 
 // Xlib reports errors through handlers that are the process's, not a
 // display's: by default it prints them on standard error (and exits). The
@@ -111,14 +129,16 @@ void unwatch_display(XDev *d) {
 void show(XDev *d) {
   if (d->bitmap.canvas.surface == nullptr || d->window_surface == nullptr) return;
   canvas_settle(d->bitmap.canvas);
+  Canvas &shown = open_path_over(d->open, d->bitmap.canvas);
   cairo_t *cr = cairo_create(d->window_surface);
-  cairo_set_source_surface(cr, d->bitmap.canvas.surface, 0, 0);
+  cairo_set_source_surface(cr, shown.surface, 0, 0);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
   cairo_destroy(cr);
   cairo_surface_flush(d->window_surface);
   XFlush(d->display);
   d->shown = true;
+  d->last_shown = now();
 }
 
 // Repaints on exposure; true when the user asked to close the window.
@@ -150,7 +170,7 @@ void *x_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params) 
     if (err != nullptr) {
       const char *name = std::getenv("DISPLAY");
       std::fprintf(err, "%s: error: the X display `%s' could not be opened\n", report_name(),
-                   name != nullptr ? name : "");
+                   printable(name).c_str());
     }
     return nullptr;
   }
@@ -189,6 +209,7 @@ void ensure_window(XDev *d) {
 
 void x_begin_page(void *dev, const PageSetup &page) {
   auto *d = static_cast<XDev *>(dev);
+  open_path_end(d->open);
   bitmap_begin_page(&d->bitmap, page);
   ensure_window(d);
   show(d);
@@ -196,21 +217,40 @@ void x_begin_page(void *dev, const PageSetup &page) {
 
 void x_end_page(void *dev) {
   auto *d = static_cast<XDev *>(dev);
+  open_path_end(d->open);
+  open_path_close(d->open);
   show(d);
   handle_events(d, false);
 }
 
 void x_erase(void *dev, Color16 background) {
   auto *d = static_cast<XDev *>(dev);
+  open_path_end(d->open);
   bitmap_erase(&d->bitmap, background);
 }
 
 void x_paint_path(void *dev, const Path &path, const PaintStyle &style) {
-  bitmap_paint_path(&static_cast<XDev *>(dev)->bitmap, path, style);
+  auto *d = static_cast<XDev *>(dev);
+  open_path_end(d->open);  // it has ended: painting comes after it
+  bitmap_paint_path(&d->bitmap, path, style);
 }
 
 void x_draw_text(void *dev, const TextRun &run) {
-  bitmap_draw_text(&static_cast<XDev *>(dev)->bitmap, run);
+  auto *d = static_cast<XDev *>(dev);
+  open_path_end(d->open);
+  bitmap_draw_text(&d->bitmap, run);
+}
+
+// Once the window shows the page, the open path is shown as it grows.
+bool x_wants_open_path(const void *dev) { return static_cast<const XDev *>(dev)->shown; }
+
+void x_open_path(void *dev, const Path &path, const PaintStyle &style) {
+  auto *d = static_cast<XDev *>(dev);
+  open_path_take(d->open, path, style);
+  if (!path.empty() && now() - d->last_shown >= 1 / live_shows_per_second) {
+    show(d);
+    handle_events(d, false);
+  }
 }
 
 void x_flush(void *dev) {
@@ -251,6 +291,7 @@ int x_finish(void *dev) {
 void x_destroy(void *dev) {
   auto *d = static_cast<XDev *>(dev);
   unwatch_display(d);
+  open_path_close(d->open);
   canvas_close(d->bitmap.canvas);
   // Once the viewer holds the connection this process must send nothing on
   // it: the window and the connection go with the program's exit.
@@ -278,6 +319,8 @@ extern constexpr DriverOps driver_x = {
     .destroy = x_destroy,
     .failed = [](const void *dev) { return static_cast<const XDev *>(dev)->bitmap.failed; },
     .has_font = bitmap_has_font,
+    .wants_open_path = x_wants_open_path,
+    .open_path = x_open_path,
 };
 VX_CHECK_DRIVER(driver_x);
 

@@ -9,6 +9,8 @@
 //   fonts build), then for a Latin-1 character a Latin font (the symbol and
 //   Cyrillic fonts lack them), then its symbol font (Greek and mathematical
 //   signs), then the Cyrillic font, then the Japanese font's kana.
+// A character that no font of the chain has is then looked for among the
+// installed fonts (system_fonts.h), and drawn as a box only when none has it.
 #ifndef VEX_TEXT_GLYPH_CHAIN_H
 #define VEX_TEXT_GLYPH_CHAIN_H
 

@@ -9,6 +9,7 @@
 #include "glyph_chain.h"
 #include "hershey.h"
 #include "metrics.h"
+#include "system_fonts.h"
 #include "text.h"
 
 namespace vx {
@@ -108,12 +109,26 @@ double advance_of(const Face &f, unsigned code) {
 
 bool is_euc(const Face &f) { return f.stroke && hershey_fonts[f.hershey].encoding == henc_euc; }
 
+// Whether the face's bytes are ISO Latin-1, whose codes 0x80 to 0x9F are
+// the C1 controls (the Symbol, Cyrillic and Japanese encodings use them).
+bool is_latin1(const Face &f) {
+  if (f.stroke) return hershey_fonts[f.hershey].encoding == henc_latin1;
+  NativeFont nf;
+  return find_native_font(f.native.c_str(), &nf) && (nf.metrics == nullptr || nf.metrics->latin1);
+}
+
+// A control character: C0, DEL, and C1 where the face reads Latin-1.
+bool is_control(const Face &f, unsigned code) {
+  return code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0 && is_latin1(f));
+}
+
 }  // namespace
 
 namespace {
 
 bool same_face(const Face &a, const Face &b) {
-  return a.stroke == b.stroke && (a.stroke ? a.hershey == b.hershey : a.native == b.native);
+  return a.stroke == b.stroke && a.system == b.system &&
+         (a.stroke ? a.hershey == b.hershey : a.native == b.native);
 }
 
 // The index of a face in the layout's table, added when it is new.
@@ -150,11 +165,27 @@ LabelLayout layout_label(const char *font, const char *text, TextEncoding encodi
     x += adv;
     widest = std::max(widest, x);
   };
+  // A character no font has: an empty box of the cap height, so that the
+  // reader sees that something is missing.
+  auto place_box = [&](unsigned code) {
+    double adv = (2 * box_bearing + box_width) * out.cap_height * scale;
+    if (keep_glyphs) out.glyphs.push_back({face_index(out, face), code, true, x, y, scale, adv});
+    out.missing++;
+    x += adv;
+    widest = std::max(widest, x);
+  };
   for (std::size_t i = 0; i < tokens.size(); i++) {
     const TextToken &t = tokens[i];
     switch (t.op) {
       case TextOp::byte:
-        if (is_euc(face) && t.code >= 0xA1 && t.code <= 0xFE && i + 1 < tokens.size() &&
+        if (is_control(face, t.code)) {
+          // Control characters: a label is one line, so the white-space
+          // ones (TAB, newline, carriage return, vertical tab, form feed)
+          // are one space each, measured and drawn alike in every format;
+          // the others no font has.
+          if (t.code >= '\t' && t.code <= '\r') place(face, ' ');
+          else place_box(t.code);
+        } else if (is_euc(face) && t.code >= 0xA1 && t.code <= 0xFE && i + 1 < tokens.size() &&
             tokens[i + 1].op == TextOp::byte && tokens[i + 1].code >= 0xA1 &&
             tokens[i + 1].code <= 0xFE) {
           place(face, ((t.code & 0x7F) << 8) | (tokens[i + 1].code & 0x7F));
@@ -166,16 +197,23 @@ LabelLayout layout_label(const char *font, const char *text, TextEncoding encodi
       case TextOp::unicode: {
         Face from;
         unsigned code;
+        SystemGlyph sg;
         if (find_glyph(face, t.code, &from, &code)) {
           place(from, code);
-        } else {
-          // No font has it: an empty box of the cap height, so that the
-          // reader sees that something is missing.
-          double adv = (2 * box_bearing + box_width) * out.cap_height * scale;
-          if (keep_glyphs) out.glyphs.push_back({face_index(out, face), t.code, true, x, y, scale, adv});
-          out.missing++;
+        } else if (std::string name = face_name(face);
+                   find_system_glyph(t.code, fallback_style_of(name.c_str()), &sg)) {
+          // An installed font has it.
+          Face standin;
+          standin.stroke = false;
+          standin.native = std::move(name);
+          standin.system = sg.font;
+          double adv = sg.advance * scale;
+          if (keep_glyphs)
+            out.glyphs.push_back({face_index(out, standin), t.code, false, x, y, scale, adv});
           x += adv;
           widest = std::max(widest, x);
+        } else {
+          place_box(t.code);
         }
         break;
       }
@@ -333,11 +371,71 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
     path.close();
   };
 
+  // The placement of a run that begins with glyph g.
+  auto place_run = [&](TextRun &r, const PlacedGlyph &g) {
+    r.size = device_em * g.scale;
+    r.origin = to_device(g.x, g.y);
+    r.angle = run_angle;
+    double k = conformal ? 0 : g.scale;
+    r.along_em = {along.x * k, along.y * k};
+    r.across_em = {across.x * k, across.y * k};
+    r.color = rq.style.pen;
+  };
+
+  // The outline of glyph g in installed font `font`, filled in the pen's
+  // colour. A device that fills without the non-zero rule would fill the
+  // counters of letters too: it draws a box, as for a character no font has.
+  auto fill_outline = [&](const PlacedGlyph &g, int font) {
+    if (!(rq.features & feature_fill_rules)) {
+      draw_box(g);
+      boxes++;
+      return;
+    }
+    if (!sink.paint) return;
+    Path outline = system_glyph_outline(font, g.code);
+    if (outline.empty()) return;
+    for (Point &p : outline.pts) p = to_device(g.x + p.x * g.scale, g.y + p.y * g.scale);
+    PaintStyle fill = rq.style;
+    fill.stroke = false;
+    fill.fill = true;
+    fill.fill_color = rq.style.pen;
+    fill.fill_rule = fill_nonzero;
+    fill.dashes.clear();
+    sink.paint(sink.ctx, outline, fill);
+  };
+
+  // A glyph of an installed font: named to a device that can, else its
+  // outline filled.
+  auto draw_standin = [&](const PlacedGlyph &g, const Face &face) {
+    if ((rq.features & feature_fallback_text) && sink.text) {
+      TextRun one;
+      one.font = system_font_family(face.system);
+      FallbackStyle st = fallback_style_of(face.native.c_str());
+      one.fallback.generic = generic_family_name(st.generic);
+      one.fallback.bold = st.bold;
+      one.fallback.italic = st.italic;
+      one.fallback.font = face.system;
+      place_run(one, g);
+      one.width = length(along) * g.advance;
+      one.text.assign(1, '\0');
+      one.chars.assign(1, static_cast<char32_t>(g.code));
+      sink.text(sink.ctx, one);
+      return;
+    }
+    fill_outline(g, face.system);
+  };
+
   for (const PlacedGlyph &g : lay.glyphs) {
     const Face &face = lay.faces[g.face];
     if (g.box) {
       flush_run();
       draw_box(g);
+      continue;
+    }
+    if (face.system >= 0) {
+      flush_run();
+      if (rq.features & (feature_fill_rules | feature_fallback_text)) flush_path();
+      draw_standin(g, face);
       continue;
     }
     NativeFont nf;
@@ -354,13 +452,7 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
         flush_run();
         run_open = true;
         run.font = nf.name;
-        run.size = device_em * g.scale;
-        run.origin = to_device(g.x, g.y);
-        run.angle = run_angle;
-        double k = conformal ? 0 : g.scale;
-        run.along_em = {along.x * k, along.y * k};
-        run.across_em = {across.x * k, across.y * k};
-        run.color = rq.style.pen;
+        place_run(run, g);
         run.width = 0;
         run_y = g.y;
         run_scale = g.scale;
@@ -375,8 +467,17 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
     int font = face.stroke ? face.hershey : stroke_substitute(face.native);
     unsigned code = g.code;
     if (beyond && !find_stroke_glyph(font, g.code, &font, &code)) {
-      draw_box(g);
-      boxes++;
+      // A glyph of the outlines that this device cannot select, and that
+      // no stroke font has: an installed font's outline in its place.
+      SystemGlyph sg;
+      if ((rq.features & feature_fill_rules) &&
+          find_system_glyph(g.code, fallback_style_of(face.native.c_str()), &sg)) {
+        flush_path();
+        fill_outline(g, sg.font);
+      } else {
+        draw_box(g);
+        boxes++;
+      }
       continue;
     }
     const StrokeGlyph &sg = hershey_glyph(font, code);

@@ -84,6 +84,10 @@ struct Face {
   bool stroke = true;
   int hershey = 0;
   std::string native;  // the native font's name when !stroke
+  // An installed font standing in for characters that no font of the
+  // chain has (system_fonts.h): its number, and `native` is the name of
+  // the label's font it stands in for. -1 for the others.
+  int system = -1;
 };
 
 // The face of a font name; an unknown name is HersheySerif.

@@ -63,6 +63,11 @@ bool parse_text_encoding(const char *name, TextEncoding *out) {
   return false;
 }
 
+int utf8_sequence(const char *s, char32_t *cp) {
+  int prefix;
+  return sequence(reinterpret_cast<const unsigned char *>(s), cp, &prefix);
+}
+
 bool looks_like_utf8(const char *text) {
   if (text == nullptr) return false;
   bool multibyte = false;

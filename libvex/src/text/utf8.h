@@ -33,6 +33,10 @@ bool looks_like_utf8(const char *text);
 
 std::vector<TextUnit> decode_label(const char *text, TextEncoding encoding);
 
+// The length of the well-formed UTF-8 sequence that begins at `s` (its
+// code point in `*cp`), or 0 when there is none there.
+int utf8_sequence(const char *s, char32_t *cp);
+
 // Appends the UTF-8 form of a code point.
 template <class Out>
 void put_utf8(Out &out, char32_t u) {

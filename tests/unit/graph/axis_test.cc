@@ -52,16 +52,6 @@ TEST(SpacingType, ClassifiesTheMantissa)
     EXPECT_EQ(spacing_type(s), kind) << s;
 }
 
-TEST(TransposePortmanteau, ExchangesTheAxisBits)
-{
-  const int cases[][2] = {{0, 0}, {1, 2}, {2, 1}, {3, 3}, {4, 0}, {5, 2}};
-  for (auto &c : cases) {
-    int mask = c[0];
-    transpose_portmanteau(&mask);
-    EXPECT_EQ(mask, c[1]) << c[0];
-  }
-}
-
 struct AxisCase {
   const char *what;
   double min, max, spacing;
@@ -110,10 +100,9 @@ TEST(PrepareAxis, TickAndSubtickLayout)
   for (const AxisCase &c : cases) {
     Axis axis{};
     Transform trans{};
-    axis.max_label_width = 5;
-    axis.labelled_tick_count = 5;
-    prepare_axis(&axis, &trans, c.min, c.max, c.spacing, "font", 0.05,
-                 "label", 0, 0, c.round, c.log, 0, 0, 0);
+    prepare_axis(&axis, &trans,
+                 {.min = c.min, .max = c.max, .spacing = c.spacing,
+                  .round_to_next_tick = c.round != 0, .log = c.log != 0});
     SCOPED_TRACE(c.what);
     EXPECT_DOUBLE_EQ(trans.data_min, c.data_min);
     EXPECT_DOUBLE_EQ(trans.data_max, c.data_max);
@@ -127,8 +116,6 @@ TEST(PrepareAxis, TickAndSubtickLayout)
     EXPECT_EQ(axis.max_subtick_index, c.max_sub);
     EXPECT_EQ(axis.has_log_subsubticks, c.log_subsubticks);
     EXPECT_EQ(axis.scale_kind, c.log ? AXIS_LOG10 : AXIS_LINEAR);
-    EXPECT_EQ(axis.max_label_width, 0);
-    EXPECT_EQ(axis.labelled_tick_count, 0);
   }
 }
 
@@ -137,8 +124,10 @@ TEST(PrepareAxis, UserSubsubticksRoundToTheirMultiples)
   Axis axis{};
   Transform trans{};
   // 2.5 to 95 with marks every 2: the axis runs from 2 to 96.
-  prepare_axis(&axis, &trans, log10(2.5), log10(95), 0, nullptr, 0.05,
-               nullptr, 2, 1, 1, 1, 0, 0, 0);
+  prepare_axis(&axis, &trans,
+               {.min = log10(2.5), .max = log10(95), .subsubtick_spacing = 2,
+                .user_subsubticks = true, .round_to_next_tick = true,
+                .log = true});
   EXPECT_DOUBLE_EQ(trans.data_min, log10(2.0));
   EXPECT_DOUBLE_EQ(trans.data_max, log10(96.0));
   EXPECT_EQ(axis.min_tick_index, 0);
@@ -150,23 +139,20 @@ TEST(PrepareAxisDeath, BadLimits)
 {
   Axis axis{};
   Transform trans{};
-  EXPECT_EXIT(prepare_axis(&axis, &trans, 2, 1, 0, nullptr, 0, nullptr, 0, 0,
-                           0, 0, 0, 0, 0),
+  EXPECT_EXIT(prepare_axis(&axis, &trans, {.min = 2, .max = 1}),
               testing::ExitedWithCode(1),
               "^graph: error: min > max for an axis, which is not allowed\n$");
-  EXPECT_EXIT(prepare_axis(&axis, &trans, 0, NAN, 0, nullptr, 0, nullptr, 0,
-                           0, 0, 0, 0, 0, 0),
+  EXPECT_EXIT(prepare_axis(&axis, &trans, {.min = 0, .max = NAN}),
               testing::ExitedWithCode(1),
               "^graph: error: the axis limits 0 and nan do not span a drawable "
               "range\n$");
   // Limits too close or too far apart for a range, even with a given
   // spacing, are refused as the automatic spacing refuses them.
-  EXPECT_EXIT(prepare_axis(&axis, &trans, -1e308, 1e308, 0, nullptr, 0,
-                           nullptr, 0, 0, 0, 0, 0, 0, 0),
+  EXPECT_EXIT(prepare_axis(&axis, &trans, {.min = -1e308, .max = 1e308}),
               testing::ExitedWithCode(1),
               "^graph: error: the trial inter-tick spacing 'inf' is bad\n$");
-  EXPECT_EXIT(prepare_axis(&axis, &trans, 1e17, 1e17, 5, nullptr, 0, nullptr,
-                           0, 0, 0, 0, 0, 0, 0),
+  EXPECT_EXIT(prepare_axis(&axis, &trans,
+                           {.min = 1e17, .max = 1e17, .spacing = 5}),
               testing::ExitedWithCode(1),
               "^graph: error: the trial inter-tick spacing '-0' is bad\n$");
 }
@@ -176,125 +162,103 @@ TEST(PrepareAxis, UnusableGivenSpacingFallsBackToAutomatic)
   Axis axis{};
   Transform trans{};
   testing::internal::CaptureStderr();
-  prepare_axis(&axis, &trans, 0, 1e6, 1e-3, nullptr, 0, nullptr, 0, 0, 0, 0,
-               0, 0, 0);
+  prepare_axis(&axis, &trans, {.min = 0, .max = 1e6, .spacing = 1e-3});
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "graph: the unusable tick spacing `0.001' is disregarded\n");
   EXPECT_DOUBLE_EQ(axis.tick_spacing, 200000);
   // Ticks far from zero, beyond the int range, are still indexed.
-  prepare_axis(&axis, &trans, 1e15, 1e15 + 1, 0, nullptr, 0, nullptr, 0, 0,
-               0, 0, 0, 0, 0);
+  prepare_axis(&axis, &trans, {.min = 1e15, .max = 1e15 + 1});
   EXPECT_EQ(axis.min_tick_index, 5000000000000000);
   EXPECT_EQ(axis.max_tick_index, 5000000000000005);
 }
 
-TEST(SetGraphParameters, ReversedLimits)
+TEST(LayOut, ReversedLimits)
 {
-  GraphSettings s;
-  s.x_min = 10;
-  s.x_max = 0;
-  Multigrapher *mg = make_graph(s);
-  EXPECT_EQ(mg->x_trans.data_min, 0);
-  EXPECT_EQ(mg->x_trans.data_max, 10);
-  EXPECT_EQ(mg->x_trans.reversed, 1);
-  EXPECT_EQ(mg->y_trans.reversed, 0);
+  Layout l = layout_of(GraphSettings(), view_of(10, 0, 0, 10));
+  EXPECT_EQ(l.x_trans.data_min, 0);
+  EXPECT_EQ(l.x_trans.data_max, 10);
+  EXPECT_EQ(l.x_trans.reversed, 1);
+  EXPECT_EQ(l.y_trans.reversed, 0);
   // A point at 10 maps to the left edge; axis lines stay where they were.
-  EXPECT_DOUBLE_EQ(map_data(&mg->x_trans, 10), LEFT_EDGE);
-  EXPECT_DOUBLE_EQ(map_data(&mg->x_trans, 0), RIGHT_EDGE);
-  EXPECT_DOUBLE_EQ(map_edge(&mg->x_trans, 0), LEFT_EDGE);
-  EXPECT_DOUBLE_EQ(map_area(&mg->x_trans, 0.5), 2048);
-  delete_multigrapher(mg);
+  EXPECT_DOUBLE_EQ(map_data(&l.x_trans, 10), LEFT_EDGE);
+  EXPECT_DOUBLE_EQ(map_data(&l.x_trans, 0), RIGHT_EDGE);
+  EXPECT_DOUBLE_EQ(map_edge(&l.x_trans, 0), LEFT_EDGE);
+  EXPECT_DOUBLE_EQ(map_area(&l.x_trans, 0.5), 2048);
 }
 
-TEST(SetGraphParameters, IdenticalLimitsAreSeparated)
+TEST(LayOut, IdenticalLimitsAreSeparated)
 {
-  GraphSettings s;
-  s.x_min = s.x_max = 3;
-  s.y_min = s.y_max = -1;
   testing::internal::CaptureStderr();
-  Multigrapher *mg = make_graph(s);
+  Layout l = layout_of(GraphSettings(), view_of(3, 3, -1, -1));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "graph: identical upper and lower x limits are separated\n"
             "graph: identical upper and lower y limits are separated\n");
-  EXPECT_EQ(mg->x_trans.data_min, 2);
-  EXPECT_EQ(mg->x_trans.data_max, 4);
-  EXPECT_EQ(mg->y_trans.data_min, -2);
-  EXPECT_EQ(mg->y_trans.data_max, 0);
-  delete_multigrapher(mg);
+  EXPECT_EQ(l.x_trans.data_min, 2);
+  EXPECT_EQ(l.x_trans.data_max, 4);
+  EXPECT_EQ(l.y_trans.data_min, -2);
+  EXPECT_EQ(l.y_trans.data_max, 0);
 }
 
-TEST(SetGraphParametersDeath, ZeroSpacing)
+TEST(LayOutDeath, ZeroSpacing)
 {
   GraphSettings s;
-  s.spec_y_spacing = 1;
-  EXPECT_EXIT(make_graph(s), testing::ExitedWithCode(1),
+  s.y.limits.spec_spacing = true;
+  EXPECT_EXIT(layout_of(s), testing::ExitedWithCode(1),
               "^graph: error: the spacing between ticks on an axis is zero\n$");
   // Also on a log axis, where it would ask for infinitely many marks.
-  s.log_axis = 2;
-  s.y_min = 0;
-  s.y_max = 2;
-  EXPECT_EXIT(make_graph(s), testing::ExitedWithCode(1),
+  s.y.log = true;
+  EXPECT_EXIT(layout_of(s, view_of(0, 10, 0, 2)), testing::ExitedWithCode(1),
               "spacing between ticks on an axis is zero");
 }
 
-TEST(SetGraphParameters, GivenSpacingIsMadePositive)
+TEST(LayOut, GivenSpacingIsMadePositive)
 {
   GraphSettings s;
-  s.x_spacing = -2.5;
-  s.spec_x_spacing = 1;
-  Multigrapher *mg = make_graph(s);
-  EXPECT_EQ(mg->x_axis.tick_spacing, 2.5);
-  EXPECT_EQ(mg->x_axis.subtick_spacing, 0.5);
-  delete_multigrapher(mg);
+  s.x.limits.spacing = -2.5;
+  s.x.limits.spec_spacing = true;
+  Layout l = layout_of(s);
+  EXPECT_EQ(l.x_axis.tick_spacing, 2.5);
+  EXPECT_EQ(l.x_axis.subtick_spacing, 0.5);
 }
 
-TEST(SetGraphParameters, LogAxisSpacingBecomesSubsubtickSpacing)
+TEST(LayOut, LogAxisSpacingBecomesSubsubtickSpacing)
 {
   GraphSettings s;
-  s.log_axis = 1;
-  s.x_min = 0;
-  s.x_max = 2; // 1 to 100
-  s.x_spacing = 20;
-  s.spec_x_spacing = 1;
-  Multigrapher *mg = make_graph(s);
-  EXPECT_EQ(mg->x_axis.user_subsubticks, 1);
-  EXPECT_EQ(mg->x_axis.subsubtick_spacing, 20);
-  EXPECT_EQ(mg->x_axis.tick_spacing, 1); // decades
-  EXPECT_EQ(mg->x_axis.scale_kind, AXIS_LOG10);
-  EXPECT_EQ(mg->y_axis.user_subsubticks, 0);
-  delete_multigrapher(mg);
+  s.x.log = true;
+  s.x.limits.spacing = 20;
+  s.x.limits.spec_spacing = true;
+  Layout l = layout_of(s, view_of(0, 2, 0, 10)); // 1 to 100
+  EXPECT_EQ(l.x_axis.user_subsubticks, 1);
+  EXPECT_EQ(l.x_axis.subsubtick_spacing, 20);
+  EXPECT_EQ(l.x_axis.tick_spacing, 1); // decades
+  EXPECT_EQ(l.x_axis.scale_kind, AXIS_LOG10);
+  EXPECT_EQ(l.y_axis.user_subsubticks, 0);
 }
 
-TEST(SetGraphParameters, TransposeExchangesAxesButNotFonts)
+TEST(LayOut, TransposeExchangesAxes)
 {
   GraphSettings s;
-  s.transpose_axes = 1;
-  s.log_axis = 1;
-  s.x_min = 0;
-  s.x_max = 3;
-  s.y_min = 10;
-  s.y_max = -5; // reversed, now on the horizontal axis
-  s.x_label = "first";
-  s.y_label = "second";
-  s.x_font_name = "xfont";
-  s.y_font_name = "yfont";
-  s.switch_axis_end = 1;
-  Multigrapher *mg = make_graph(s);
-  EXPECT_EQ(mg->y_axis.scale_kind, AXIS_LOG10);
-  EXPECT_EQ(mg->x_axis.scale_kind, AXIS_LINEAR);
-  EXPECT_EQ(mg->x_trans.data_min, -5);
-  EXPECT_EQ(mg->x_trans.data_max, 10);
-  EXPECT_EQ(mg->x_trans.reversed, 1);
-  EXPECT_EQ(mg->y_trans.reversed, 0);
-  EXPECT_STREQ(mg->x_axis.label, "second");
-  EXPECT_STREQ(mg->y_axis.label, "first");
-  EXPECT_STREQ(mg->x_axis.font_name, "xfont");
-  EXPECT_EQ(mg->y_axis.use_far_position, 1);
-  EXPECT_EQ(mg->x_axis.use_far_position, 0);
-  delete_multigrapher(mg);
+  s.transpose_axes = true;
+  s.x.log = true;
+  s.x.label = "first";
+  s.y.label = "second";
+  s.y.far_end = true; // the axis of the y data, drawn horizontally
+  // y reversed, now on the horizontal axis
+  Layout l = layout_of(s, view_of(0, 3, 10, -5));
+  EXPECT_EQ(l.y_axis.scale_kind, AXIS_LOG10);
+  EXPECT_EQ(l.x_axis.scale_kind, AXIS_LINEAR);
+  EXPECT_EQ(l.x_trans.data_min, -5);
+  EXPECT_EQ(l.x_trans.data_max, 10);
+  EXPECT_EQ(l.x_trans.reversed, 1);
+  EXPECT_EQ(l.y_trans.reversed, 0);
+  EXPECT_STREQ(l.x_axis.label, "second");
+  EXPECT_STREQ(l.y_axis.label, "first");
+  EXPECT_EQ(l.y_axis.use_far_position, 1);
+  EXPECT_EQ(l.x_axis.use_far_position, 0);
+  EXPECT_TRUE(l.frame.x_axis_at_top);
 }
 
-TEST(SetGraphParameters, GridStyleFourCrossing)
+TEST(LayOut, GridStyleFourCrossing)
 {
   const struct {
     double min, max, at;
@@ -302,49 +266,42 @@ TEST(SetGraphParameters, GridStyleFourCrossing)
   } cases[] = {{-2, 5, 0, 0}, {-5, 2, 0, 1}, {1, 5, 1, 0}, {-5, -1, -1, 1}};
   for (auto &c : cases) {
     GraphSettings s;
-    s.grid_style = 4;
-    s.x_min = c.min;
-    s.x_max = c.max;
-    Multigrapher *mg = make_graph(s);
-    EXPECT_EQ(mg->x_axis.other_axis_at, c.at) << c.min;
-    EXPECT_EQ(mg->x_axis.other_axis_at_far, c.at) << c.min;
-    EXPECT_EQ(mg->x_axis.use_far_position, c.far) << c.min;
-    delete_multigrapher(mg);
+    s.frame.grid_style = 4;
+    Layout l = layout_of(s, view_of(c.min, c.max, 0, 10));
+    EXPECT_EQ(l.x_axis.other_axis_at, c.at) << c.min;
+    EXPECT_EQ(l.x_axis.other_axis_at_far, c.at) << c.min;
+    EXPECT_EQ(l.x_axis.use_far_position, c.far) << c.min;
   }
 }
 
-TEST(SetGraphParameters, PerGraphFields)
+TEST(LayOut, PerGraphFields)
 {
-  fake_reset();
-  fake.wide_lines = true;
   GraphSettings s;
-  s.frame_line_width = 0.01;
-  s.title = "title";
-  s.tick_size = -0.05;
-  s.grid_style = 3;
-  Multigrapher *mg = make_graph(s);
-  EXPECT_DOUBLE_EQ(mg->half_line_width, 20.48);
-  EXPECT_DOUBLE_EQ(mg->subtick_size, -0.02);
-  EXPECT_STREQ(mg->title, "title");
-  EXPECT_NE(mg->title, s.title); // a copy
-  EXPECT_EQ(mg->x_axis.other_axis_at, 0);
-  EXPECT_EQ(mg->x_axis.other_axis_at_far, 10);
-  EXPECT_EQ(mg->new_polyline, 1);
-  EXPECT_DOUBLE_EQ(plot_size(mg), PLOT_SIDE);
-  delete_multigrapher(mg);
-  // The library's default width (negative) has no half width to allow for.
-  s.frame_line_width = -0.001;
-  mg = make_graph(s);
-  EXPECT_EQ(mg->half_line_width, 0);
-  delete_multigrapher(mg);
-  fake_reset();
+  s.frame.line_width = 0.01;
+  s.frame.title = "title";
+  s.frame.tick_size = -0.05;
+  s.frame.grid_style = 3;
+  Layout l = layout_of(s, view_of(0, 10, 0, 10), true);
+  EXPECT_DOUBLE_EQ(l.frame.h, 20.48);
+  EXPECT_DOUBLE_EQ(l.subtick_size, -0.02);
+  EXPECT_EQ(l.title.text, s.frame.title);
+  EXPECT_EQ(l.x_axis.other_axis_at, 0);
+  EXPECT_EQ(l.x_axis.other_axis_at_far, 10);
+  EXPECT_DOUBLE_EQ(plot_size(l), PLOT_SIDE);
+  // Without wide lines, and with the library's default width (negative),
+  // there is no half width to allow for.
+  EXPECT_EQ(layout_of(s).frame.h, 0);
+  s.frame.line_width = -0.001;
+  EXPECT_EQ(layout_of(s, view_of(0, 10, 0, 10), true).frame.h, 0);
 }
 
 TEST(Multigrapher, CreationOpeningAndDeletion)
 {
   fake_reset();
-  Multigrapher *mg = new_multigrapher("meta", nullptr, "300x300", nullptr,
-                                      nullptr, "yes", nullptr, nullptr, 0);
+  PageSettings page;
+  page.bitmap_size = "300x300";
+  page.meta_portable = "yes";
+  Multigrapher *mg = new_multigrapher("meta", page);
   ASSERT_NE(mg, nullptr);
   EXPECT_EQ(call_log(), "setplparam \"BG_COLOR=(null)\"\n"
                         "setplparam \"BITMAPSIZE=300x300\"\n"
@@ -359,7 +316,7 @@ TEST(Multigrapher, CreationOpeningAndDeletion)
                         "erase\n"
                         "fspace 0 0 4096 4096\n");
   fake.calls.clear();
-  begin_graph(mg, 0.5, 0.25, 0.1);
+  begin_graph(mg, Placement{0.25, 0.1, 0.5});
   end_graph(mg);
   EXPECT_EQ(call_log(), "savestate\nfconcat 0.5 0 0 0.5 1024 409.6\n"
                         "restorestate\n");
@@ -367,12 +324,13 @@ TEST(Multigrapher, CreationOpeningAndDeletion)
 
   // Saving the screen skips the erase, unless a background is to be set.
   fake.calls.clear();
-  mg = new_multigrapher("meta", nullptr, nullptr, nullptr, nullptr, nullptr,
-                        nullptr, nullptr, 1);
+  page = PageSettings();
+  page.save_screen = true;
+  mg = new_multigrapher("meta", page);
   EXPECT_TRUE(calls_named("erase").empty());
   delete_multigrapher(mg);
-  mg = new_multigrapher("meta", "blue", nullptr, nullptr, nullptr, nullptr,
-                        nullptr, nullptr, 1);
+  page.bg_color = "blue";
+  mg = new_multigrapher("meta", page);
   EXPECT_EQ(calls_named("erase").size(), 1u);
   EXPECT_STREQ(mg->bg_color, "blue");
   fake.calls.clear();
@@ -380,12 +338,8 @@ TEST(Multigrapher, CreationOpeningAndDeletion)
   EXPECT_LT(delete_multigrapher(mg), 0);
   EXPECT_TRUE(calls_named("deletepl").size() == 0);
 
-  EXPECT_EQ(new_multigrapher("nonesuch", nullptr, nullptr, nullptr, nullptr,
-                             nullptr, nullptr, nullptr, 0),
-            nullptr);
+  EXPECT_EQ(new_multigrapher("nonesuch", PageSettings()), nullptr);
   fake.open_result = -1;
-  EXPECT_EQ(new_multigrapher("meta", nullptr, nullptr, nullptr, nullptr,
-                             nullptr, nullptr, nullptr, 0),
-            nullptr);
+  EXPECT_EQ(new_multigrapher("meta", PageSettings()), nullptr);
   fake_reset();
 }

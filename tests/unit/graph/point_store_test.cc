@@ -87,7 +87,7 @@ TEST(PointStore, GivesBackEveryPointAsItWasGiven)
   expect_same(again.next(), points[5], 0);
 }
 
-TEST(PointStore, BoundsAreThoseOfThePlainArray)
+TEST(PointStore, BoundsAreThoseTakenPointByPoint)
 {
   // Across a block's end, with points that are not numbers or infinite.
   std::vector<Point> points = varied_points(140000);
@@ -106,13 +106,17 @@ TEST(PointStore, BoundsAreThoseOfThePlainArray)
                {1, true, true, true}};
   for (const Case &c : cases)
     {
-      double a[4] = {10, -1, 1e9, 3}, b[4] = {10, -1, 1e9, 3};
-      array_bounds(points.data(), static_cast<int>(points.size()), c.transpose, c.clip_mode,
-                   &a[0], &a[1], &a[2], &a[3], c.spec_min_x, false, false, c.spec_max_y);
-      array_bounds(store, c.transpose, c.clip_mode, &b[0], &b[1], &b[2], &b[3], c.spec_min_x,
-                   false, false, c.spec_max_y);
+      BoundsRequest r;
+      r.x.min = 10, r.y.min = -1, r.x.max = 1e9, r.y.max = 3;
+      r.x.spec_min = c.spec_min_x;
+      r.y.spec_max = c.spec_max_y;
+      r.transpose_axes = c.transpose;
+      r.clip_mode = c.clip_mode;
+      View a = data_bounds_by_point(store, r), b = data_bounds(store, r);
+      const double va[4] = {a.x_min, a.y_min, a.x_max, a.y_max};
+      const double vb[4] = {b.x_min, b.y_min, b.x_max, b.y_max};
       for (int k = 0; k < 4; k++)
-        EXPECT_EQ(a[k], b[k]) << "clip mode " << c.clip_mode << " limit " << k;
+        EXPECT_EQ(va[k], vb[k]) << "clip mode " << c.clip_mode << " limit " << k;
     }
 }
 

@@ -15,7 +15,7 @@ protected:
   void SetUp() override
   {
     fake_reset();
-    mg = make_graph(settings);
+    mg = make_graph(settings, view);
   }
   void TearDown() override
   {
@@ -25,7 +25,7 @@ protected:
   void remake()
   {
     delete_multigrapher(mg);
-    mg = make_graph(settings);
+    mg = make_graph(settings, view);
   }
   // The path and marker calls, in user coordinates of the 0..10 axes.
   std::string drawn() const
@@ -47,6 +47,7 @@ protected:
     return out;
   }
   GraphSettings settings;
+  View view = view_of(0, 10, 0, 10);
   Multigrapher *mg = nullptr;
 };
 
@@ -280,23 +281,24 @@ TEST_F(Points, ErrorBars)
   EXPECT_TRUE(calls_named("fline").empty());
 }
 
-TEST_F(Points, ReversedAxisAndArrays)
+TEST_F(Points, ReversedAxisAndStores)
 {
-  settings.x_min = 10;
-  settings.x_max = 0;
+  view = view_of(10, 0, 0, 10);
   remake();
-  Point pts[2] = {make_point(10, 0, false), make_point(0, 10)};
-  plot_point_array(mg, pts, 0);
+  PointStore store;
+  plot_point_array(mg, store);
   EXPECT_EQ(drawn(), "");
-  plot_point_array(mg, pts, 2);
+  store.append(make_point(10, 0, false));
+  store.append(make_point(0, 10));
+  plot_point_array(mg, store);
   EXPECT_EQ(drawn(), "move 0 0\ncont 10 10\n");
 }
 
-// The array plotter sends the points that only continue the polyline in
+// The store's plotter sends the points that only continue the polyline in
 // runs; the calls it makes are those of plot_point for each point, in
 // every clip mode, across pen-ups, markers, error bars, points outside and
 // points that are not numbers.
-TEST_F(Points, ArraysMakeTheCallsOfEachPointInTurn)
+TEST_F(Points, StoresMakeTheCallsOfEachPointInTurn)
 {
   std::vector<Point> pts;
   for (int i = 0; i <= 3000; i++) {
@@ -319,17 +321,6 @@ TEST_F(Points, ArraysMakeTheCallsOfEachPointInTurn)
     for (const Point &p : pts)
       plot_point(mg, &p);
     const std::vector<Call> each = fake.calls;
-    remake();
-    fake.calls.clear();
-    plot_point_array(mg, pts.data(), static_cast<int>(pts.size()));
-    ASSERT_EQ(fake.calls.size(), each.size()) << "clip mode " << mode;
-    for (std::size_t i = 0; i < each.size(); i++) {
-      EXPECT_EQ(fake.calls[i].name, each[i].name) << i;
-      EXPECT_EQ(fake.calls[i].a, each[i].a) << i;  // exactly the same numbers
-      EXPECT_EQ(fake.calls[i].s, each[i].s) << i;
-    }
-    EXPECT_GT(calls_named("fcont").size(), 1500u);
-
     // The same points collected in a store make the same calls.
     PointStore store;
     for (const Point &p : pts) store.append(p);
@@ -337,6 +328,7 @@ TEST_F(Points, ArraysMakeTheCallsOfEachPointInTurn)
     fake.calls.clear();
     plot_point_array(mg, store);
     ASSERT_EQ(fake.calls.size(), each.size()) << "store, clip mode " << mode;
+    EXPECT_GT(calls_named("fcont").size(), 1500u);
     for (std::size_t i = 0; i < each.size(); i++) {
       EXPECT_EQ(fake.calls[i].name, each[i].name) << i;
       EXPECT_EQ(fake.calls[i].a, each[i].a) << i;

@@ -51,7 +51,7 @@ struct Options {
 
 struct Result {
   std::vector<Point> points;
-  int capacity;
+  std::vector<Dataset> datasets;
   std::string messages;
 };
 
@@ -65,22 +65,34 @@ std::FILE *open_bytes(const std::string &bytes)
 
 Reader *make(std::FILE *f, const Options &o)
 {
-  return new_reader(f, o.format, o.auto_abscissa, o.delta_x, o.start,
-                    o.transpose, o.log_axis, o.auto_bump, 0, 0.03,
-                    "ZapfDingbats", o.linemode, -0.001, -1.0, false);
+  ReaderSettings settings;
+  settings.format = o.format;
+  settings.auto_abscissa = o.auto_abscissa;
+  settings.delta_x = o.delta_x;
+  settings.initial_abscissa = o.start;
+  settings.auto_bump = o.auto_bump;
+  DatasetAttributes attrs;
+  attrs.linemode = o.linemode;
+  ReaderAxes axes;
+  axes.transpose_axes = o.transpose;
+  axes.log_x = o.log_axis & 1;
+  axes.log_y = o.log_axis & 2;
+  return new_reader(f, settings, attrs, axes);
 }
 
 Result read_all(const std::string &bytes, const Options &o = Options())
 {
   std::FILE *f = open_bytes(bytes);
   Reader *r = make(f, o);
-  int capacity = 1024, count = 0;
-  Point *p = static_cast<Point *>(std::malloc(capacity * sizeof(Point)));
+  r->input_name = "-";
+  PointStore store;
+  Result result;
   testing::internal::CaptureStderr();
-  read_file(r, &p, &capacity, &count);
-  Result result{std::vector<Point>(p, p + count), capacity,
-                testing::internal::GetCapturedStderr()};
-  std::free(p);
+  read_file(r, &store, &result.datasets);
+  result.messages = testing::internal::GetCapturedStderr();
+  PointStore::Cursor cursor(store);
+  for (int i = 0; i < store.size(); i++)
+    result.points.push_back(cursor.next());
   delete_reader(r);
   std::fclose(f);
   return result;
@@ -392,20 +404,24 @@ TEST(ReaderGnuplot, TablesOfBothStyles)
     }
 }
 
-TEST(ReaderArray, GrowsByDoublingThenLinearly)
+TEST(ReaderStore, CollectsEveryPointAndListsTheDatasets)
 {
-  std::vector<int> steps;
-  for (int c = 1024; c < 400000; c = grown_capacity(c))
-    steps.push_back(c);
-  EXPECT_EQ(steps, (std::vector<int>{1024, 2048, 4096, 8192, 16384, 32768, 65536, 131072, 220357, 309642, 398927}));
-
   std::string input;
   for (int i = 0; i < 100000; i++)
     input += std::to_string(i) + " 1\n";
+  input += "\n\n5 5\n#m=4,S=2\n6 6\n";
   Result r = read_all(input);
-  EXPECT_EQ(r.points.size(), 100000u);
-  EXPECT_EQ(r.capacity, 131072);
-  EXPECT_EQ(r.points.back().x, 99999);
+  ASSERT_EQ(r.points.size(), 100002u);
+  EXPECT_EQ(r.points[99999].x, 99999);
+  // Empty datasets are not listed; each listed one starts at its first
+  // point, with the attributes it was read with.
+  ASSERT_EQ(r.datasets.size(), 3u);
+  EXPECT_EQ(r.datasets[1].first_point, 100000);
+  EXPECT_EQ(r.datasets[1].attributes.linemode, 3);
+  EXPECT_EQ(r.datasets[2].first_point, 100001);
+  EXPECT_EQ(r.datasets[2].attributes.linemode, 4);
+  EXPECT_EQ(r.datasets[2].attributes.symbol, 2);
+  EXPECT_STREQ(r.datasets[0].input_name, "-");
 }
 
 TEST(ReaderFiles, AlteringTheReaderStartsAPolylineAndKeepsTheCount)
@@ -418,8 +434,17 @@ TEST(ReaderFiles, AlteringTheReaderStartsAPolylineAndKeepsTheCount)
   read_and_plot_file(r, nullptr);
   // Only the line mode is changed at the next file; the symbol is kept
   // from the first file even though a new one is passed.
-  alter_reader_parameters(r, b, FORMAT_TEXT, false, 1, 0, 7, 0.05, "x", 9, 0.1,
-                          0.5, true, false, false, false, true, false, false, false);
+  DatasetAttributes next;
+  next.symbol = 7;
+  next.symbol_size = 0.05;
+  next.symbol_font_name = "x";
+  next.linemode = 9;
+  next.line_width = 0.1;
+  next.fill_fraction = 0.5;
+  next.use_color = true;
+  AttributeChanges changes;
+  changes.linemode = true;
+  alter_reader_parameters(r, b, ReaderSettings(), next, changes);
   read_and_plot_file(r, nullptr);
   ASSERT_EQ(plotted.size(), 3u);
   EXPECT_EQ(plotted[1].linemode, 2);
@@ -437,8 +462,7 @@ TEST(ReaderFiles, AlteringTheReaderStartsAPolylineAndKeepsTheCount)
   r = make(a, Options());
   plotted.clear();
   read_and_plot_file(r, nullptr);
-  alter_reader_parameters(r, b, FORMAT_TEXT, false, 1, 0, 0, 0.03, "x", 1, -1,
-                          -1, false, false, false, false, false, false, false, false);
+  alter_reader_parameters(r, b, ReaderSettings(), DatasetAttributes(), AttributeChanges());
   read_and_plot_file(r, nullptr);
   EXPECT_EQ(plotted[2].linemode, 3);
   delete_reader(r);

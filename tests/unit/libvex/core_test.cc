@@ -45,6 +45,24 @@ TEST_F(MetaPage, LabelWidthIsInUserUnits) {
   EXPECT_NEAR(vx_ffontsize_r(p, -1), 4096 / 50.0 / 2, 1e-9);
 }
 
+// The metafile measures labels as the formats it is most often replayed on
+// draw them: the fonts named, and Helvetica for the default font.
+TEST_F(MetaPage, LabelWidthsAreThoseOfTheFormatsWithPostScriptFonts) {
+  FILE *svg_out = std::tmpfile();
+  Plotter *svg = vx_newpl_r("svg", nullptr, svg_out, nullptr, nullptr);
+  ASSERT_EQ(vx_openpl_r(svg), 0);
+  for (Plotter *q : {p, svg}) vx_fspace_r(q, 0, 0, 1000, 1000);
+  for (const char *font : {"", "Helvetica", "Times-Roman", "HersheySans"}) {
+    for (Plotter *q : {p, svg}) vx_fontname_r(q, font);
+    EXPECT_DOUBLE_EQ(vx_flabelwidth_r(p, "Width 42"), vx_flabelwidth_r(svg, "Width 42")) << font;
+  }
+  vx_fontname_r(p, "");
+  EXPECT_NEAR(vx_flabelwidth_r(p, "Hello"), vx::text_width_em("Helvetica", "Hello") * 20, 1e-9);
+  vx_closepl_r(svg);
+  vx_deletepl_r(svg);
+  std::fclose(svg_out);
+}
+
 TEST_F(MetaPage, StateStackRestoresAttributesInOrder) {
   vx_fspace_r(p, 0, 0, 1000, 1000);
   vx_ffontsize_r(p, 10);

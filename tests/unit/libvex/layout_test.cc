@@ -77,6 +77,44 @@ TEST(DrawLabel, NativeFontsBecomeRunsWithTheSymbolFontSplitOff) {
   EXPECT_DOUBLE_EQ(r.runs[0].size, 10);
 }
 
+// A label is one line: TAB, newline, carriage return, vertical tab and form
+// feed are one space each, measured and drawn; the other control
+// characters no font has, and are boxes, in every font and encoding (the
+// bytes 0x80 to 0x9F where the font reads Latin-1).
+TEST(DrawLabel, ControlCharactersAreSpacesOrBoxes) {
+  auto is_control = [](char c) {
+    unsigned char b = static_cast<unsigned char>(c);
+    return b < ' ' || (b >= 0x7F && b < 0xA0);
+  };
+  for (const char *font : {"Helvetica", "HersheySerif"}) {
+    for (const char *spaced : {"a\tb", "a\nb", "a\rb", "a\vb", "a\fb", "\xc3\xa9\t\xc3\xa9"}) {
+      std::string space = spaced;
+      std::replace_if(space.begin(), space.end(), is_control, ' ');
+      EXPECT_DOUBLE_EQ(text_width_em(font, spaced), text_width_em(font, space.c_str()))
+          << font << " " << spaced;
+      EXPECT_EQ(layout_label(font, spaced).missing, 0);
+    }
+    for (const char *boxed : {"a\033b", "a\001b", "a\177b", "\xc3\xa9\033", "a\x9b" "b"}) {
+      std::string rest = boxed;
+      rest.erase(std::remove_if(rest.begin(), rest.end(), is_control), rest.end());
+      EXPECT_EQ(layout_label(font, boxed).missing, 1) << font << " " << boxed;
+      EXPECT_GT(text_width_em(font, boxed), text_width_em(font, rest.c_str())) << font;
+    }
+  }
+  EXPECT_EQ(layout_label("HersheyCyrillic", "a\x9b" "b").missing, 0);  // KOI8-R
+  Recorder r;
+  LabelRequest rq;
+  rq.font = "Helvetica";
+  rq.features = feature_ps_fonts;
+  int missing = 0;
+  draw_label(rq, "a\tb\nc\033d", sink_for(r), &missing);
+  EXPECT_EQ(missing, 1);
+  ASSERT_EQ(r.runs.size(), 2u);  // split by the box, which is stroked
+  EXPECT_EQ(r.runs[0].text, "a b c");
+  EXPECT_EQ(r.runs[1].text, "d");
+  EXPECT_EQ(r.paints.size(), 1u);
+}
+
 TEST(DrawLabel, RotationAndScriptsReachTheRun) {
   Recorder r;
   LabelRequest rq;

@@ -113,6 +113,61 @@ TEST(Meta, IntegerFormsStringsAndDashes) {
             "U\nO\nE\nx\n");
 }
 
+// Direct drawing ends an open path at a flush, so the metafile records an
+// endpath for it: before the next command that the open path would reach
+// in the replay, and not at all when that command ends the path anyway.
+TEST(Meta, AFlushInsideAnOpenPathIsRecordedAsItsEnd) {
+  Output o = run_meta(true, [](Plotter *p) {
+    vx_openpl_r(p);
+    vx_flushpl_r(p);  // nothing drawn yet
+    vx_fmove_r(p, 0, 0);
+    vx_flushpl_r(p);  // a move begins no path
+    vx_fcont_r(p, 1, 0);
+    vx_flushpl_r(p);
+    vx_flushpl_r(p);
+    vx_fbezier2_r(p, 0, 0, 1, 1, 2, 0);  // E first
+    vx_endpath_r(p);
+    vx_flushpl_r(p);
+    vx_fcont_r(p, 2, 2);  // no E: the path was ended
+    vx_flushpl_r(p);
+    vx_fontname_r(p, "Times-Roman");  // leaves the path alone
+    vx_ftextangle_r(p, 10);
+    vx_fcont_r(p, 3, 3);  // E first
+    vx_endsubpath_r(p);
+    vx_fmove_r(p, 5, 5);  // a compound path stays open across the move
+    vx_flushpl_r(p);
+    vx_fcont_r(p, 3, 3);  // E first
+    vx_endsubpath_r(p);
+    vx_flushpl_r(p);
+    vx_fmove_r(p, 4, 4);  // E first: the move would have kept the path
+    vx_fcont_r(p, 3, 3);
+    vx_flushpl_r(p);
+    vx_fmove_r(p, 4, 4);  // no E: a move ends a simple path
+    vx_fcont_r(p, 3, 3);
+    vx_flushpl_r(p);
+    vx_label_r(p, "a");  // no E before a label, an attribute or a shape
+    vx_fcont_r(p, 3, 3);
+    vx_flushpl_r(p);
+    vx_filltype_r(p, 1);
+    vx_fcont_r(p, 3, 3);
+    vx_flushpl_r(p);
+    vx_fbox_r(p, 0, 0, 1, 1);
+    vx_fcont_r(p, 3, 3);
+    vx_flushpl_r(p);
+    vx_closepath_r(p);  // E first
+    vx_fcont_r(p, 3, 3);
+    vx_flushpl_r(p);
+    vx_closepl_r(p);
+    vx_openpl_r(p);  // a new page has no path
+    vx_fcont_r(p, 3, 3);
+    vx_closepl_r(p);
+  });
+  EXPECT_EQ(o.bytes,
+            "#PLOT 2\no\n$ 0 0\n) 1 0\nE\n` 0 0 1 1 2 0\nE\n) 2 2\nFTimes-Roman\n( 10\nE\n"
+            ") 3 3\n]\n$ 5 5\nE\n) 3 3\n]\nE\n$ 4 4\n) 3 3\n$ 4 4\n) 3 3\nta\n) 3 3\nL 1\n"
+            ") 3 3\n3 0 0 1 1\n) 3 3\nE\nk\n) 3 3\nx\no\n) 3 3\nx\n");
+}
+
 TEST(Meta, HeaderOncePerOutputAndOnePageCommandPair) {
   Output o = run_meta(false, [](Plotter *p) {
     vx_openpl_r(p);

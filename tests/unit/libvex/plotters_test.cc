@@ -3,6 +3,7 @@
 // would go wrong, decoded here independently of the drivers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -302,7 +303,11 @@ TEST(Hpgl, LabelsCannotEndEarlyAndCoordinatesStayInRange) {
                          vx_alabel_r(p, 'l', 'x', "a\003b\tc");
                          vx_fline_r(p, 0, 0, 1e15, -1e15);
                        }));
-  EXPECT_NE(s.find("LBabc\003"), std::string::npos) << s;
+  // As in every format, ETX is a box between two labels and TAB a space;
+  // the only ETX bytes end the labels.
+  EXPECT_NE(s.find("LBa\003"), std::string::npos) << s;
+  EXPECT_NE(s.find("LBb c\003"), std::string::npos) << s;
+  EXPECT_EQ(std::count(s.begin(), s.end(), '\003'), 2) << s;
   std::regex number("-?\\d+");
   for (auto it = std::sregex_iterator(s.begin(), s.end(), number); it != std::sregex_iterator(); ++it)
     EXPECT_LE(std::fabs(std::stod((*it)[0])), 1073741823.0);

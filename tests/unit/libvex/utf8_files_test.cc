@@ -55,7 +55,8 @@ const Label labels[] = {
     {"cyrillic", "Съешь же ещё этих мягких булок", nullptr, "Съешь же ещё этих мягких булок",
      false},
     {"maths", "∫ ≤ ≥ ∞ √", nullptr, "∫ ≤ ≥ ∞ √", false},
-    {"nofont", "a☃b", nullptr, "ab", true},
+    // U+0378 is unassigned: no installed font has it either.
+    {"nofont", "a\xcd\xb8" "b", nullptr, "ab", true},
     {"malformed", "bad \xff\xc3 end", "utf8", "bad  end", false},
     {"escapes", "µm\\sp2\\ep – \\*a≤\\*b", nullptr, "µm2 – α≤β", false},
 };

@@ -262,8 +262,9 @@ TEST(Utf8, AMissingCharacterIsABoxOfTheCapHeight) {
   rq.features = feature_ps_fonts | feature_unicode_text;
   rq.size = 100;
   int missing = -1;
-  // a, a snowman, b: the box stands between two runs.
-  double w = draw_label(rq, "a\xe2\x98\x83" "b", sink, &missing);
+  // a, U+0378 (unassigned, so that no installed font has it either), b:
+  // the box stands between two runs.
+  double w = draw_label(rq, "a\xcd\xb8" "b", sink, &missing);
   EXPECT_EQ(missing, 1);
   ASSERT_EQ(r.runs.size(), 2u);
   ASSERT_EQ(r.paths.size(), 1u);

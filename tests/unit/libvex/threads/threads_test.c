@@ -1,11 +1,16 @@
 /* One plotter per thread: 16 threads, each with a plotter of its own, draw
    the same picture into memory streams in several formats at once, from a
    cold start (nothing built on first use has been built yet). Every output
-   must be byte for byte what a serial run writes afterwards. Run under
-   ThreadSanitizer too (the thread-sanitizer build). Plain C and the public
-   interface only, as a program that links libvex.so.2 would use it. */
+   must be byte for byte what a serial run writes afterwards. Then a child
+   of fork ends a png and a pdf page that it inherited while their threads
+   were painting and compressing it, without waiting for them, and writes
+   what the parent writes. Run under ThreadSanitizer too (the
+   thread-sanitizer build). Plain C and the public interface only, as a
+   program that links libvex.so.2 would use it. */
 #define _GNU_SOURCE
 #include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -37,8 +42,9 @@ static void zigzag(Plotter *p, struct output *o, double from) {
 }
 
 /* Stroke and PostScript fonts, escapes, markers, fills, dashes, curves;
-   with `many`, long dashed lines under and over a fill. */
-static void draw(Plotter *p, struct output *o, int many) {
+   with `many`, long dashed lines under and over a fill. With `keep_open`
+   the page is left open. */
+static void draw(Plotter *p, struct output *o, int many, int keep_open) {
   check(o, vx_openpl_r(p));
   check(o, vx_fspace_r(p, 0, 0, 100, 100));
   if (many) {
@@ -67,33 +73,85 @@ static void draw(Plotter *p, struct output *o, int many) {
   check(o, vx_alabel_r(p, 'c', 'c', "Stroke x\\sp2\\ep \\*a"));
   check(o, vx_fontname_r(p, "Helvetica") < 0 ? -1 : 0);
   check(o, vx_fmove_r(p, 50, 20));
-  check(o, vx_alabel_r(p, 'c', 'b', "Helvetica label"));
+  /* Subscript zero and a snowman come from an installed font. */
+  check(o, vx_alabel_r(p, 'c', 'b', "Helvetica label x\xe2\x82\x80 \xe2\x98\x83"));
   check(o, vx_fontname_r(p, "Times-Italic") < 0 ? -1 : 0);
   check(o, vx_ftextangle_r(p, 30) < 0 ? -1 : 0);
   check(o, vx_fmove_r(p, 20, 10));
   check(o, vx_label_r(p, "Times at 30\\de"));
   if (many) zigzag(p, o, 5);
-  check(o, vx_closepl_r(p));
+  if (!keep_open) check(o, vx_closepl_r(p));
+}
+
+/* The plotter of one output, drawing into memory through *out. */
+static Plotter *start_output(struct output *o, const char *format, FILE **out) {
+  *out = open_memstream(&o->bytes, &o->size);
+  if (*out == NULL) {
+    o->status = -100;
+    return NULL;
+  }
+  PlotterParams *params = vx_newplparams();
+  vx_setplparam(params, "BITMAPSIZE", "300x300");
+  Plotter *p = vx_newpl_r(format, NULL, *out, stderr, params);
+  vx_deleteplparams(params);
+  if (p == NULL) o->status = -101;
+  return p;
 }
 
 static struct output render(const char *format) {
   struct output o = {NULL, 0, 0};
-  FILE *out = open_memstream(&o.bytes, &o.size);
-  if (out == NULL) {
-    o.status = -100;
-    return o;
-  }
-  PlotterParams *params = vx_newplparams();
-  vx_setplparam(params, "BITMAPSIZE", "300x300");
-  Plotter *p = vx_newpl_r(format, NULL, out, stderr, params);
-  vx_deleteplparams(params);
-  if (p == NULL) o.status = -101;
-  else {
-    draw(p, &o, strcmp(format, "png") == 0 || strcmp(format, "gif") == 0);
+  FILE *out;
+  Plotter *p = start_output(&o, format, &out);
+  if (p != NULL) {
+    draw(p, &o, strcmp(format, "png") == 0 || strcmp(format, "gif") == 0, 0);
     check(&o, vx_deletepl_r(p));
   }
-  fclose(out);
+  if (out != NULL) fclose(out);
   return o;
+}
+
+/* Forks with a page open whose threads are at work; the child ends the page
+   (or is killed after 20 seconds) and must write what the serial run
+   writes, and so must the parent. 0 when both do. */
+static int fork_while_drawing(const char *format) {
+  struct output serial = {NULL, 0, 0};
+  FILE *out;
+  Plotter *p = start_output(&serial, format, &out);
+  if (p == NULL) return 1;
+  draw(p, &serial, 1, 0);
+  check(&serial, vx_deletepl_r(p));
+  fclose(out);
+  struct output o = {NULL, 0, 0};
+  p = start_output(&o, format, &out);
+  if (p == NULL) return 1;
+  draw(p, &o, 1, 1);
+  fflush(stderr);
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(20);
+    check(&o, vx_closepl_r(p));
+    check(&o, vx_deletepl_r(p));
+    fclose(out);
+    _exit(o.status == 0 && o.size == serial.size && memcmp(o.bytes, serial.bytes, o.size) == 0 ? 0
+                                                                                              : 1);
+  }
+  check(&o, vx_closepl_r(p));
+  check(&o, vx_deletepl_r(p));
+  fclose(out);
+  int status = 0, failures = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    fprintf(stderr, "threads_test: the child of a fork did not end its %s page (status %d)\n",
+            format, status);
+    ++failures;
+  }
+  if (o.status != 0 || o.size != serial.size || memcmp(o.bytes, serial.bytes, o.size) != 0) {
+    fprintf(stderr, "threads_test: after the fork the parent wrote a different %s\n", format);
+    ++failures;
+  }
+  free(o.bytes);
+  free(serial.bytes);
+  return failures;
 }
 
 static pthread_barrier_t start;
@@ -142,6 +200,7 @@ int main(void) {
     }
     free(serial.bytes);
   }
+  failures += fork_while_drawing("png") + fork_while_drawing("pdf");
   if (failures == 0) printf("threads_test: %d threads x %d formats agree with a serial run\n",
                             thread_count, format_count);
   return failures == 0 ? 0 : 1;

@@ -1,8 +1,9 @@
-// Fonts for the "pdf" driver: the Type 1 programs of fonts-urw-base35 cut
-// down to the glyphs a document shows, and what a PDF font dictionary
-// says about them (glyph names, Unicode values, descriptor figures).
-#ifndef VEX_DRIVERS_PDF_TYPE1_H
-#define VEX_DRIVERS_PDF_TYPE1_H
+// Fonts that the "pdf" and "ps" drivers embed: the Type 1 programs of
+// fonts-urw-base35 cut down to the glyphs a document shows, and what a
+// font dictionary says about them (glyph names, Unicode values, descriptor
+// figures).
+#ifndef VEX_DRIVERS_TYPE1_FONT_H
+#define VEX_DRIVERS_TYPE1_FONT_H
 
 #include <cstdint>
 #include <string>
@@ -43,6 +44,14 @@ bool type1_subset(const Type1Program &font, const std::vector<std::string> &glyp
 
 // The whole program, encrypted again.
 void type1_whole(const Type1Program &font, Type1Stream *out);
+
+// Six capital letters that name a subset of a font, the same for the same
+// glyphs of the same font, so that the output is the same every time.
+std::string subset_tag(const std::string &font, const std::vector<std::string> &glyphs);
+
+// The program in the printable form that a PostScript document carries
+// (the encrypted part in hexadecimal), defining the font under `name`.
+std::string type1_printable(const Type1Stream &stream, const std::string &name);
 
 // The outline file of one of the 35 PostScript fonts, or "" for another name.
 std::string ps_outline_path(const char *ps_name);

@@ -5,7 +5,7 @@
 // private part each glyph is one entry "/name len RD <len bytes> ND" of the
 // CharStrings dictionary; the subset keeps the entries asked for and the
 // rest of the program as it is (the Subrs are few and shared by all glyphs).
-#include "pdf_type1.h"
+#include "type1_font.h"
 
 #include <cctype>
 #include <cstdio>
@@ -269,6 +269,51 @@ bool type1_subset(const Type1Program &font, const std::vector<std::string> &glyp
 
 void type1_whole(const Type1Program &font, Type1Stream *out) {
   assemble(font, std::string(4, '\0') + font.priv, out);
+}
+
+std::string subset_tag(const std::string &font, const std::vector<std::string> &glyphs) {
+  std::uint64_t h = 14695981039346656037ull;
+  auto mix = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
+  for (char c : font) mix(static_cast<unsigned char>(c));
+  for (const std::string &g : glyphs) {
+    for (char c : g) mix(static_cast<unsigned char>(c));
+    mix(0);
+  }
+  std::string tag;
+  for (int i = 0; i < 6; i++) {
+    tag.push_back(static_cast<char>('A' + h % 26));
+    h /= 26;
+  }
+  return tag;
+}
+
+std::string type1_printable(const Type1Stream &stream, const std::string &name) {
+  // The clear text names the font twice: in its first comment and as the
+  // FontName that the encrypted part defines the font under.
+  std::string clear = stream.data.substr(0, stream.length1);
+  std::size_t at = clear.find("/FontName");
+  if (at != std::string::npos) {
+    std::size_t begin = clear.find('/', at + 9);
+    std::size_t end = begin == std::string::npos ? begin : clear.find_first_of(" \t\r\n", begin);
+    if (end != std::string::npos) clear.replace(begin + 1, end - begin - 1, name);
+  }
+  if (clear.compare(0, 2, "%!") == 0) {
+    std::size_t eol = clear.find('\n');
+    if (eol != std::string::npos) clear.replace(0, eol, "%!PS-AdobeFont-1.0: " + name);
+  }
+  std::string out = clear;
+  if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += '\n';
+  static const char hex[] = "0123456789abcdef";
+  const std::string_view cipher = std::string_view(stream.data).substr(stream.length1, stream.length2);
+  for (std::size_t i = 0; i < cipher.size(); i++) {
+    unsigned char c = static_cast<unsigned char>(cipher[i]);
+    out += hex[c >> 4];
+    out += hex[c & 15];
+    if (i % 32 == 31 || i + 1 == cipher.size()) out += '\n';
+  }
+  out.append(stream.data, stream.length1 + stream.length2, std::string::npos);
+  if (!out.empty() && out.back() != '\n') out += '\n';
+  return out;
 }
 
 std::string ps_outline_path(const char *ps_name) {
