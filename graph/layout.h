@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "legend_layout.h"
 #include "settings.h"
 
 // Everything graph draws is expressed in a 4096 x 4096 device space.
@@ -177,7 +178,7 @@ struct FrameGeometry {
   double left, bottom, right, top;  // the plot area
 };
 
-// A legend's box, when graph draws one, belongs here with the frame.
+// The legend, when graph draws one, is here with the frame.
 struct Layout {
   Transform x_trans, y_trans;  // horizontal and vertical
   Axis x_axis, y_axis;
@@ -190,6 +191,7 @@ struct Layout {
   FrameGeometry frame;
   AxisMarks x_marks, y_marks;
   TextPlacement title, x_label, y_label;
+  LegendLayout legend;
 };
 
 // The layout of a graph for a view. Reports limits that had to be

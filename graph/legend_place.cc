@@ -46,9 +46,10 @@ void spot_anchor(LegendSpot spot, double *ax, double *ay) {
   }
 }
 
-FracBox box_at_anchor(double ax, double ay, double w, double h, double inset) {
+FracBox box_at_anchor(double ax, double ay, double w, double h, double inset, double inset_y) {
+  if (inset_y < 0) inset_y = inset;
   double x0 = inset + ax * (1 - 2 * inset - w);
-  double y0 = inset + ay * (1 - 2 * inset - h);
+  double y0 = inset_y + ay * (1 - 2 * inset_y - h);
   return {x0, y0, x0 + w, y0 + h};
 }
 
@@ -67,52 +68,113 @@ LegendSpot nearest_spot(double ax, double ay) {
 
 OccupancyGrid::OccupancyGrid() : cells_(N * N, 0) {}
 
-void OccupancyGrid::mark(int cx, int cy) {
-  ++cells_[cy * N + cx];
-  ++total_;
+std::vector<std::uint8_t> &OccupancyGrid::layer(int radius) {
+  for (auto &w : wide_)
+    if (w.first == radius) return w.second;
+  wide_.emplace_back(radius, std::vector<std::uint8_t>(N * N, 0));
+  return wide_.back().second;
 }
 
-void OccupancyGrid::add_point(double fx, double fy) {
-  if (inside_area(fx, fy)) mark(cell_of(fx), cell_of(fy));
+void OccupancyGrid::mark(int cx, int cy, int radius) {
+  settled_ = false;
+  if (radius <= 0)
+    cells_[cy * N + cx] = 1;
+  else
+    layer(std::min(radius, N))[cy * N + cx] = 1;
 }
 
-void OccupancyGrid::add_segment(double fx0, double fy0, double fx1, double fy1) {
-  // Only what is inside the plot area is drawn; a segment's part outside is
-  // clipped here by clamping, which can only mark border cells that the
-  // clipped line passes near, never a cell far from it.
+void OccupancyGrid::add_point(double fx, double fy, int radius) {
+  if (inside_area(fx, fy)) mark(cell_of(fx), cell_of(fy), radius);
+}
+
+void OccupancyGrid::add_segment(double fx0, double fy0, double fx1, double fy1, int radius) {
   if (!(std::isfinite(fx0) && std::isfinite(fy0) && std::isfinite(fx1) && std::isfinite(fy1)))
     return;
-  if ((fx0 < 0 && fx1 < 0) || (fx0 > 1 && fx1 > 1) || (fy0 < 0 && fy1 < 0) || (fy0 > 1 && fy1 > 1))
-    return;
-  double span = std::max(std::fabs(fx1 - fx0), std::fabs(fy1 - fy0)) * N;
-  int steps = static_cast<int>(std::min(span, 4.0 * N)) + 1;
-  int last_x = -1, last_y = -1;
+  // Clipped to the plot area (Liang-Barsky), as the drawing clips it.
+  double t0 = 0, t1 = 1;
+  const double dx = fx1 - fx0, dy = fy1 - fy0;
+  auto clip = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    double r = q / p;
+    if (p < 0) {
+      if (r > t1) return false;
+      if (r > t0) t0 = r;
+    } else {
+      if (r < t0) return false;
+      if (r < t1) t1 = r;
+    }
+    return true;
+  };
+  if (!(clip(-dx, fx0) && clip(dx, 1 - fx0) && clip(-dy, fy0) && clip(dy, 1 - fy0))) return;
+  const double ux = (fx0 + t0 * dx) * N, uy = (fy0 + t0 * dy) * N;
+  const double vx = (fx0 + t1 * dx) * N, vy = (fy0 + t1 * dy) * N;
+  // Steps of at most half a cell, so that no cell on the way is missed.
+  const int steps = static_cast<int>(2 * std::max(std::fabs(vx - ux), std::fabs(vy - uy))) + 1;
   for (int i = 0; i <= steps; ++i) {
-    double t = static_cast<double>(i) / steps;
-    double fx = fx0 + t * (fx1 - fx0), fy = fy0 + t * (fy1 - fy0);
-    if (!inside_area(fx, fy)) continue;
-    int cx = cell_of(fx), cy = cell_of(fy);
-    if (cx == last_x && cy == last_y) continue;
-    mark(cx, cy);
-    last_x = cx, last_y = cy;
+    const double t = static_cast<double>(i) / steps;
+    mark(cell_of((ux + t * (vx - ux)) / N), cell_of((uy + t * (vy - uy)) / N), radius);
   }
 }
 
+void OccupancyGrid::settle() const {
+  if (settled_) return;
+  // Each widened layer is widened by its radius, along rows and then
+  // columns, and joined to the plain marks.
+  std::vector<std::uint8_t> all = cells_, row(N * N);
+  for (const auto &[r, marks] : wide_) {
+    for (int y = 0; y < N; ++y)
+      for (int x = 0; x < N; ++x) {
+        std::uint8_t v = 0;
+        for (int k = std::max(0, x - r); k <= std::min(N - 1, x + r) && !v; ++k)
+          v = marks[y * N + k];
+        row[y * N + x] = v;
+      }
+    for (int y = 0; y < N; ++y)
+      for (int x = 0; x < N; ++x) {
+        std::uint8_t v = 0;
+        for (int k = std::max(0, y - r); k <= std::min(N - 1, y + r) && !v; ++k) v = row[k * N + x];
+        all[y * N + x] |= v;
+      }
+  }
+  sums_.assign((N + 1) * (N + 1), 0);
+  for (int y = 0; y < N; ++y)
+    for (int x = 0; x < N; ++x)
+      sums_[(y + 1) * (N + 1) + x + 1] = all[y * N + x] + sums_[y * (N + 1) + x + 1] +
+                                         sums_[(y + 1) * (N + 1) + x] - sums_[y * (N + 1) + x];
+  settled_ = true;
+}
+
+namespace {
+
+// The cells a box touches: [x0, x1) by [y0, y1).
+struct CellRange {
+  int x0, y0, x1, y1;
+};
+CellRange cells_of(const FracBox &box) {
+  auto lo = [](double f) { return std::clamp(static_cast<int>(std::floor(f * N)), 0, N - 1); };
+  auto hi = [](double f) { return std::clamp(static_cast<int>(std::ceil(f * N)), 1, N); };
+  CellRange r{lo(box.x0), lo(box.y0), hi(box.x1), hi(box.y1)};
+  r.x1 = std::max(r.x1, r.x0 + 1);
+  r.y1 = std::max(r.y1, r.y0 + 1);
+  return r;
+}
+
+}  // namespace
+
 std::uint64_t OccupancyGrid::covered(const FracBox &box) const {
-  int x0 = cell_of(box.x0), x1 = cell_of(box.x1), y0 = cell_of(box.y0), y1 = cell_of(box.y1);
-  std::uint64_t sum = 0;
-  for (int cy = y0; cy <= y1; ++cy)
-    for (int cx = x0; cx <= x1; ++cx) sum += cells_[cy * N + cx];
-  return sum;
+  settle();
+  const CellRange r = cells_of(box);
+  const int w = N + 1;
+  return sums_[r.y1 * w + r.x1] - sums_[r.y0 * w + r.x1] - sums_[r.y1 * w + r.x0] +
+         sums_[r.y0 * w + r.x0];
 }
 
 double OccupancyGrid::occupied_share(const FracBox &box) const {
-  int x0 = cell_of(box.x0), x1 = cell_of(box.x1), y0 = cell_of(box.y0), y1 = cell_of(box.y1);
-  int occupied = 0;
-  for (int cy = y0; cy <= y1; ++cy)
-    for (int cx = x0; cx <= x1; ++cx) occupied += cells_[cy * N + cx] != 0;
-  return static_cast<double>(occupied) / ((x1 - x0 + 1) * (y1 - y0 + 1));
+  const CellRange r = cells_of(box);
+  return static_cast<double>(covered(box)) / ((r.x1 - r.x0) * (r.y1 - r.y0));
 }
+
+std::uint64_t OccupancyGrid::total() const { return covered({0, 0, 1, 1}); }
 
 std::optional<LegendSpot> legend_spot_named(std::string_view name) {
   for (const SpotName &s : spot_names)
@@ -126,23 +188,24 @@ const char *legend_spot_name(LegendSpot spot) {
   return "";
 }
 
-FracBox legend_box_at(LegendSpot spot, double w, double h, double inset) {
+FracBox legend_box_at(LegendSpot spot, double w, double h, double inset, double inset_y) {
   double ax, ay;
   spot_anchor(spot, &ax, &ay);
-  return box_at_anchor(ax, ay, w, h, inset);
+  return box_at_anchor(ax, ay, w, h, inset, inset_y);
 }
 
 LegendChoice choose_legend_place(const OccupancyGrid &grid, double w, double h, double inset,
-                                 double crowded_share) {
+                                 double crowded_share, double inset_y) {
   LegendChoice outside{LegendSpot::outside, {0, 0, 0, 0}};
-  if (w + 2 * inset > 1 || h + 2 * inset > 1) return outside;
+  if (inset_y < 0) inset_y = inset;
+  if (w + 2 * inset > 1 || h + 2 * inset_y > 1) return outside;
   // The named spots first, in order of preference, then a lattice of
   // anchors between them, so that a gap between two spots can be found.
   LegendChoice best = outside;
   std::uint64_t best_cover = 0;
   bool found = false;
   auto consider = [&](double ax, double ay, LegendSpot spot) {
-    FracBox box = box_at_anchor(ax, ay, w, h, inset);
+    FracBox box = box_at_anchor(ax, ay, w, h, inset, inset_y);
     std::uint64_t cover = grid.covered(box);
     if (!found || cover < best_cover) best = {spot, box}, best_cover = cover, found = true;
   };

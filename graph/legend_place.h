@@ -1,13 +1,15 @@
 // legend_place.h: where a legend goes. An occupancy grid over the plot area
-// counts the drawing that falls in each cell as the points are drawn; the
-// legend then goes to the spot whose cells hold the least, so that the
-// choice costs the same however many points there are.
+// marks the cells that the drawing covers, in one pass over the points; the
+// legend then goes to the spot that covers the fewest marked cells, which
+// costs the same however many points there are. The cells are small (a
+// few pixels of a bitmap), so that the count follows the area drawn on.
 #ifndef GRAPH_LEGEND_PLACE_H
 #define GRAPH_LEGEND_PLACE_H
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A box in fractions of the plot area: 0 at the left and bottom, 1 at the
@@ -18,24 +20,33 @@ struct FracBox {
 
 class OccupancyGrid {
  public:
-  static constexpr int cells_per_side = 64;
+  static constexpr int cells_per_side = 256;
 
   OccupancyGrid();
-  // A marker or a point, at fractions of the plot area; outside is ignored.
-  void add_point(double fx, double fy);
-  // A drawn segment: each cell it passes through counts once.
-  void add_segment(double fx0, double fy0, double fx1, double fy1);
-  // The drawing in the cells that the box touches.
+  // A marker or a point, at fractions of the plot area, covering the cells
+  // within `radius` (in cells) of its own; outside the area is ignored.
+  void add_point(double fx, double fy, int radius = 0);
+  // A drawn segment, as wide as 2 * radius + 1 cells: the part inside the
+  // plot area marks the cells it passes through.
+  void add_segment(double fx0, double fy0, double fx1, double fy1, int radius = 0);
+  // The marked cells among those that the box touches.
   std::uint64_t covered(const FracBox &box) const;
-  // The share of the cells that the box touches that hold any drawing.
+  // The share of the cells that the box touches that are marked.
   double occupied_share(const FracBox &box) const;
-  // All the drawing counted.
-  std::uint64_t total() const { return total_; }
+  // All the marked cells.
+  std::uint64_t total() const;
 
  private:
-  void mark(int cx, int cy);
-  std::vector<std::uint32_t> cells_;
-  std::uint64_t total_ = 0;
+  void mark(int cx, int cy, int radius);
+  // Widened marks go in a layer per radius, widened once when counted.
+  std::vector<std::uint8_t> &layer(int radius);
+  void settle() const;
+  std::vector<std::uint8_t> cells_;
+  std::vector<std::pair<int, std::vector<std::uint8_t>>> wide_;
+  // Sums of the marked cells below and left of each corner, for counting
+  // any box at once; made when first counted after a change.
+  mutable std::vector<std::uint32_t> sums_;
+  mutable bool settled_ = false;
 };
 
 // The named spots inside the frame, and outside it to the right.
@@ -46,8 +57,9 @@ std::optional<LegendSpot> legend_spot_named(std::string_view name);
 const char *legend_spot_name(LegendSpot spot);
 
 // The box of a legend w wide and h high (fractions of the plot area) at an
-// inside spot, kept `inset` from the frame.
-FracBox legend_box_at(LegendSpot spot, double w, double h, double inset);
+// inside spot, kept `inset` from the frame (inset_y from the top and
+// bottom, when given: the fractions of a plot area that is not square).
+FracBox legend_box_at(LegendSpot spot, double w, double h, double inset, double inset_y = -1);
 
 struct LegendChoice {
   LegendSpot spot;  // the named spot nearest the box, or outside
@@ -60,6 +72,6 @@ struct LegendChoice {
 // `crowded_share` of its cells, or the legend does not fit inside, the
 // legend goes outside.
 LegendChoice choose_legend_place(const OccupancyGrid &grid, double w, double h, double inset,
-                                 double crowded_share = 0.3);
+                                 double crowded_share = 0.3, double inset_y = -1);
 
 #endif
