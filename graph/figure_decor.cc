@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "legend_place.h"
+#include "linemode.h"
 #include "plotter.h"
 #include "printable.h"
 #include "progname.h"
@@ -164,6 +165,15 @@ double narrowed_width(const FrameSettings &f, double room, double P) {
 
 // ---- the legend's place ----
 
+// How much of its path a line mode inks, in eighths: solid, dotted,
+// dot-dashed, short-dashed and long-dashed (in colour, each five line
+// modes share a dash pattern).
+int line_ink(int linemode, bool use_color) {
+  static const int ink[NO_OF_LINEMODES] = {8, 3, 5, 4, 5};
+  const int m = use_color ? (linemode - 1) / NO_OF_COLORSTYLES : linemode - 1;
+  return ink[m % NO_OF_LINEMODES];
+}
+
 // The cells that the points cover, in one pass over them.
 OccupancyGrid occupancy_of(const PointStore &points, const Layout &l) {
   OccupancyGrid grid;
@@ -178,8 +188,11 @@ OccupancyGrid occupancy_of(const PointStore &points, const Layout &l) {
     double t = (y - yt.data_min) / yt.data_range;
     return yt.reversed ? 1 - t : t;
   };
+  // The cells around its own that a mark of that width covers; a marker
+  // is outlined more often than filled, so its square counts only the
+  // cells it wholly spans.
   auto cells = [cell](double device_units) {
-    return static_cast<int>(std::lround(0.5 * device_units / cell));
+    return static_cast<int>(std::floor(0.5 * device_units / cell));
   };
   double lx = 0, ly = 0;
   bool have_last = false;
@@ -187,7 +200,7 @@ OccupancyGrid occupancy_of(const PointStore &points, const Layout &l) {
     const double u = fx(x), v = fy(y);
     if (a.linemode > 0 && pendown && have_last) {
       const int r = a.line_width > 0 ? cells(a.line_width * PLOT_SIZE) : 0;
-      grid.add_segment(lx, ly, u, v, r);
+      grid.add_segment(lx, ly, u, v, r, line_ink(a.linemode, a.use_color));
     }
     if (a.symbol > 0 || (a.symbol == 0 && a.linemode <= 0))
       grid.add_point(u, v, a.symbol > 1 ? cells(a.symbol_size * P) : 0);

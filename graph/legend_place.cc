@@ -75,19 +75,19 @@ std::vector<std::uint8_t> &OccupancyGrid::layer(int radius) {
   return wide_.back().second;
 }
 
-void OccupancyGrid::mark(int cx, int cy, int radius) {
+void OccupancyGrid::mark(int cx, int cy, int radius, int weight) {
   settled_ = false;
-  if (radius <= 0)
-    cells_[cy * N + cx] = 1;
-  else
-    layer(std::min(radius, N))[cy * N + cx] = 1;
+  const auto w = static_cast<std::uint8_t>(std::clamp(weight, 1, static_cast<int>(full)));
+  std::uint8_t &cell = radius <= 0 ? cells_[cy * N + cx] : layer(std::min(radius, N))[cy * N + cx];
+  cell = std::max(cell, w);
 }
 
-void OccupancyGrid::add_point(double fx, double fy, int radius) {
-  if (inside_area(fx, fy)) mark(cell_of(fx), cell_of(fy), radius);
+void OccupancyGrid::add_point(double fx, double fy, int radius, int weight) {
+  if (inside_area(fx, fy)) mark(cell_of(fx), cell_of(fy), radius, weight);
 }
 
-void OccupancyGrid::add_segment(double fx0, double fy0, double fx1, double fy1, int radius) {
+void OccupancyGrid::add_segment(double fx0, double fy0, double fx1, double fy1, int radius,
+                                int weight) {
   if (!(std::isfinite(fx0) && std::isfinite(fy0) && std::isfinite(fx1) && std::isfinite(fy1)))
     return;
   // Clipped to the plot area (Liang-Barsky), as the drawing clips it.
@@ -112,7 +112,7 @@ void OccupancyGrid::add_segment(double fx0, double fy0, double fx1, double fy1, 
   const int steps = static_cast<int>(2 * std::max(std::fabs(vx - ux), std::fabs(vy - uy))) + 1;
   for (int i = 0; i <= steps; ++i) {
     const double t = static_cast<double>(i) / steps;
-    mark(cell_of((ux + t * (vx - ux)) / N), cell_of((uy + t * (vy - uy)) / N), radius);
+    mark(cell_of((ux + t * (vx - ux)) / N), cell_of((uy + t * (vy - uy)) / N), radius, weight);
   }
 }
 
@@ -132,8 +132,9 @@ void OccupancyGrid::settle() const {
     for (int y = 0; y < N; ++y)
       for (int x = 0; x < N; ++x) {
         std::uint8_t v = 0;
-        for (int k = std::max(0, y - r); k <= std::min(N - 1, y + r) && !v; ++k) v = row[k * N + x];
-        all[y * N + x] |= v;
+        for (int k = std::max(0, y - r); k <= std::min(N - 1, y + r); ++k)
+          v = std::max(v, row[k * N + x]);
+        all[y * N + x] = std::max(all[y * N + x], v);
       }
   }
   sums_.assign((N + 1) * (N + 1), 0);
@@ -144,37 +145,31 @@ void OccupancyGrid::settle() const {
   settled_ = true;
 }
 
-namespace {
-
-// The cells a box touches: [x0, x1) by [y0, y1).
-struct CellRange {
-  int x0, y0, x1, y1;
-};
-CellRange cells_of(const FracBox &box) {
-  auto lo = [](double f) { return std::clamp(static_cast<int>(std::floor(f * N)), 0, N - 1); };
-  auto hi = [](double f) { return std::clamp(static_cast<int>(std::ceil(f * N)), 1, N); };
-  CellRange r{lo(box.x0), lo(box.y0), hi(box.x1), hi(box.y1)};
-  r.x1 = std::max(r.x1, r.x0 + 1);
-  r.y1 = std::max(r.y1, r.y0 + 1);
-  return r;
+double OccupancyGrid::sum_below(double fx, double fy) const {
+  // The sums at the cell corners, interpolated: the marks of a cell count
+  // in proportion to the part of it that lies in the box.
+  const double u = std::clamp(fx, 0.0, 1.0) * N, v = std::clamp(fy, 0.0, 1.0) * N;
+  const int i = std::min(static_cast<int>(u), N - 1), j = std::min(static_cast<int>(v), N - 1);
+  const double a = u - i, b = v - j;
+  const int w = N + 1;
+  auto at = [&](int x, int y) { return static_cast<double>(sums_[y * w + x]) / full; };
+  return (1 - a) * (1 - b) * at(i, j) + a * (1 - b) * at(i + 1, j) + (1 - a) * b * at(i, j + 1) +
+         a * b * at(i + 1, j + 1);
 }
 
-}  // namespace
-
-std::uint64_t OccupancyGrid::covered(const FracBox &box) const {
+double OccupancyGrid::covered(const FracBox &box) const {
   settle();
-  const CellRange r = cells_of(box);
-  const int w = N + 1;
-  return sums_[r.y1 * w + r.x1] - sums_[r.y0 * w + r.x1] - sums_[r.y1 * w + r.x0] +
-         sums_[r.y0 * w + r.x0];
+  return sum_below(box.x1, box.y1) - sum_below(box.x0, box.y1) - sum_below(box.x1, box.y0) +
+         sum_below(box.x0, box.y0);
 }
 
 double OccupancyGrid::occupied_share(const FracBox &box) const {
-  const CellRange r = cells_of(box);
-  return static_cast<double>(covered(box)) / ((r.x1 - r.x0) * (r.y1 - r.y0));
+  const double area = (std::clamp(box.x1, 0.0, 1.0) - std::clamp(box.x0, 0.0, 1.0)) *
+                      (std::clamp(box.y1, 0.0, 1.0) - std::clamp(box.y0, 0.0, 1.0)) * N * N;
+  return area > 0 ? covered(box) / area : 0.0;
 }
 
-std::uint64_t OccupancyGrid::total() const { return covered({0, 0, 1, 1}); }
+double OccupancyGrid::total() const { return covered({0, 0, 1, 1}); }
 
 std::optional<LegendSpot> legend_spot_named(std::string_view name) {
   for (const SpotName &s : spot_names)
@@ -202,24 +197,27 @@ LegendChoice choose_legend_place(const OccupancyGrid &grid, double w, double h, 
   // The named spots first, in order of preference, then a lattice of
   // anchors between them, so that a gap between two spots can be found.
   LegendChoice best = outside;
-  std::uint64_t best_cover = 0;
+  double best_cover = 0;
   bool found = false;
-  auto consider = [&](double ax, double ay, LegendSpot spot) {
+  // A place between the named ones is taken only when it covers clearly
+  // less (by `margin`): the count is close to the drawing, not exact.
+  auto consider = [&](double ax, double ay, LegendSpot spot, double margin) {
     FracBox box = box_at_anchor(ax, ay, w, h, inset, inset_y);
-    std::uint64_t cover = grid.covered(box);
-    if (!found || cover < best_cover) best = {spot, box}, best_cover = cover, found = true;
+    double cover = grid.covered(box);
+    if (!found || cover < margin * best_cover - 1e-9)
+      best = {spot, box}, best_cover = cover, found = true;
   };
   for (const SpotName &s : spot_names) {
     if (s.spot == LegendSpot::outside) continue;
     double ax, ay;
     spot_anchor(s.spot, &ax, &ay);
-    consider(ax, ay, s.spot);
+    consider(ax, ay, s.spot, 1.0);
   }
   constexpr int lattice = 8;
   for (int j = lattice; j >= 0; --j)
     for (int i = lattice; i >= 0; --i) {
       double ax = static_cast<double>(i) / lattice, ay = static_cast<double>(j) / lattice;
-      consider(ax, ay, nearest_spot(ax, ay));
+      consider(ax, ay, nearest_spot(ax, ay), 0.5);
     }
   if (grid.occupied_share(best.box) > crowded_share) return outside;
   return best;

@@ -23,24 +23,31 @@ class OccupancyGrid {
   static constexpr int cells_per_side = 256;
 
   OccupancyGrid();
+  // How much of a cell a mark inks: a solid line or a marker all of it
+  // (full), a dashed or dotted line a part. A cell keeps its heaviest mark.
+  static constexpr int full = 8;
+
   // A marker or a point, at fractions of the plot area, covering the cells
   // within `radius` (in cells) of its own; outside the area is ignored.
-  void add_point(double fx, double fy, int radius = 0);
+  void add_point(double fx, double fy, int radius = 0, int weight = full);
   // A drawn segment, as wide as 2 * radius + 1 cells: the part inside the
   // plot area marks the cells it passes through.
-  void add_segment(double fx0, double fy0, double fx1, double fy1, int radius = 0);
-  // The marked cells among those that the box touches.
-  std::uint64_t covered(const FracBox &box) const;
-  // The share of the cells that the box touches that are marked.
+  void add_segment(double fx0, double fy0, double fx1, double fy1, int radius = 0,
+                   int weight = full);
+  // The marked cells in the box (full cells; a lighter mark counts as its
+  // share of one), a cell counting by the share of it that the box holds.
+  double covered(const FracBox &box) const;
+  // The share of the box that marked cells cover.
   double occupied_share(const FracBox &box) const;
   // All the marked cells.
-  std::uint64_t total() const;
+  double total() const;
 
  private:
-  void mark(int cx, int cy, int radius);
+  void mark(int cx, int cy, int radius, int weight);
   // Widened marks go in a layer per radius, widened once when counted.
   std::vector<std::uint8_t> &layer(int radius);
   void settle() const;
+  double sum_below(double fx, double fy) const;
   std::vector<std::uint8_t> cells_;
   std::vector<std::pair<int, std::vector<std::uint8_t>>> wide_;
   // Sums of the marked cells below and left of each corner, for counting
@@ -68,7 +75,8 @@ struct LegendChoice {
 
 // The inside position that covers the least drawing: the nine named spots
 // and a lattice of positions between them are tried, and of equal ones the
-// earlier is kept (ne first). When even the best has drawing in more than
+// earlier is kept (ne first); a position of the lattice must cover less
+// than half of what the best named spot covers. When even the best has drawing in more than
 // `crowded_share` of its cells, or the legend does not fit inside, the
 // legend goes outside.
 LegendChoice choose_legend_place(const OccupancyGrid &grid, double w, double h, double inset,

@@ -34,14 +34,24 @@ TEST(LegendPlace, BoxesAtTheSpotsKeepTheInset) {
 TEST(LegendPlace, SegmentsMarkTheCellsTheyCrossOnce) {
   OccupancyGrid grid;
   grid.add_segment(0, 0.5, 1, 0.5);  // across the middle
-  EXPECT_EQ(grid.total(), static_cast<unsigned>(OccupancyGrid::cells_per_side));
-  EXPECT_EQ(grid.covered({0, 0.6, 1, 1}), 0u);
+  EXPECT_DOUBLE_EQ(grid.total(), OccupancyGrid::cells_per_side);
+  EXPECT_DOUBLE_EQ(grid.covered({0, 0.6, 1, 1}), 0);
   grid.add_segment(-5, 2, -4, 3);  // wholly outside: nothing
   grid.add_segment(NAN, 0, 1, 1);  // not a number: nothing
   grid.add_point(2, 2);            // outside: nothing
-  EXPECT_EQ(grid.total(), static_cast<unsigned>(OccupancyGrid::cells_per_side));
+  EXPECT_DOUBLE_EQ(grid.total(), OccupancyGrid::cells_per_side);
   grid.add_point(0.1, 0.9);
-  EXPECT_EQ(grid.covered({0, 0.6, 1, 1}), 1u);
+  EXPECT_DOUBLE_EQ(grid.covered({0, 0.6, 1, 1}), 1);
+  // A box holding half of a marked cell counts half of it.
+  const double cell = 1.0 / OccupancyGrid::cells_per_side;
+  const double x = std::floor(0.1 / cell) * cell, y = std::floor(0.9 / cell) * cell;
+  EXPECT_NEAR(grid.covered({x + cell / 2, y, x + 2 * cell, y + cell}), 0.5, 1e-9);
+  // Widened marks cover the cells around theirs.
+  OccupancyGrid wide;
+  wide.add_point(0.5, 0.5, 2);
+  EXPECT_DOUBLE_EQ(wide.total(), 25);
+  wide.add_segment(0, 0.2, 1, 0.2, 1);
+  EXPECT_DOUBLE_EQ(wide.total(), 25 + 3 * OccupancyGrid::cells_per_side);
 }
 
 TEST(LegendPlace, TheLeastCoveredSpotWins) {
@@ -72,7 +82,7 @@ TEST(LegendPlace, TheLeastCoveredSpotWins) {
     c.draw(grid);
     LegendChoice choice = choose_legend_place(grid, 0.25, 0.15, 0.02);
     EXPECT_EQ(choice.spot, c.want) << c.what;
-    EXPECT_EQ(grid.covered(choice.box), 0u) << c.what;
+    EXPECT_NEAR(grid.covered(choice.box), 0, 1e-9) << c.what;
   }
 }
 
