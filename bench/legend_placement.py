@@ -8,9 +8,10 @@ steps, noisy curves) to PNG. For each plot the legend's automatic place is
 read from --report-layout, and the boxes of the nine fixed places (ne nw
 se sw n s e w c) from the same plot drawn with each; then the plot is drawn
 without a legend or frame and the drawn (non-white) pixels inside each box are
-counted. The automatic place must cover no more than the best fixed one
-(a legend placed outside the frame covers nothing). Prints a summary line
-and each plot that fails, and exits 1 when one does.
+counted. The automatic place should cover no more than the best fixed one
+(a legend placed outside the frame covers nothing). Prints each plot where
+it covers more, a summary line, and exits 1 when one covers more than the
+best fixed place by more than --tolerance (a share; default 0).
 """
 import argparse
 import os
@@ -85,9 +86,10 @@ def main():
     ap.add_argument("--count", type=int, default=200)
     ap.add_argument("--seed", type=int, default=28)
     ap.add_argument("--graph", default="graph")
+    ap.add_argument("--tolerance", type=float, default=0.0)
     args = ap.parse_args()
     rng = random.Random(args.seed)
-    failures, outside, ties = 0, 0, 0
+    failures, outside, ties, beyond, worst = 0, 0, 0, 0, 0.0
     with tempfile.TemporaryDirectory() as tmp:
         data = os.path.join(tmp, "d.txt")
         png = os.path.join(tmp, "p.png")
@@ -120,11 +122,14 @@ def main():
             ties += auto == best
             if auto > best:
                 failures += 1
+                worst = max(worst, auto / max(best, 1) - 1)
+                beyond += auto > best * (1 + args.tolerance)
                 print(f"plot {i}: automatic ({spot}) covers {auto} pixels, "
                       f"{min(covered, key=covered.get)} only {best}")
     print(f"{args.count} plots: automatic no worse than the best fixed place in "
-          f"{args.count - failures}, as good in {ties}, outside in {outside}")
-    return 1 if failures else 0
+          f"{args.count - failures}, as good in {ties}, outside in {outside}; "
+          f"at most {100 * worst:.0f}% worse; beyond the tolerance in {beyond}")
+    return 1 if beyond else 0
 
 
 if __name__ == "__main__":

@@ -165,11 +165,13 @@ double narrowed_width(const FrameSettings &f, double room, double P) {
 
 // ---- the legend's place ----
 
-// How much of its path a line mode inks, in eighths: solid, dotted,
-// dot-dashed, short-dashed and long-dashed (in colour, each five line
-// modes share a dash pattern).
+// How much a cell that a line of a line mode passes through is inked, in
+// eighths of a marker's cell: solid, dotted, dot-dashed, short-dashed and
+// long-dashed (in colour, each five line modes share a dash pattern). A
+// solid line counts half as much again as its cell: smoothed, it inks the
+// pixels beside it too.
 int line_ink(int linemode, bool use_color) {
-  static const int ink[NO_OF_LINEMODES] = {8, 3, 5, 4, 5};
+  static const int ink[NO_OF_LINEMODES] = {12, 4, 7, 6, 7};
   const int m = use_color ? (linemode - 1) / NO_OF_COLORSTYLES : linemode - 1;
   return ink[m % NO_OF_LINEMODES];
 }
@@ -188,11 +190,9 @@ OccupancyGrid occupancy_of(const PointStore &points, const Layout &l) {
     double t = (y - yt.data_min) / yt.data_range;
     return yt.reversed ? 1 - t : t;
   };
-  // The cells around its own that a mark of that width covers; a marker
-  // is outlined more often than filled, so its square counts only the
-  // cells it wholly spans.
+  // The cells around its own that a mark of that width covers.
   auto cells = [cell](double device_units) {
-    return static_cast<int>(std::floor(0.5 * device_units / cell));
+    return static_cast<int>(std::lround(0.5 * device_units / cell));
   };
   double lx = 0, ly = 0;
   bool have_last = false;
@@ -257,15 +257,21 @@ LegendSpot given_spot(const LegendSettings &s) {
 Layout lay_out_decorated(Multigrapher *mg, const DecorInput &in, const View &view, Decor *decor) {
   GraphSettings s = *in.settings;
   const Device device = device_of(mg, s);
-  Layout l = lay_out(s, view, device);
   *decor = Decor{};
   decor->drawn_as_read = in.drawn_as_read;
   const bool colored = s.color.source != nullptr;
   std::vector<LegendEntry> entries =
       in.drawn_as_read ? entries_of(*in.expected, colored) : entries_of(*in.datasets, colored);
   const bool legend = legend_wanted(s, entries);
-  if (!legend && !colored) return l;
+  if (!legend && !colored) return lay_out(s, view, device);
 
+  // Trial layouts find the room that the bar and the legend take; the
+  // last layout, the one drawn, says what the layout has to say.
+  Layout l;
+  {
+    QuietLayout quiet;
+    l = lay_out(s, view, device);
+  }
   ColorBar &bar = decor->bar;
   const double P0 = plot_size(l);
   double room = 0;  // the bar's, at plot size P0
@@ -276,27 +282,27 @@ Layout lay_out_decorated(Multigrapher *mg, const DecorInput &in, const View &vie
     range.log = s.color.range.log;
     const Colormap &map = s.color.map ? *s.color.map : default_colormap();
     bar.scale = make_color_scale(map, range, color_steps_for_format(mg->output_format));
-    bar.label = s.color.label ? s.color.label : in.value_label;
+    bar.label = s.color.label;  // --color-label, or the table's column name
     const double x0 = l.frame.right + outward_ticks(l) + RIGHT_GAP * label_font_size(l, s);
     room = bar_room(mg, bar_layout(s, l, bar, device, x0), l, s, bar.label != nullptr);
     const double w = narrowed_width(in.settings->frame, room, P0);
     if (w != s.frame.width) {
       s.frame.width = w;
+      QuietLayout quiet;
       l = lay_out(s, view, device);
     }
   }
 
   LegendSpot spot = given_spot(s.legend);
   FracBox chosen{};
-  bool have_choice = false;
-  LegendMetrics m;
+  bool have_choice = false, automatic = false;
   if (legend) {
-    m = measure(mg, entries, s.frame.font_name, label_font_size(l, s));
-    const bool automatic =
-        s.legend.request == LegendRequest::unset || s.legend.request == LegendRequest::automatic;
-    if (automatic && !in.drawn_as_read) {
-      double w, h;
-      legend_box_size(entries, m, &w, &h);
+    const LegendMetrics m = measure(mg, entries, s.frame.font_name, label_font_size(l, s));
+    automatic = !in.drawn_as_read && (s.legend.request == LegendRequest::unset ||
+                                      s.legend.request == LegendRequest::automatic);
+    double w, h;
+    legend_box_size(entries, m, &w, &h);
+    if (automatic) {
       const double pw = l.x_trans.frac_range * PLOT_SIZE, ph = l.y_trans.frac_range * PLOT_SIZE;
       const double inset = legend_inset(m);
       const LegendChoice choice = choose_legend_place(occupancy_of(*in.points, l), w / pw, h / ph,
@@ -305,23 +311,14 @@ Layout lay_out_decorated(Multigrapher *mg, const DecorInput &in, const View &vie
       chosen = choice.box;
       have_choice = spot != LegendSpot::outside;
     }
-    l.legend.automatic = automatic && !in.drawn_as_read;
     if (spot == LegendSpot::outside) {
       // Room for the bar and the legend, both at the first plot size.
-      double w, h;
-      legend_box_size(entries, m, &w, &h);
       const double scale = P0 / plot_size(l);
       const double legend_room = (RIGHT_GAP + EDGE) * m.F + w + outward_ticks(l);
-      const double width = narrowed_width(in.settings->frame, room + legend_room * scale, P0);
-      if (width != s.frame.width) {
-        s.frame.width = width;
-        const bool automatic_flag = l.legend.automatic;
-        l = lay_out(s, view, device);
-        l.legend.automatic = automatic_flag;
-        m = measure(mg, entries, s.frame.font_name, label_font_size(l, s));
-      }
+      s.frame.width = narrowed_width(in.settings->frame, room + legend_room * scale, P0);
     }
   }
+  l = lay_out(s, view, device);
   if (colored) {
     const double x0 = l.frame.right + outward_ticks(l) + RIGHT_GAP * label_font_size(l, s);
     bar.layout = bar_layout(s, l, bar, device, x0);
@@ -330,9 +327,11 @@ Layout lay_out_decorated(Multigrapher *mg, const DecorInput &in, const View &vie
   }
   if (legend) {
     decor->legend_planned = true;
+    l.legend.automatic = automatic;
     l.legend.entries = std::move(entries);
     l.legend.font_name = s.frame.font_name;
     l.legend.font_size = label_font_size(l, s);
+    const LegendMetrics m = measure(mg, l.legend.entries, l.legend.font_name, l.legend.font_size);
     // Drawn as read, the entries are those known so far; the legend is
     // laid out again at the end.
     settle_legend(&l.legend, l, m, spot, have_choice ? &chosen : nullptr, decor->right_room);

@@ -199,6 +199,16 @@ struct Layout {
 // or spacings that cannot be drawn.
 Layout lay_out(const GraphSettings &settings, const View &view, const Device &device);
 
+// While one of these lives, lay_out reports nothing (trial layouts, which
+// are followed by the one that is drawn).
+struct QuietLayout {
+  QuietLayout();
+  ~QuietLayout();
+  QuietLayout(const QuietLayout &) = delete;
+  QuietLayout &operator=(const QuietLayout &) = delete;
+};
+bool layout_is_quiet();
+
 // The ticks, subticks and intermediate marks of one axis of a layout whose
 // scales and frame are set (layout_ticks.cc).
 void lay_out_ticks(Layout *layout, bool horizontal);

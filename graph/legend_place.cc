@@ -77,7 +77,7 @@ std::vector<std::uint8_t> &OccupancyGrid::layer(int radius) {
 
 void OccupancyGrid::mark(int cx, int cy, int radius, int weight) {
   settled_ = false;
-  const auto w = static_cast<std::uint8_t>(std::clamp(weight, 1, static_cast<int>(full)));
+  const auto w = static_cast<std::uint8_t>(std::clamp(weight, 1, 4 * static_cast<int>(full)));
   std::uint8_t &cell = radius <= 0 ? cells_[cy * N + cx] : layer(std::min(radius, N))[cy * N + cx];
   cell = std::max(cell, w);
 }

@@ -3,6 +3,7 @@
 layout says.
 
     legend_readback.py FORMAT FILE REPORT
+    legend_readback.py spot SPOT REPORT
 
 FORMAT is svg, pdf or ps; FILE the output of graph run with
 --report-layout, whose standard error is in REPORT. The names are read by
@@ -11,6 +12,10 @@ ghostscript's txtwrite device for ps. Every entry's name must start at the
 name anchor the layout gives (within 2 points) and lie on its row (its
 middle within 0.4 font sizes of the row's), inside the legend's box.
 Prints "FORMAT ok N" (N names found) or what is wrong, and exits 1 then.
+
+With `spot`, checks the report alone: the legend is at SPOT (ne ... c)
+inside the plot area, a small gap from the frame, or (outside) right of
+it, and prints "SPOT ok".
 """
 import html
 import re
@@ -78,7 +83,52 @@ def unescape(s):
     return html.unescape(s)
 
 
+def plot_area_of(path):
+    for line in open(path, encoding="utf-8"):
+        m = re.match(r"graph: plot area (\S+) (\S+) (\S+) (\S+)$", line)
+        if m:
+            return [float(v) for v in m.groups()]
+    return None
+
+
+def check_spot(spot, report):
+    box, entries = report_of(report)
+    area = plot_area_of(report)
+    if box is None or area is None:
+        print(f"{spot}: no legend in the report")
+        return 1
+    x0, y0, x1, y1 = box
+    l, b, r, t = area
+    gap = 0.6 * entries[0][2]  # half a font size, and some
+    want = []
+    if spot == "outside":
+        want.append(("right of the frame", x0 > r))
+        want.append(("on the page", x1 <= 1.0))
+        want.append(("level with the top", abs(y1 - t) < 1e-3))
+    else:
+        inside = l < x0 < x1 < r and b < y0 < y1 < t
+        want.append(("inside", inside))
+        cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+        if "e" in spot and spot != "c":
+            want.append(("at the right", 0 < r - x1 < gap))
+        if "w" in spot:
+            want.append(("at the left", 0 < x0 - l < gap))
+        if "n" in spot:
+            want.append(("at the top", 0 < t - y1 < gap))
+        if "s" in spot:
+            want.append(("at the bottom", 0 < y0 - b < gap))
+        if spot in ("n", "s", "c"):
+            want.append(("centred across", abs(cx - (l + r) / 2) < 1e-3))
+        if spot in ("e", "w", "c"):
+            want.append(("centred up and down", abs(cy - (b + t) / 2) < 1e-3))
+    bad = [what for what, ok in want if not ok]
+    print(f"{spot} ok" if not bad else f"{spot}: not " + ", ".join(bad))
+    return 1 if bad else 0
+
+
 def main():
+    if sys.argv[1] == "spot":
+        return check_spot(sys.argv[2], sys.argv[3])
     fmt, path, report = sys.argv[1:4]
     box, entries = report_of(report)
     if box is None or not entries:
