@@ -178,43 +178,65 @@ int line_ink(int linemode, bool use_color) {
 
 // The cells that the points cover, in one pass over them.
 OccupancyGrid occupancy_of(const PointStore &points, const Layout &l) {
+  constexpr int N = OccupancyGrid::cells_per_side;
   OccupancyGrid grid;
   const Transform &xt = l.x_trans, &yt = l.y_trans;
-  const double cell = xt.frac_range * PLOT_SIZE / OccupancyGrid::cells_per_side;
+  const double cell = xt.frac_range * PLOT_SIZE / N;
   const double P = plot_size(l);
-  auto fx = [&xt](double x) {
-    double t = (x - xt.data_min) / xt.data_range;
-    return xt.reversed ? 1 - t : t;
-  };
-  auto fy = [&yt](double y) {
-    double t = (y - yt.data_min) / yt.data_range;
-    return yt.reversed ? 1 - t : t;
-  };
+  // Cell units: u = a + b x, v = c + d y.
+  const double bx = (xt.reversed ? -N : N) / xt.data_range;
+  const double ax = xt.reversed ? N - bx * xt.data_min : -bx * xt.data_min;
+  const double by = (yt.reversed ? -N : N) / yt.data_range;
+  const double ay = yt.reversed ? N - by * yt.data_min : -by * yt.data_min;
   // The cells around its own that a mark of that width covers.
   auto cells = [cell](double device_units) {
     return static_cast<int>(std::lround(0.5 * device_units / cell));
   };
-  double lx = 0, ly = 0;
+  double lu = 0, lv = 0;
   bool have_last = false;
-  auto add = [&](const Point &a, double x, double y, bool pendown) {
-    const double u = fx(x), v = fy(y);
-    if (a.linemode > 0 && pendown && have_last) {
-      const int r = a.line_width > 0 ? cells(a.line_width * PLOT_SIZE) : 0;
-      grid.add_segment(lx, ly, u, v, r, line_ink(a.linemode, a.use_color));
+  // A run's way of drawing, looked at once.
+  struct Way {
+    bool line, marker;
+    int line_radius, marker_radius, ink;
+  };
+  auto way_of = [&](const Point &a) {
+    Way w;
+    w.line = a.linemode > 0;
+    w.marker = a.symbol > 0 || (a.symbol == 0 && a.linemode <= 0);
+    w.line_radius = a.line_width > 0 ? cells(a.line_width * PLOT_SIZE) : 0;
+    w.marker_radius = a.symbol > 1 ? cells(a.symbol_size * P) : 0;
+    w.ink = w.line ? line_ink(a.linemode, a.use_color) : 0;
+    return w;
+  };
+  auto add = [&](const Way &w, double x, double y, bool pendown) {
+    const double u = ax + bx * x, v = ay + by * y;
+    if (w.line && pendown && have_last) {
+      if (w.line_radius == 0)
+        grid.add_cell_segment(lu, lv, u, v, w.ink);
+      else
+        grid.add_segment(lu / N, lv / N, u / N, v / N, w.line_radius, w.ink);
     }
-    if (a.symbol > 0 || (a.symbol == 0 && a.linemode <= 0))
-      grid.add_point(u, v, a.symbol > 1 ? cells(a.symbol_size * P) : 0);
-    lx = u, ly = v, have_last = true;
+    if (w.marker) grid.add_point(u / N, v / N, w.marker_radius);
+    lu = u, lv = v, have_last = true;
   };
   points.walk(
       [&](const PointStore::Span &s) {
-        const Point &a = *s.attrs;
+        const Way w = way_of(*s.attrs);
+        if (w.line && !w.marker && w.line_radius == 0) {
+          // A plain line, the most points: counted at once.
+          grid.add_line(s.xy, s.n, ax, bx, ay, by, w.ink,
+                        have_last && (!s.starts_run || s.attrs->pendown), &lu, &lv);
+          have_last = true;
+          return;
+        }
         int k = 0;
-        if (s.starts_run) add(a, s.xy[0].x, s.xy[0].y, a.pendown), k = 1;
-        for (; k < s.n; k++) add(a, s.xy[k].x, s.xy[k].y, true);
+        if (s.starts_run) add(w, s.xy[0].x, s.xy[0].y, s.attrs->pendown), k = 1;
+        for (; k < s.n; k++) add(w, s.xy[k].x, s.xy[k].y, true);
       },
       [&](const Point &p) {
-        add(p, p.x, p.y, p.pendown);
+        add(way_of(p), p.x, p.y, p.pendown);
+        auto fx = [&](double x) { return (ax + bx * x) / N; };
+        auto fy = [&](double y) { return (ay + by * y) / N; };
         if (p.have_x_errorbar) grid.add_segment(fx(p.xmin), fy(p.y), fx(p.xmax), fy(p.y));
         if (p.have_y_errorbar) grid.add_segment(fx(p.x), fy(p.ymin), fx(p.x), fy(p.ymax));
       });

@@ -108,19 +108,66 @@ void OccupancyGrid::add_segment(double fx0, double fy0, double fx1, double fy1, 
   if (!(clip(-dx, fx0) && clip(dx, 1 - fx0) && clip(-dy, fy0) && clip(dy, 1 - fy0))) return;
   const double ux = (fx0 + t0 * dx) * N, uy = (fy0 + t0 * dy) * N;
   const double vx = (fx0 + t1 * dx) * N, vy = (fy0 + t1 * dy) * N;
+  const int cx0 = cell_of(ux / N), cx1 = cell_of(vx / N), cy0 = cell_of(uy / N),
+            cy1 = cell_of(vy / N);
+  if (radius <= 0 && (cx0 == cx1 || cy0 == cy1)) {
+    if (cx0 == cx1)
+      mark_run(true, cx0, std::min(cy0, cy1), std::max(cy0, cy1), weight);
+    else
+      mark_run(false, cy0, std::min(cx0, cx1), std::max(cx0, cx1), weight);
+    return;
+  }
   // Steps of at most half a cell, so that no cell on the way is missed.
-  const int steps = static_cast<int>(2 * std::max(std::fabs(vx - ux), std::fabs(vy - uy))) + 1;
+  int steps = static_cast<int>(2 * std::max(std::fabs(vx - ux), std::fabs(vy - uy))) + 1;
+  if (steps_left_ < steps) steps = 2;
+  steps_left_ -= steps;
   for (int i = 0; i <= steps; ++i) {
     const double t = static_cast<double>(i) / steps;
     mark(cell_of((ux + t * (vx - ux)) / N), cell_of((uy + t * (vy - uy)) / N), radius, weight);
   }
 }
 
+void OccupancyGrid::flush_run() const {
+  if (run_column_ < 0) return;
+  const int column = run_column_;
+  run_column_ = -1;
+  const_cast<OccupancyGrid *>(this)->mark_run(true, column, run_from_, run_to_, run_weight_);
+}
+
+void OccupancyGrid::mark_run(bool vertical, int at, int from, int to, int weight) {
+  settled_ = false;
+  weight = std::clamp(weight, 1, 4 * static_cast<int>(full));
+  Runs *r = nullptr;
+  for (Runs &k : runs_)
+    if (k.weight == weight) r = &k;
+  if (r == nullptr) {
+    runs_.push_back({weight, std::vector<std::int32_t>(N * (N + 1), 0),
+                     std::vector<std::int32_t>(N * (N + 1), 0)});
+    r = &runs_.back();
+  }
+  std::vector<std::int32_t> &d = vertical ? r->columns : r->rows;
+  ++d[at * (N + 1) + from];
+  --d[at * (N + 1) + to + 1];
+}
+
 void OccupancyGrid::settle() const {
+  flush_run();
   if (settled_) return;
   // Each widened layer is widened by its radius, along rows and then
   // columns, and joined to the plain marks.
   std::vector<std::uint8_t> all = cells_, row(N * N);
+  for (const Runs &r : runs_) {
+    const auto w = static_cast<std::uint8_t>(r.weight);
+    for (int a = 0; a < N; ++a) {
+      std::int32_t down = 0, across = 0;
+      for (int b = 0; b < N; ++b) {
+        down += r.columns[a * (N + 1) + b];  // column a, row b
+        across += r.rows[a * (N + 1) + b];   // row a, column b
+        if (down > 0) all[b * N + a] = std::max(all[b * N + a], w);
+        if (across > 0) all[a * N + b] = std::max(all[a * N + b], w);
+      }
+    }
+  }
   for (const auto &[r, marks] : wide_) {
     for (int y = 0; y < N; ++y)
       for (int x = 0; x < N; ++x) {
