@@ -112,6 +112,8 @@ Layout bar_layout(const GraphSettings &s, const Layout &main, const ColorBar &ba
   b.y.log = bar.scale.range.log;
   b.y.label = bar.label;
   b.y.far_end = true;
+  // A range from the data ends on ticks, as an axis scaled from the data.
+  b.y.round_to_next_tick = !bar.range_given;
   View v;
   v.x_min = 0, v.x_max = 1;
   v.y_min = bar.scale.range.min, v.y_max = bar.scale.range.max;
@@ -119,6 +121,15 @@ Layout bar_layout(const GraphSettings &s, const Layout &main, const ColorBar &ba
   // One value only: a bar around it, as an axis would be.
   if (v.y_min == v.y_max) v.y_min -= 1, v.y_max += 1;
   return lay_out(b, v, device);
+}
+
+// The range of a bar whose ends were moved out to ticks is the map's.
+void take_bar_range(ColorBar *bar, const Layout &b) {
+  ColorRange &r = bar->scale.range;
+  double lo = b.y_trans.data_min, hi = b.y_trans.data_max;
+  if (r.log) lo = std::pow(10.0, lo), hi = std::pow(10.0, hi);
+  if (b.y_trans.reversed) std::swap(lo, hi);
+  if (std::isfinite(lo) && std::isfinite(hi) && lo != hi) r.min = lo, r.max = hi;
 }
 
 double widest_tick_label(Multigrapher *mg, const Layout &l) {
@@ -306,7 +317,10 @@ Layout lay_out_decorated(Multigrapher *mg, const DecorInput &in, const View &vie
     bar.scale = make_color_scale(map, range, color_steps_for_format(mg->output_format));
     bar.label = s.color.label;  // --color-label, or the table's column name
     const double x0 = l.frame.right + outward_ticks(l) + RIGHT_GAP * label_font_size(l, s);
-    room = bar_room(mg, bar_layout(s, l, bar, device, x0), l, s, bar.label != nullptr);
+    bar.range_given = s.color.range_given;
+    const Layout trial = bar_layout(s, l, bar, device, x0);
+    if (!bar.range_given) take_bar_range(&bar, trial);
+    room = bar_room(mg, trial, l, s, bar.label != nullptr);
     const double w = narrowed_width(in.settings->frame, room, P0);
     if (w != s.frame.width) {
       s.frame.width = w;

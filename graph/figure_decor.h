@@ -21,6 +21,7 @@ struct Multigrapher;
 // a narrow frame, laid out by the axes' rules).
 struct ColorBar {
   bool drawn = false;
+  bool range_given = false;  // else the data's, moved out to ticks
   ColorScale scale;
   const char *label = nullptr;  // borrowed
   Layout layout{};
