@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "colormap.h"
+#include "dataset_names.h"
 #include "frontend.h"
 #include "input.h"
 #include "linemode.h"
@@ -46,8 +48,16 @@ enum {
   OPT_STYLE = 'y' << 8,
   OPT_FIGURE_SIZE = 's' << 8,
   OPT_DPI = 'd' << 8,
-  OPT_EMBED_FONTS = 'e' << 8,
+  OPT_EMBED_FONTS = 'E' << 8,
   OPT_ZERO_LINE = '0' << 8,
+  OPT_NAME = 'N' << 8,
+  OPT_LEGEND = 'g' << 8,
+  OPT_COLOR_BY = 'v' << 8,
+  OPT_COLORMAP = 'm' << 8,
+  OPT_COLOR_RANGE = 'u' << 8,
+  OPT_COLOR_LOG = 'o' << 8,
+  OPT_COLOR_LABEL = 'k' << 8,
+  OPT_REPORT_LAYOUT = 'q' << 8,
 };
 
 const struct option long_options[] = {
@@ -108,6 +118,14 @@ const struct option long_options[] = {
     {"time-axis", required_argument, nullptr, OPT_TIME_AXIS},
     {"time-format", required_argument, nullptr, OPT_TIME_FORMAT},
     {"time-zone", required_argument, nullptr, OPT_TIME_ZONE},
+    {"name", required_argument, nullptr, OPT_NAME},
+    {"legend", optional_argument, nullptr, OPT_LEGEND},
+    {"color-by", required_argument, nullptr, OPT_COLOR_BY},
+    {"colormap", required_argument, nullptr, OPT_COLORMAP},
+    {"color-range", required_argument, nullptr, OPT_COLOR_RANGE},
+    {"color-log", no_argument, nullptr, OPT_COLOR_LOG},
+    {"color-label", required_argument, nullptr, OPT_COLOR_LABEL},
+    {"report-layout", no_argument, nullptr, OPT_REPORT_LAYOUT},
     {"portable-output", no_argument, nullptr, 'O'},
     {"help-fonts", no_argument, nullptr, opt_help_fonts},
     {"list-fonts", no_argument, nullptr, opt_list_fonts},
@@ -116,7 +134,7 @@ const struct option long_options[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-const int hidden_options[] = {opt_display_type, 0};
+const int hidden_options[] = {opt_display_type, OPT_REPORT_LAYOUT, 0};
 
 const char *usage_appendage = " [FILE]...\nWith no FILE, or when FILE is -, read standard input.\n";
 
@@ -169,6 +187,7 @@ GraphSettings drawing_settings() {
   s.x.time = (time_axes & 1) != 0 || s.x.limits.stamps;
   s.y.time = (time_axes & 2) != 0 || s.y.limits.stamps;
   s.x.zone = s.y.zone = table_input_settings.table.time.zone;
+  if (s.color.label == nullptr && table.has_value_label) s.color.label = table.value_label.c_str();
   if (s.frame.title_font_name == nullptr) {
     if (run.title_font == nullptr) run.title_font = gs.frame.font_name;
     s.frame.title_font_name = run.title_font;
@@ -198,6 +217,17 @@ void draw_graph(bool whole) {
     figure->begin(mg, view);
 }
 
+// A logarithmic colour scale needs a positive range.
+void check_color_range() {
+  const ColorBySettings &c = gs.color;
+  if (c.source == nullptr || !c.range_given || !c.range.log) return;
+  if (c.range.min > 0 && c.range.max > 0) return;
+  std::fprintf(stderr,
+               "%s: error: the color range %g to %g of a logarithmic color scale is not positive\n",
+               progname, c.range.min, c.range.max);
+  std::exit(EXIT_FAILURE);
+}
+
 void make_reader(std::FILE *stream) {
   if (run.reader) delete_reader(run.reader);
   run.reader = new_reader(stream, input, attrs, run.figure->reader_axes());
@@ -206,7 +236,7 @@ void make_reader(std::FILE *stream) {
 
 void read_into_graph() {
   if (run.plot_as_you_go)
-    read_and_plot_file(run.reader, run.multigrapher);
+    read_and_plot_file(run.reader, run.multigrapher, &run.figure->datasets);
   else
     read_file(run.reader, &run.figure->points, &run.figure->datasets);
 }
@@ -214,16 +244,20 @@ void read_into_graph() {
 void process_file(std::FILE *stream, const char *name) {
   if (run.first_file_of_graph) {
     delete run.figure;
+    check_color_range();
     run.figure = new Figure(gs);
     // A graph whose limits are all given is drawn as it is read, unless
     // the plotter redraws it for other limits: then it needs the points.
-    run.plot_as_you_go = run.figure->limits_given() && !page_plotter()->describes_figures;
+    run.plot_as_you_go = run.figure->drawn_as_read() && !page_plotter()->describes_figures;
     table_graph_begin();
     // The reader comes first: a table's header, which may label the axes,
     // is read before the graph is drawn or begun.
     make_reader(stream);
     reader_set_input_name(run.reader, name);
-    if (run.plot_as_you_go) draw_graph(false);
+    if (run.plot_as_you_go) {
+      run.figure->expected_names = reader_expected_names(run.reader);
+      draw_graph(false);
+    }
   } else {
     alter_reader_parameters(run.reader, stream, input, attrs, changed);
     changed = AttributeChanges{};
@@ -243,8 +277,8 @@ void end_current_graph() {
   report_suppressed_point_messages();
   if (run.plot_as_you_go) {
     // Laid out when it began: of what options changed since, only the
-    // frame on top counts.
-    run.figure->follow(gs);
+    // frame on top and the legend count.
+    run.figure->follow(drawing_settings());
     run.figure->end(run.multigrapher);
   } else
     draw_graph(true);
@@ -730,6 +764,90 @@ int take_layout_option(int option, int argc, char **argv) {
   }
 }
 
+// --legend [POSITION]: the position may follow as the next word.
+int take_legend(int argc, char **argv) {
+  const char *arg = optarg;
+  auto known = [](const char *w) {
+    return std::strcmp(w, "none") == 0 || std::strcmp(w, "auto") == 0 ||
+           legend_spot_named(w).has_value();
+  };
+  if (arg == nullptr && optind < argc && known(argv[optind])) arg = argv[optind++];
+  LegendSettings &l = gs.legend;
+  if (arg == nullptr || std::strcmp(arg, "auto") == 0) {
+    l.request = LegendRequest::automatic;
+    return 0;
+  }
+  if (std::strcmp(arg, "none") == 0) {
+    l.request = LegendRequest::none;
+    return 0;
+  }
+  if (auto spot = legend_spot_named(arg)) {
+    l.request = LegendRequest::spot;
+    l.spot = *spot;
+    return 0;
+  }
+  std::fprintf(stderr,
+               "%s: error: the legend position `%s' is not one of ne, nw, se, sw, n, s, e, w, c, "
+               "outside, auto and none\n",
+               progname, printable(arg).c_str());
+  return 1;
+}
+
+// --color-range MIN MAX.
+int take_color_range(int argc, char **argv) {
+  double lo, hi;
+  if (!convert_double(optarg, &lo)) return not_a_number("the lower end of the color range", optarg);
+  if (optind >= argc) {
+    std::fprintf(stderr, "%s: error: the --color-range option needs a lower and an upper end\n",
+                 progname);
+    return 1;
+  }
+  const char *word = argv[optind++];
+  if (!convert_double(word, &hi)) return not_a_number("the upper end of the color range", word);
+  gs.color.range.min = lo;
+  gs.color.range.max = hi;
+  gs.color.range_given = true;
+  return 0;
+}
+
+// Names, the legend, and colouring by value.
+int take_legend_option(int option, int argc, char **argv) {
+  switch (option) {
+    case OPT_NAME:
+      if (!name_format_ok(optarg)) {
+        std::fprintf(stderr,
+                     "%s: error: the name `%s' has a conversion other than %%d (a percent sign is "
+                     "written %%%%)\n",
+                     progname, printable(optarg).c_str());
+        return 1;
+      }
+      input.name_format = optarg;
+      return 0;
+    case OPT_LEGEND: return take_legend(argc, argv);
+    case OPT_COLOR_BY:
+      if (optarg[0] == '\0') {
+        std::fprintf(stderr, "%s: error: the --color-by option needs a column, or z\n", progname);
+        return 1;
+      }
+      gs.color.source = optarg;
+      input.color_by = optarg;
+      return 0;
+    case OPT_COLORMAP:
+      if (const Colormap *map = find_colormap(optarg)) {
+        gs.color.map = map;
+        return 0;
+      }
+      std::fprintf(stderr, "%s: error: the colormap `%s' is not one of %s\n", progname,
+                   printable(optarg).c_str(), colormap_names().c_str());
+      return 1;
+    case OPT_COLOR_RANGE: return take_color_range(argc, argv);
+    case OPT_COLOR_LOG: gs.color.range.log = true; return 0;
+    case OPT_COLOR_LABEL: gs.color.label = optarg; return 0;
+    case OPT_REPORT_LAYOUT: gs.legend.report = true; return 0;
+    default: return NOT_MINE;
+  }
+}
+
 // Handles one option. Returns the number of errors it counts; an option
 // that no group takes (the parser's '?', and the letter V, which selects
 // nothing) counts as one.
@@ -740,6 +858,7 @@ int handle_option(int option, int argc, char **argv) {
   if (errors == NOT_MINE) errors = take_dataset_option(option, argc, argv);
   if (errors == NOT_MINE) errors = take_axis_option(option, argc, argv);
   if (errors == NOT_MINE) errors = take_layout_option(option, argc, argv);
+  if (errors == NOT_MINE) errors = take_legend_option(option, argc, argv);
   return errors == NOT_MINE ? 1 : errors;
 }
 

@@ -10,6 +10,14 @@
 
 #include "progname.h"
 
+namespace {
+int quiet_layouts = 0;
+}  // namespace
+
+QuietLayout::QuietLayout() { ++quiet_layouts; }
+QuietLayout::~QuietLayout() { --quiet_layouts; }
+bool layout_is_quiet() { return quiet_layouts > 0; }
+
 double map_data(const Transform *trans, double v) {
   double t = (v - trans->data_min) / trans->data_range;
   if (trans->reversed) t = 1.0 - t;
@@ -82,7 +90,8 @@ AxisPlan plan_of(const AxisSettings &axis, double min, double max, const FrameSe
 
 void separate_equal_limits(AxisPlan *p, const char *name) {
   if (p->min != p->max) return;
-  std::fprintf(stderr, "%s: identical upper and lower %s limits are separated\n", progname, name);
+  if (!layout_is_quiet())
+    std::fprintf(stderr, "%s: identical upper and lower %s limits are separated\n", progname, name);
   p->min -= 1.0;
   p->max += 1.0;
 }

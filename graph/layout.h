@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "legend_layout.h"
 #include "settings.h"
 
 class time_zone;
@@ -228,7 +229,7 @@ struct FrameGeometry {
   double left, bottom, right, top;  // the plot area
 };
 
-// A legend's box, when graph draws one, belongs here with the frame.
+// The legend, when graph draws one, is here with the frame.
 struct Layout {
   Style style;
   Transform x_trans, y_trans;  // horizontal and vertical
@@ -243,6 +244,7 @@ struct Layout {
   AxisMarks x_marks, y_marks;
   TextPlacement title, x_label, y_label;
   double data_line_width = -1.0;  // of lines that set none, graph units; negative: the device's
+  LegendLayout legend;
 };
 
 // The layout of a graph for a view. Reports limits that had to be
@@ -275,6 +277,16 @@ struct LabelPlan {
   std::vector<double> time_subticks;
 };
 LabelPlan plan_labels(const Layout &layout, bool horizontal, const TextMeasure &measure);
+
+// While one of these lives, lay_out reports nothing (trial layouts, which
+// are followed by the one that is drawn).
+struct QuietLayout {
+  QuietLayout();
+  ~QuietLayout();
+  QuietLayout(const QuietLayout &) = delete;
+  QuietLayout &operator=(const QuietLayout &) = delete;
+};
+bool layout_is_quiet();
 
 // The ticks, subticks and intermediate marks of one axis of a layout whose
 // scales and frame are set (layout_ticks.cc).

@@ -7,6 +7,7 @@
 #ifndef GRAPH_PLOTTER_H
 #define GRAPH_PLOTTER_H
 
+#include "color_scale.h"
 #include "layout.h"
 #include "plotter_clip.h"
 #include "point_store.h"
@@ -16,8 +17,9 @@
 struct Point;
 
 struct Multigrapher {
-  Plotter *plotter = nullptr;      // owned
-  const char *bg_color = nullptr;  // borrowed, or null
+  Plotter *plotter = nullptr;           // owned
+  const char *bg_color = nullptr;       // borrowed, or null
+  const char *output_format = nullptr;  // borrowed
   // The graph in progress (begin_graph): graph units map to the page as
   // page = scale * v + shift * 4096.
   Placement place;
@@ -31,6 +33,11 @@ struct Multigrapher {
   // The plotter redraws figures described to it (an html page): each graph
   // is described as well as drawn (plotter_figure.cc).
   bool describes_figures = false;
+  // Colouring by value: the scale (borrowed; null: none), the value of the
+  // last point and the step whose colour is set (-1: another colour).
+  const ColorScale *color_scale = nullptr;
+  double last_value = 0.0;
+  int color_step = -1;
 };
 
 // ---- set-up (plotter_setup.cc) ----
@@ -59,8 +66,10 @@ void use_layout(Multigrapher *multigrapher, Layout layout);
 // ---- frame, ticks, labels and grid (plotter_frame.cc) ----
 
 // Draws the frame of the layout in use, blanking the plot's surroundings
-// first when asked to.
-void draw_frame_of_graph(Multigrapher *multigrapher, bool draw_canvas);
+// first when asked to. Too few labelled ticks are said once a run, unless
+// the frame is not a graph's own (a colour bar's).
+void draw_frame_of_graph(Multigrapher *multigrapher, bool draw_canvas,
+                         bool warn_of_few_labels = true);
 
 // ---- describing the graph to a plotter that redraws it (plotter_figure.cc) ----
 
@@ -97,6 +106,8 @@ void point_plotter_add(PointPlotter *plotter, const Point *point);
 void point_plotter_send(PointPlotter *plotter);
 
 void plot_point_array(Multigrapher *multigrapher, const PointStore &points);
+// Sets the colour of a value, under colouring by value.
+void set_value_color(Multigrapher *multigrapher, double value);
 void plot_point(Multigrapher *multigrapher, const Point *point);
 void end_polyline_and_flush(Multigrapher *multigrapher);
 void set_line_style(Multigrapher *multigrapher, int style, int use_color);
@@ -107,6 +118,8 @@ void set_point_attributes(Multigrapher *multigrapher, const Point &point);
 // for a line of the given width, set after the width.
 void set_palette_color(Multigrapher *multigrapher, int style, int use_color);
 void set_palette_dashes(Multigrapher *multigrapher, int style, double width);
+// The fill level of a dataset's fill fraction (0: not filled).
+int fill_level(double fill_fraction);
 void plot_errorbar(Multigrapher *multigrapher, const Point *p);
 int clip_line(Multigrapher *multigrapher, double *x0_p, double *y0_p, double *x1_p, double *y1_p);
 int compute_outcode(Multigrapher *multigrapher, double x, double y, int tolerant);

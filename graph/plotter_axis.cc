@@ -32,6 +32,7 @@ static bool drawable_limit(double v, int log_axis) {
 }
 
 static void disregard_spacing(double spacing) {
+  if (layout_is_quiet()) return;
   fprintf(stderr, "%s: the unusable tick spacing `%g' is disregarded\n", progname, spacing);
 }
 

@@ -295,7 +295,7 @@ void warn_of_few_labels(const Layout &l) {
 
 }  // namespace
 
-void draw_frame_of_graph(Multigrapher *mg, bool draw_canvas_first) {
+void draw_frame_of_graph(Multigrapher *mg, bool draw_canvas_first, bool warn) {
   Plotter *pl = mg->plotter;
   const Layout &l = mg->layout;
   vx_savestate_r(pl);
@@ -326,5 +326,5 @@ void draw_frame_of_graph(Multigrapher *mg, bool draw_canvas_first) {
   }
   vx_flushpl_r(pl);
   vx_restorestate_r(pl);
-  warn_of_few_labels(l);
+  if (warn) warn_of_few_labels(l);
 }

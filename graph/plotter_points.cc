@@ -100,7 +100,7 @@ void plot_errorbar(Multigrapher *mg, const Point *p) {
 }
 
 // Fill level of a region: 1 is the full colour, 65535 white.
-static int fill_level(double fill_fraction) {
+int fill_level(double fill_fraction) {
   if (fill_fraction < 0.0) return 0;
   double v = (1.0 - fill_fraction) * 65534.0;
   v = v > 0.0 ? v + 0.5 : v - 0.5;
@@ -164,7 +164,17 @@ void plot_point(Multigrapher *mg, const Point *point) {
     return;
   }
 
-  if (!point->pendown || mg->new_polyline) set_point_attributes(mg, *point);
+  if (!point->pendown || mg->new_polyline) {
+    set_point_attributes(mg, *point);
+    mg->color_step = -1;
+  }
+  // Coloured by value, a segment takes the mean of its ends' values.
+  const bool colored = mg->color_scale != nullptr;
+  double segment_value = 0.0;
+  if (colored) {
+    segment_value = mg->new_polyline ? point->value : 0.5 * (mg->last_value + point->value);
+    mg->last_value = point->value;
+  }
 
   double x0 = mg->new_polyline ? point->x : mg->last_x;
   double y0 = mg->new_polyline ? point->y : mg->last_y;
@@ -185,6 +195,7 @@ void plot_point(Multigrapher *mg, const Point *point) {
   bool first_clipped = clipval & CLIPPED_FIRST;
   bool second_clipped = clipval & CLIPPED_SECOND;
   if (point->pendown && point->linemode > 0) {
+    if (colored) set_value_color(mg, segment_value);
     switch (mg->layout.clip_mode) {
       case 0:
         if (!first_clipped && !second_clipped && continuing)
@@ -218,7 +229,16 @@ void plot_point(Multigrapher *mg, const Point *point) {
   mg->new_polyline = 0;
 
   if (second_clipped) return;
+  if (colored) set_value_color(mg, point->value);
   draw_marker(mg, point);
+}
+
+void set_value_color(Multigrapher *mg, double value) {
+  const int step = mg->color_scale->step_of(value);
+  if (step == mg->color_step) return;
+  mg->color_step = step;
+  const ColorScale::Rgb16 &c = mg->color_scale->steps[static_cast<std::size_t>(step)];
+  vx_color_r(mg->plotter, c.r, c.g, c.b);
 }
 
 namespace {
@@ -234,9 +254,10 @@ void send_line(Multigrapher *mg, ContinuedLine &line) {
 // draws no marker or error bar, and whose segment from the last point
 // lies inside the limits, so that nothing is clipped.
 bool only_continues(const Multigrapher *mg, const ClipBox &box, const Point &p) {
-  return p.pendown && !mg->new_polyline && p.linemode > 0 && p.symbol <= 0 && !p.have_x_errorbar &&
-         !p.have_y_errorbar && std::isfinite(p.x) && std::isfinite(p.y) &&
-         clip_outcode(box, p.x, p.y) == 0 && clip_outcode(box, mg->last_x, mg->last_y) == 0;
+  return p.pendown && !mg->new_polyline && mg->color_scale == nullptr && p.linemode > 0 &&
+         p.symbol <= 0 && !p.have_x_errorbar && !p.have_y_errorbar && std::isfinite(p.x) &&
+         std::isfinite(p.y) && clip_outcode(box, p.x, p.y) == 0 &&
+         clip_outcode(box, mg->last_x, mg->last_y) == 0;
 }
 
 // A point inside the limits that only continues the polyline.
@@ -263,11 +284,12 @@ void add_span(PointPlotter *pp, const PointStore::Span &s) {
   Point q = *s.attrs;
   if (s.starts_run) {
     q.x = s.xy[0].x, q.y = s.xy[0].y;
+    if (s.value) q.value = s.value[0];
     point_plotter_add(pp, &q);
     k = 1;
   }
   q.pendown = true;
-  const bool lines_only = q.linemode > 0 && q.symbol <= 0;
+  const bool lines_only = q.linemode > 0 && q.symbol <= 0 && mg->color_scale == nullptr;
   bool last_inside = false;  // not known yet
   for (; k < s.n; k++) {
     const double x = s.xy[k].x, y = s.xy[k].y;
@@ -275,6 +297,7 @@ void add_span(PointPlotter *pp, const PointStore::Span &s) {
         clip_outcode(pp->box, x, y) != 0 ||
         (!last_inside && clip_outcode(pp->box, mg->last_x, mg->last_y) != 0)) {
       q.x = x, q.y = y;
+      if (s.value) q.value = s.value[k];
       send_line(mg, pp->line);
       plot_point(mg, &q);
       last_inside = false;

@@ -50,6 +50,7 @@ void PointStore::append(const Point &p) {
   }
   if (runs_.empty() || !same_run(runs_.back().attrs, p)) runs_.push_back({count_, bar_count_, p});
   push(xy_, XY{p.x, p.y});
+  if (keep_values_) push(values_, p.value);
   count_++;
   if (has_bars(p)) {
     push(bars_, Bars{p.xmin, p.xmax, p.ymin, p.ymax});
@@ -60,6 +61,7 @@ void PointStore::append(const Point &p) {
 void PointStore::clear() {
   xy_.clear();
   bars_.clear();
+  values_.clear();
   runs_.clear();
   count_ = bar_count_ = 0;
 }
@@ -77,6 +79,9 @@ const Point &PointStore::Cursor::next() {
       store_.xy_[static_cast<std::size_t>(index_) >> block_bits][index_ & (block_size - 1)];
   point_.x = xy.x;
   point_.y = xy.y;
+  if (store_.keep_values_)
+    point_.value =
+        store_.values_[static_cast<std::size_t>(index_) >> block_bits][index_ & (block_size - 1)];
   if (has_bars(point_)) {
     const Bars &b = store_.bars_[static_cast<std::size_t>(bar_index_) >> block_bits]
                                 [bar_index_ & (block_size - 1)];

@@ -8,7 +8,9 @@
 // blocks, so the store never copies what it holds to grow.
 //
 // Points go in and come out as Point records, which stay the interface
-// between the reader, the bounds and the point plotter.
+// between the reader, the bounds and the point plotter. The value a point
+// is coloured by is kept, in blocks of its own, only by a store told to
+// keep values: a graph that is not coloured by value pays nothing for it.
 #ifndef GRAPH_POINT_STORE_H
 #define GRAPH_POINT_STORE_H
 
@@ -23,6 +25,9 @@ class PointStore {
  public:
   void append(const Point &p);
   int size() const { return count_; }
+  // Keeps each point's value from now on (before the first point).
+  void keep_values() { keep_values_ = true; }
+  bool has_values() const { return keep_values_; }
   void clear();
 
   // Reads the points in order: `next` returns each in turn as a Point.
@@ -48,6 +53,7 @@ class PointStore {
     const Point *attrs;  // the run's attributes, pen of the run's first point
     bool starts_run;     // xy[0] is the run's first point
     const XY *xy;
+    const double *value;  // the points' values, when kept; else null
     int n;
   };
   // Walks the points in order without building a Point for each: `plain`
@@ -92,8 +98,10 @@ class PointStore {
 
   Blocks<XY> xy_;
   Blocks<Bars> bars_;
+  Blocks<double> values_;
   std::vector<Run> runs_;
   int count_ = 0, bar_count_ = 0;
+  bool keep_values_ = false;
 };
 
 template <typename Plain, typename Each>
@@ -105,8 +113,9 @@ void PointStore::walk(Plain plain, Each each) const {
       for (int i = run.first; i < end;) {
         const int at = i & (block_size - 1);
         const int n = std::min(end - i, block_size - at);
-        plain(Span{&run.attrs, i == run.first, &xy_[static_cast<std::size_t>(i) >> block_bits][at],
-                   n});
+        const std::size_t block = static_cast<std::size_t>(i) >> block_bits;
+        plain(Span{&run.attrs, i == run.first, &xy_[block][at],
+                   keep_values_ ? &values_[block][at] : nullptr, n});
         i += n;
       }
       continue;
@@ -117,6 +126,8 @@ void PointStore::walk(Plain plain, Each each) const {
       const XY &xy = xy_[static_cast<std::size_t>(i) >> block_bits][i & (block_size - 1)];
       const Bars &b = bars_[static_cast<std::size_t>(bar) >> block_bits][bar & (block_size - 1)];
       point.x = xy.x, point.y = xy.y;
+      if (keep_values_)
+        point.value = values_[static_cast<std::size_t>(i) >> block_bits][i & (block_size - 1)];
       point.xmin = b.xmin, point.xmax = b.xmax, point.ymin = b.ymin, point.ymax = b.ymax;
       each(static_cast<const Point &>(point));
     }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dataset_names.h"
 #include "plotter.h"
 #include "output.h"
 #include "progname.h"
@@ -29,6 +30,30 @@ int stream_format_of(int format) {
              : format;
 }
 
+// --color-by names a table's column, or z: a third value of each point of
+// plain text. Input that has neither is drawn uncoloured, and that is said.
+void check_color_by(Reader *reader) {
+  const char *by = reader->settings.color_by;
+  reader->read_value = false;
+  if (by == nullptr || reader->table != nullptr) return;
+  std::string of("the standard input");
+  if (reader->input_name != nullptr && std::strcmp(reader->input_name, "-") != 0) {
+    of.assign(1, '`');
+    of.append(printable(reader->input_name));
+    of.push_back('\'');
+  }
+  if (std::strcmp(by, "z") != 0)
+    std::fprintf(stderr, "%s: --color-by `%s' is disregarded for %s, which is not a table\n",
+                 progname, printable(by).c_str(), of.c_str());
+  else if (reader->settings.format != FORMAT_TEXT)
+    std::fprintf(
+        stderr,
+        "%s: --color-by z is disregarded for %s, as a third value is read only under -I a\n",
+        progname, of.c_str());
+  else
+    reader->read_value = true;
+}
+
 // Text (with or without error bars) is read as a table when its first line
 // says so, and a declared table always; a byte-order mark before plain text
 // is passed over.
@@ -36,12 +61,14 @@ void attach_table(Reader *reader) {
   if (reader->table) table_source_close(reader->table);
   reader->table = nullptr;
   const int f = reader->settings.format;
-  if ((f != FORMAT_TEXT && f != FORMAT_ERRORBAR && f != FORMAT_TABLE) || reader->resumed) return;
-  if (table_input_wanted(reader->stream, f == FORMAT_TABLE))
-    reader->table = table_source_open(reader->stream, reader->input_name, f == FORMAT_ERRORBAR,
-                                      reader->settings.auto_abscissa);
-  else
-    table_skip_bom(reader->stream);
+  if ((f == FORMAT_TEXT || f == FORMAT_ERRORBAR || f == FORMAT_TABLE) && !reader->resumed) {
+    if (table_input_wanted(reader->stream, f == FORMAT_TABLE))
+      reader->table = table_source_open(reader->stream, reader->input_name, f == FORMAT_ERRORBAR,
+                                        reader->settings.auto_abscissa, reader->settings.color_by);
+    else
+      table_skip_bom(reader->stream);
+  }
+  check_color_by(reader);
 }
 
 // Standard input may be named more than once; what was read ahead of the
@@ -125,11 +152,13 @@ int dataset_end(Reader *reader) {
 
 int read_text_point(Reader *reader, Point *point) {
   const bool errorbar = reader->settings.format == FORMAT_ERRORBAR;
-  // x, y and the error bar; a generated abscissa is not read.
+  // x, y and the error bar or the value coloured by; a generated abscissa
+  // is not read.
   double values[3];
   double *first = reader->settings.auto_abscissa ? values + 1 : values;
-  switch (stream_read_record(reader->stream, first,
-                             static_cast<std::size_t>(values + (errorbar ? 3 : 2) - first))) {
+  const int count = errorbar || reader->read_value ? 3 : 2;
+  switch (
+      stream_read_record(reader->stream, first, static_cast<std::size_t>(values + count - first))) {
     case STREAM_OK: break;
     case STREAM_DATASET_END: return dataset_end(reader);
     case STREAM_TRUNCATED:
@@ -151,6 +180,7 @@ int read_text_point(Reader *reader, Point *point) {
   }
   point->x = values[0];
   point->y = values[1];
+  if (reader->read_value) point->value = values[2];
   if (errorbar) {
     point->ymin = point->y - values[2];
     point->ymax = point->y + values[2];
@@ -262,6 +292,8 @@ void alter_reader_parameters(Reader *reader, std::FILE *input, const ReaderSetti
   if (changes.line_width) a.line_width = attrs.line_width;
   if (changes.fill_fraction) a.fill_fraction = attrs.fill_fraction;
   if (changes.use_color) a.use_color = attrs.use_color;
+  reader->file++;
+  reader->dataset_in_file = 0;
   attach_stream(reader, input);
 }
 
@@ -299,6 +331,7 @@ int read_point(Reader *reader, Point *point) {
     point->have_x_errorbar = false;
     point->have_y_errorbar = reader->settings.format == FORMAT_ERRORBAR;
     point->xmin = point->xmax = point->ymin = point->ymax = 0.0;
+    point->value = 0.0;
 
     int status;
     if (reader->table)
@@ -316,7 +349,8 @@ int read_point(Reader *reader, Point *point) {
     // A value that cannot be placed on an axis (an infinity, or a NaN in
     // a text file) would poison the bounds and the output: it is a gap.
     if (!std::isfinite(point->x) || !std::isfinite(point->y) ||
-        (point->have_y_errorbar && !(std::isfinite(point->ymin) && std::isfinite(point->ymax)))) {
+        (point->have_y_errorbar && !(std::isfinite(point->ymin) && std::isfinite(point->ymax))) ||
+        (reader->read_value && !std::isfinite(point->value))) {
       if (message_wanted(&nonfinite_points)) {
         before_message(reader);
         std::fprintf(stderr, "%s: the non-finite point (%g,%g) is dropped\n", progname, point->x,
@@ -363,6 +397,7 @@ int read_point(Reader *reader, Point *point) {
 
 void reset_reader(Reader *reader) {
   reader->need_break = true;
+  reader->dataset_in_file++;
   // The count stops at the ends of the int range rather than wrapping
   // round to line modes of the other sign.
   int &linemode = reader->attrs.linemode;
@@ -390,11 +425,10 @@ void read_file(Reader *reader, PointStore *points, std::vector<Dataset> *dataset
   int status;
   do {
     // A dataset is listed with its first point, with the attributes it
-    // begins with.
-    const DatasetAttributes attrs = reader->attrs;
+    // begins with (read_point stamps them on it).
     Point point;
     if ((status = read_point(reader, &point)) == STATUS_POINT) {
-      datasets->push_back({reader->input_name, points->size(), attrs});
+      datasets->push_back(reader_dataset(reader, points->size(), point));
       do points->append(point);
       while ((status = read_point(reader, &point)) == STATUS_POINT);
     }
@@ -406,10 +440,26 @@ namespace {
 
 void send_held_points(void *plotter) { point_plotter_send(static_cast<PointPlotter *>(plotter)); }
 
-int read_and_plot_dataset(Reader *reader, PointPlotter *plotter) {
+// A dataset is listed once, however many times drawing as it is read
+// stops and goes on with it.
+void list_dataset(const Reader *reader, const Point &first, std::vector<Dataset> *datasets) {
+  if (datasets == nullptr) return;
+  Dataset d = reader_dataset(reader, 0, first);
+  // Within a file the numbers only grow, but for a table's columns drawn
+  // in turns.
+  for (auto it = datasets->rbegin();
+       it != datasets->rend() && it->file == d.file && it->in_file >= d.in_file; ++it)
+    if (it->in_file == d.in_file) return;
+  datasets->push_back(std::move(d));
+}
+
+int read_and_plot_dataset(Reader *reader, PointPlotter *plotter, std::vector<Dataset> *datasets) {
   Point point;
   int status;
+  bool first = true;
   while ((status = read_point(reader, &point)) == STATUS_POINT) {
+    if (first) list_dataset(reader, point, datasets);
+    first = false;
     point_plotter_add(plotter, &point);
     // An endless stream drawn into output that nobody can receive any
     // more stops at the first write that failed.
@@ -420,7 +470,8 @@ int read_and_plot_dataset(Reader *reader, PointPlotter *plotter) {
 
 }  // namespace
 
-void read_and_plot_file(Reader *reader, Multigrapher *multigrapher) {
+void read_and_plot_file(Reader *reader, Multigrapher *multigrapher,
+                        std::vector<Dataset> *datasets) {
   PointPlotter plotter;
   point_plotter_init(&plotter, multigrapher);
   reader->streaming = true;
@@ -431,7 +482,7 @@ void read_and_plot_file(Reader *reader, Multigrapher *multigrapher) {
   stream->before_read_arg = &plotter;
   int status;
   do {
-    status = read_and_plot_dataset(reader, &plotter);
+    status = read_and_plot_dataset(reader, &plotter, datasets);
     point_plotter_send(&plotter);
     reset_after(reader, status);
     end_polyline_and_flush(multigrapher);
@@ -439,4 +490,37 @@ void read_and_plot_file(Reader *reader, Multigrapher *multigrapher) {
   stream->before_read = nullptr;
   stream->before_read_arg = nullptr;
   reader->streaming = false;
+}
+
+Dataset reader_dataset(const Reader *reader, int first_point, const Point &first) {
+  Dataset d;
+  d.input_name = reader->input_name;
+  d.first_point = first_point;
+  DatasetAttributes &a = d.attributes;
+  a.symbol = first.symbol;
+  a.symbol_size = first.symbol_size;
+  a.symbol_font_name = first.symbol_font_name;
+  a.linemode = first.linemode;
+  a.line_width = first.line_width;
+  a.fill_fraction = first.fill_fraction;
+  a.use_color = first.use_color;
+  d.file = reader->file;
+  d.in_file = reader->table ? table_dataset_index(reader->table) : reader->dataset_in_file;
+  if (reader->settings.name_format != nullptr)
+    d.name = format_dataset_name(reader->settings.name_format, d.in_file + 1);
+  else if (reader->table)
+    d.name = table_dataset_name(reader->table, d.in_file);
+  return d;
+}
+
+std::vector<std::string> reader_expected_names(const Reader *reader) {
+  std::vector<std::string> names;
+  const int n = reader->table ? table_dataset_count(reader->table) : 1;
+  for (int k = 0; k < n; k++) {
+    if (reader->settings.name_format != nullptr)
+      names.push_back(format_dataset_name(reader->settings.name_format, k + 1));
+    else if (reader->table)
+      names.push_back(table_dataset_name(reader->table, k));
+  }
+  return names;
 }

@@ -26,6 +26,7 @@ struct Style {
   bool common_exponent = false;
   bool zero_line = true;  // the dotted line at zero
 };
+#include "legend_settings.h"
 
 // The plotter's page: parameters used once, when the plotter is made.
 struct PageSettings {
@@ -99,6 +100,8 @@ struct GraphSettings {
   bool transpose_axes = false;
   int clip_mode = 1;  // 0, 1 or 2
   Placement place;
+  LegendSettings legend;
+  ColorBySettings color;
 };
 
 // How a file is read.
@@ -108,6 +111,8 @@ struct ReaderSettings {
   double delta_x = 1.0;
   double initial_abscissa = 0.0;
   bool auto_bump = true;
+  const char *name_format = nullptr;  // --name: the datasets' names; null: none
+  const char *color_by = nullptr;     // --color-by: "z" (a third value under -I a) or a column
 };
 
 // How the datasets read next are drawn.

@@ -124,5 +124,6 @@ with tempfile.TemporaryDirectory() as work:
                 print(f"{name}: " + ("identical" if differing == 0 else
                                      f"{differing} pixels by up to {largest} levels"))
 count = len(exact) + len(gallery) + len(random)
-print(f"{count - failures} of {count} pictures agree")
+# The count follows the gallery's list, so that only a failure changes the line.
+print("every picture agrees" if failures == 0 else f"{count - failures} of {count} pictures agree")
 sys.exit(1 if failures else 0)
