@@ -24,6 +24,9 @@ struct Multigrapher {
   Layout layout{};  // of the graph in progress
   int new_polyline = 1;
   double last_x = 0.0, last_y = 0.0;
+  // The page is being drawn again (graph --stream): its drawing shows
+  // nothing until it is whole, when the one drawing it flushes.
+  bool hold_flushes = false;
 };
 
 // ---- set-up (plotter_setup.cc) ----

@@ -200,7 +200,7 @@ void draw_frame_of_graph(Multigrapher *mg, bool draw_canvas_first) {
     draw_text(mg, l.x_label, widest);
     draw_text(mg, l.y_label, widest);
   }
-  vx_flushpl_r(pl);
+  if (!mg->hold_flushes) vx_flushpl_r(pl);
   vx_restorestate_r(pl);
   warn_of_few_labels(l);
 }

@@ -65,7 +65,11 @@ struct Reader {
   stream_reader *file_stream;  // owned; used for every input but stdin
   TableSource *table;          // owned; the input is a table (text formats)
   bool streaming;              // points are drawn as they are read
-  bool resumed;                // standard input, read before by this run
+  // Points are kept as they arrive and the graph is drawn again at times
+  // (graph --stream): a table hands out its rows in short runs, as when
+  // drawing as it reads, each dataset going on from its last point.
+  bool kept_live;
+  bool resumed;  // standard input, read before by this run
 };
 
 Reader *new_reader(std::FILE *input, const ReaderSettings &settings, const DatasetAttributes &attrs,
@@ -87,6 +91,20 @@ void report_suppressed_point_messages();
 // Appends the points of the file to a store, and its datasets to a list.
 void read_file(Reader *reader, PointStore *points, std::vector<Dataset> *datasets);
 void read_and_plot_file(Reader *reader, Multigrapher *multigrapher);
+
+// Where read_file_live hands the points: each dataset is begun before its
+// first point (a table's datasets all at once, in the order of its
+// columns) and named by what begin_dataset returned.
+struct PointSink {
+  virtual int begin_dataset(const char *input_name) = 0;
+  virtual void add(int dataset, const Point &point) = 0;
+
+ protected:
+  ~PointSink() = default;
+};
+// Reads the file as read_file does, into a sink. The datasets of a table
+// arrive in runs of rows that interleave them.
+void read_file_live(Reader *reader, PointSink *sink);
 void reset_reader(Reader *reader);
 
 #endif
