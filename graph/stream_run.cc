@@ -5,7 +5,11 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "output.h"
 #include "plotter.h"
@@ -34,6 +38,54 @@ bool input_within(int fd, double seconds) {
     if (errno != EINTR) return true;
   }
 }
+
+// graph's messages while a stream graph is drawn: the layout of every update
+// says what it says of the points at hand (identical limits separated, a
+// tick spacing adjusted), and a stream that stays flat would repeat it five
+// times a second. Each message is said once in the run: the drawing writes
+// to a buffer in place of the standard error, which is then copied out but
+// for the lines said before. A drawing that ends the program has its
+// messages copied out as it exits.
+class OnceSaid {
+ public:
+  void begin() {
+    std::fflush(stderr);
+    std::FILE *buffer = open_memstream(&text_, &size_);
+    if (buffer == nullptr) return;  // no memory: the messages go out as they come
+    saved_ = stderr;
+    stderr = buffer;
+    if (!exit_hook_) exit_hook_ = std::atexit(at_exit) == 0;
+  }
+  void end() {
+    if (saved_ == nullptr) return;
+    std::FILE *buffer = stderr;
+    stderr = saved_;
+    saved_ = nullptr;
+    std::fclose(buffer);
+    std::string all(text_, size_);
+    std::free(text_);
+    text_ = nullptr;
+    for (std::size_t at = 0; at < all.size();) {
+      std::size_t end = all.find('\n', at);
+      end = end == std::string::npos ? all.size() : end + 1;
+      std::string line = all.substr(at, end - at);
+      if (said_.insert(line).second) std::fputs(line.c_str(), stderr);
+      at = end;
+    }
+  }
+
+ private:
+  static void at_exit();
+  std::FILE *saved_ = nullptr;
+  char *text_ = nullptr;
+  std::size_t size_ = 0;
+  bool exit_hook_ = false;
+  std::set<std::string> said_;
+};
+
+OnceSaid once_said;
+
+void OnceSaid::at_exit() { once_said.end(); }
 
 }  // namespace
 
@@ -92,7 +144,11 @@ void LivePage::draw_one(Graph &g) {
   if (g.store) g.figure->follow(hooks_.settings());
   View view = g.figure->autoscaled_view();
   view.blank_canvas = g.blank_canvas;
+  // A graph that is drawn but once says all it says, as without --stream.
+  const bool again = g.updates && live_;
+  if (again) once_said.begin();
   g.figure->draw(mg, view);
+  if (again) once_said.end();
   page_drawn_ = true;
 }
 
