@@ -123,8 +123,11 @@ void LivePage::await_input(void *arg, int fd) {
   auto *page = static_cast<LivePage *>(arg);
   const Graph &g = page->graphs_.back();
   if (g.store->added() == page->filled_) return;  // nothing new
+  const bool drawn = page->live_ && g.updates;
+  // Only a span of x leaves points behind that a fill must drop.
+  if (!drawn && !g.store->trimmed_by_fill()) return;
   const double wait = page->last_update_ + update_interval - now();
-  if (wait > 0 && (!(page->live_ && g.updates) || input_within(fd, wait))) return;
+  if (wait > 0 && (!drawn || input_within(fd, wait))) return;
   page->update();
 }
 

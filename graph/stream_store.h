@@ -66,6 +66,8 @@ class StreamStore : public PointSink {
   // Points kept, over all datasets, and points ever added.
   std::size_t size() const;
   unsigned long long added() const { return added_; }
+  // Whether a fill may leave points out (--window-x, on x that goes back).
+  bool trimmed_by_fill() const { return window_.x_span_given; }
   // Replaces the points and datasets with what the store holds, dataset
   // after dataset, each one's first point beginning its polyline.
   void fill(PointStore *points, std::vector<Dataset> *datasets);
