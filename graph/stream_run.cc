@@ -147,8 +147,9 @@ void LivePage::draw_one(Graph &g) {
   if (g.store) g.figure->follow(hooks_.settings());
   View view = g.figure->autoscaled_view();
   view.blank_canvas = g.blank_canvas;
-  // A graph that is drawn but once says all it says, as without --stream.
-  const bool again = g.updates && live_;
+  // On a format of one picture each graph is drawn once, and says all it
+  // says, as without --stream.
+  const bool again = live_;
   if (again) once_said.begin();
   g.figure->draw(mg, view);
   if (again) once_said.end();
