@@ -83,3 +83,4 @@ for name, t in (('graph -T kitty', k), ('graph -T sixel', s)):
     print('%-15s %.3f s: %.0fx faster -> %s' % (name, t, r, 'PASS' if r >= 10 else 'FAIL'))
 " "$fg" "$kitty" "$sixel"
 echo "last frames: feedgnuplot's x axis ends at $(grep -E '^ +[0-9]+ +[0-9]+' out.fg | tail -1 | awk '{ print $NF }'), graph's at 99999 (every line drawn)"
+echo "pictures: feedgnuplot $(grep -c -- '-1 +-' out.fg || true) frames, graph kitty $(grep -ao $'\e_Ga=T' out.kitty | wc -l), sixel $(grep -ao $'\eP[0-9;]*q' out.sixel | wc -l) (graph read all 10^5 lines before its first update was due)"
