@@ -22,25 +22,15 @@ import sys
 import threading
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from live_pictures import STARTS, read_pictures
+
 RATE = 5  # updates a second at most
 SLACK = 0.08  # seconds a picture may be seen late by this reader
-START = {"sixel": rb"\x1bP[0-9;]*q", "kitty": rb"\x1b_Ga=T", "meta": rb"\ne\n"}
-
-
-def read_pictures(graph, fmt):
-    start = re.compile(START[fmt])
-    stream, times, seen = b"", [], 0
-    while True:
-        chunk = os.read(graph.stdout.fileno(), 65536)
-        if not chunk:
-            break
-        now = time.monotonic()
-        stream += chunk
-        for m in start.finditer(stream, max(0, seen - 16)):
-            if m.start() >= seen:
-                times.append(now)
-                seen = m.end()
-    return stream, times
+# The portable metafile: an erasure of the page begins each update.
+STARTS["meta"] = rb"\ne\n"
+START = STARTS
 
 
 def main():
