@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "colormap.h"
 #include "dataset_names.h"
@@ -21,6 +22,7 @@
 #include "settings.h"
 #include "style.h"
 #include "figure_page.h"
+#include "stream_run.h"
 #include "table_input.h"
 #include "xmalloc.h"
 #include "printable.h"
@@ -58,6 +60,9 @@ enum {
   OPT_COLOR_LOG = 'o' << 8,
   OPT_COLOR_LABEL = 'k' << 8,
   OPT_REPORT_LAYOUT = 'q' << 8,
+  OPT_STREAM = 'S' << 8,
+  OPT_WINDOW = 'w' << 8,
+  OPT_WINDOW_X = 'x' << 8,
 };
 
 const struct option long_options[] = {
@@ -126,6 +131,9 @@ const struct option long_options[] = {
     {"color-log", no_argument, nullptr, OPT_COLOR_LOG},
     {"color-label", required_argument, nullptr, OPT_COLOR_LABEL},
     {"report-layout", no_argument, nullptr, OPT_REPORT_LAYOUT},
+    {"stream", no_argument, nullptr, OPT_STREAM},
+    {"window", required_argument, nullptr, OPT_WINDOW},
+    {"window-x", required_argument, nullptr, OPT_WINDOW_X},
     {"portable-output", no_argument, nullptr, 'O'},
     {"help-fonts", no_argument, nullptr, opt_help_fonts},
     {"list-fonts", no_argument, nullptr, opt_list_fonts},
@@ -152,6 +160,7 @@ GraphSettings gs;
 DatasetAttributes attrs;
 AttributeChanges changed;  // since the last file was read
 ReaderSettings input;
+StreamSettings streaming;  // --stream and the rolling windows
 
 // ------------------------------------------------------------------- run
 
@@ -161,7 +170,11 @@ struct RunState {
   bool plot_as_you_go = false;
   Multigrapher *multigrapher = nullptr;
   Reader *reader = nullptr;
-  Figure *figure = nullptr;  // the graph in progress
+  Figure *figure = nullptr;  // the graph in progress (the live page's, when kept)
+  // Graphs kept as they arrive (--stream, a window): the page that draws
+  // them, made with the first, and whether the graph in progress is one.
+  LivePage *live_page = nullptr;
+  bool kept = false;
   // The title's font when none is given: the axes' font when the first
   // graph is drawn that has one.
   const char *title_font = nullptr;
@@ -234,8 +247,23 @@ void make_reader(std::FILE *stream) {
   changed = AttributeChanges{};
 }
 
+// The live page, made for the first graph that keeps its points.
+LivePage *live_page() {
+  if (run.live_page == nullptr) {
+    const PageHooks hooks{page_plotter, drawing_settings};
+    run.live_page = new LivePage(format_shows_updates(front.output_format), hooks);
+  }
+  return run.live_page;
+}
+
+bool keeps_points() {
+  return streaming.on || streaming.window.points > 0 || streaming.window.x_span_given;
+}
+
 void read_into_graph() {
-  if (run.plot_as_you_go)
+  if (run.kept)
+    run.live_page->read(run.reader);
+  else if (run.plot_as_you_go)
     read_and_plot_file(run.reader, run.multigrapher, &run.figure->datasets);
   else
     read_file(run.reader, &run.figure->points, &run.figure->datasets);
@@ -243,12 +271,20 @@ void read_into_graph() {
 
 void process_file(std::FILE *stream, const char *name) {
   if (run.first_file_of_graph) {
-    delete run.figure;
+    if (!run.kept) delete run.figure;
     check_color_range();
-    run.figure = new Figure(gs);
-    // A graph whose limits are all given is drawn as it is read, unless
-    // the plotter redraws it for other limits: then it needs the points.
-    run.plot_as_you_go = run.figure->drawn_as_read() && !page_plotter()->describes_figures;
+    run.kept = keeps_points();
+    if (run.kept) {
+      auto figure = std::make_unique<Figure>(gs);
+      run.figure = figure.get();
+      live_page()->begin_graph(std::move(figure), streaming, !run.first_graph_of_page);
+    } else
+      run.figure = new Figure(gs);
+    // A graph whose limits are all given is drawn as it is read, unless it
+    // is kept to be drawn again (--stream), or the plotter redraws it for
+    // other limits (an html page): then it needs the points.
+    run.plot_as_you_go =
+        !run.kept && run.figure->drawn_as_read() && !page_plotter()->describes_figures;
     table_graph_begin();
     // The reader comes first: a table's header, which may label the axes,
     // is read before the graph is drawn or begun.
@@ -275,14 +311,17 @@ void end_current_graph() {
   if (run.first_file_of_graph) return;
   // The graph's input has been read: the messages it left out are counted.
   report_suppressed_point_messages();
-  if (run.plot_as_you_go) {
+  if (run.kept) {
+    run.live_page->end_graph();
+    run.figure = nullptr;  // the page's
+  } else if (run.plot_as_you_go) {
     // Laid out when it began: of what options changed since, only the
     // frame on top and the legend count.
     run.figure->follow(drawing_settings());
     run.figure->end(run.multigrapher);
   } else
     draw_graph(true);
-  delete run.figure;
+  if (!run.kept) delete run.figure;
   run.figure = nullptr;
   run.first_graph_of_page = false;
   run.first_file_of_graph = true;
@@ -291,6 +330,7 @@ void end_current_graph() {
 [[noreturn]] void finish_run() {
   end_current_graph();
   if (run.reader) delete_reader(run.reader);
+  delete run.live_page;
   if (run.multigrapher && delete_multigrapher(run.multigrapher) < 0) {
     std::fprintf(stderr, "%s: error: the graphing device could not be closed\n", progname);
     std::exit(EXIT_FAILURE);
@@ -544,6 +584,43 @@ int take_page_option(int option) {
   return NOT_MINE;
 }
 
+// --stream and the rolling windows, for the graphs begun after them.
+int take_stream_option(int option) {
+  double v;
+  switch (option) {
+    case OPT_STREAM: streaming.on = true; return 0;
+    case OPT_WINDOW: {
+      char *end;
+      errno = 0;
+      const long long n = std::strtoll(optarg, &end, 10);
+      if (end == optarg || *end != '\0' || errno == ERANGE) {
+        std::fprintf(stderr,
+                     "%s: error: the window should be a number of points, but it was `%s'\n",
+                     progname, printable(optarg).c_str());
+        return 1;
+      }
+      if (n < 1)
+        std::fprintf(stderr,
+                     "%s: the window of `%s' points is disregarded (it should be at least 1)\n",
+                     progname, printable(optarg).c_str());
+      else
+        streaming.window.points = n;
+      return 0;
+    }
+    case OPT_WINDOW_X:
+      if (!convert_double(optarg, &v)) return not_a_number("the x window", optarg);
+      if (!(v > 0.0))
+        std::fprintf(stderr, "%s: the x window `%s' is disregarded (it should be positive)\n",
+                     progname, printable(optarg).c_str());
+      else {
+        streaming.window.x_span = v;
+        streaming.window.x_span_given = true;
+      }
+      return 0;
+    default: return NOT_MINE;
+  }
+}
+
 // How the following files are read.
 int take_input_option(int option, int argc, char **argv) {
   double v;
@@ -575,7 +652,7 @@ int take_input_option(int option, int argc, char **argv) {
     case OPT_TIME_AXIS: return set_table_time_axis(optarg);
     case OPT_TIME_FORMAT: return set_table_time_format(optarg);
     case OPT_TIME_ZONE: return set_table_time_zone(optarg);
-    default: return NOT_MINE;
+    default: return take_stream_option(option);
   }
 }
 

@@ -38,6 +38,9 @@ struct Multigrapher {
   const ColorScale *color_scale = nullptr;
   double last_value = 0.0;
   int color_step = -1;
+  // The page is being drawn again (graph --stream): its drawing shows
+  // nothing until it is whole, when the one drawing it flushes.
+  bool hold_flushes = false;
 };
 
 // ---- set-up (plotter_setup.cc) ----

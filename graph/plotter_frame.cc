@@ -324,7 +324,7 @@ void draw_frame_of_graph(Multigrapher *mg, bool draw_canvas_first, bool warn) {
     figure_part(mg, VX_PART_Y_LABEL);
     draw_y_label(mg, l.y_label, widest, title);
   }
-  vx_flushpl_r(pl);
+  if (!mg->hold_flushes) vx_flushpl_r(pl);
   vx_restorestate_r(pl);
   if (warn) warn_of_few_labels(l);
 }

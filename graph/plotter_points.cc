@@ -340,6 +340,6 @@ void plot_point_array(Multigrapher *mg, const PointStore &points) {
 
 void end_polyline_and_flush(Multigrapher *mg) {
   vx_endpath_r(mg->plotter);
-  if (vx_flushpl_r(mg->plotter) < 0 && stdout_failed()) exit_output_error();
+  if (!mg->hold_flushes && vx_flushpl_r(mg->plotter) < 0 && stdout_failed()) exit_output_error();
   mg->new_polyline = 1;
 }

@@ -436,6 +436,34 @@ void read_file(Reader *reader, PointStore *points, std::vector<Dataset> *dataset
   } while (status != STATUS_EOF);
 }
 
+void read_file_live(Reader *reader, PointSink *sink) {
+  reader->kept_live = true;
+  std::vector<int> columns;  // of a table: the dataset of each column
+  int status;
+  do {
+    int dataset = -1;
+    Point point;
+    while ((status = read_point(reader, &point)) == STATUS_POINT) {
+      if (reader->table) {
+        if (columns.empty()) {
+          const std::vector<std::string> names = reader_expected_names(reader);
+          for (std::size_t k = 0, n = table_dataset_count(reader); k < n; k++) {
+            Dataset d = reader_dataset(reader, 0, point);
+            d.in_file = static_cast<int>(k);
+            d.name = k < names.size() ? names[k] : std::string();
+            columns.push_back(sink->begin_dataset(d));
+          }
+        }
+        dataset = columns[table_dataset_of(reader)];
+      } else if (dataset < 0)
+        dataset = sink->begin_dataset(reader_dataset(reader, 0, point));
+      sink->add(dataset, point);
+    }
+    reset_after(reader, status);
+  } while (status != STATUS_EOF);
+  reader->kept_live = false;
+}
+
 namespace {
 
 void send_held_points(void *plotter) { point_plotter_send(static_cast<PointPlotter *>(plotter)); }

@@ -74,6 +74,10 @@ struct Reader {
   bool read_value;             // a third value per point, coloured by (-I a, --color-by z)
   int file;                    // the file's number among the graph's files
   int dataset_in_file;         // the dataset being read, counted within its file
+  // Points are kept as they arrive and the graph is drawn again at times
+  // (graph --stream): a table hands out its rows in short runs, as when
+  // drawing as it reads, each dataset going on from its last point.
+  bool kept_live;
 };
 
 Reader *new_reader(std::FILE *input, const ReaderSettings &settings, const DatasetAttributes &attrs,
@@ -104,6 +108,22 @@ Dataset reader_dataset(const Reader *reader, int first_point, const Point &first
 // before it is read (a table's columns, or --name's first), for a graph
 // drawn as it is read, which must leave room for its legend first.
 std::vector<std::string> reader_expected_names(const Reader *reader);
+
+// Where read_file_live hands the points: each dataset is begun before its
+// first point (a table's datasets all at once, in the order of its
+// columns) and named by what begin_dataset returned.
+struct PointSink {
+  // The dataset as a graph's list of datasets shows it (its first point
+  // and attributes aside): input, name and place in its file.
+  virtual int begin_dataset(const Dataset &dataset) = 0;
+  virtual void add(int dataset, const Point &point) = 0;
+
+ protected:
+  ~PointSink() = default;
+};
+// Reads the file as read_file does, into a sink. The datasets of a table
+// arrive in runs of rows that interleave them.
+void read_file_live(Reader *reader, PointSink *sink);
 void reset_reader(Reader *reader);
 
 #endif

@@ -304,12 +304,13 @@ void load_rows(Reader *reader, TableSource *s) {
   s->dataset = 0;
   stream_reader *in = reader->stream;
   table_reader &t = s->table;
-  const std::size_t limit = reader->streaming ? streaming_run : SIZE_MAX;
+  const bool in_runs = reader->streaming || reader->kept_live;
+  const std::size_t limit = in_runs ? streaming_run : SIZE_MAX;
   const double gap = std::nan("");
   while (s->xs.size() < limit && !s->input_ended) {
     // While drawing as the input is read, what is at hand is drawn before
     // waiting for more.
-    if (reader->streaming && s->live && !s->xs.empty() && in->pos == in->end) break;
+    if (in_runs && s->live && !s->xs.empty() && in->pos == in->end) break;
     table_row_status status = table_read_row(&t);
     switch (status) {
       case TABLE_ROW_READ: {
@@ -486,7 +487,10 @@ int read_table_point(Reader *reader, Point *point) {
       s->dataset_starts = false;
       // Several datasets: each starts its polyline anew in every run of
       // rows, from the last point it had, so that its line goes on.
-      if (datasets > 1) {
+      if (datasets > 1 && reader->kept_live) {
+        // Kept rather than drawn: the dataset goes on where it was.
+        reader->need_break = !s->has_last[k];
+      } else if (datasets > 1) {
         reader->need_break = true;
         if (s->has_last[k] && !s->xs.empty()) {
           const Point &p = s->last[k];
@@ -528,4 +532,11 @@ int read_table_point(Reader *reader, Point *point) {
     ++s->points;
     return STATUS_POINT;
   }
+}
+
+std::size_t table_dataset_count(const Reader *reader) { return reader->table->y_columns.size(); }
+
+std::size_t table_dataset_of(const Reader *reader) {
+  const TableSource *s = reader->table;
+  return s->y_columns.size() == 1 ? 0 : s->dataset;
 }

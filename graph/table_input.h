@@ -78,5 +78,9 @@ std::string table_dataset_name(const TableSource *source, int k);
 // line mode of its dataset, and the polyline broken at gaps and between
 // datasets: STATUS_POINT, or STATUS_EOF at the end of the table.
 int read_table_point(Reader *reader, Point *point);
+// The number of datasets of the reader's table, and the one its last
+// point belongs to.
+std::size_t table_dataset_count(const Reader *reader);
+std::size_t table_dataset_of(const Reader *reader);
 
 #endif
