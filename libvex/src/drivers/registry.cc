@@ -19,7 +19,7 @@ const FormatEntry formats[] = {
     {"png",   &driver_png,   kind_bitmap,   false, help_bitmap,   fonts_full,  nullptr},
     {"pnm",   &driver_pnm,   kind_bitmap,   false, help_bitmap,   fonts_full,  nullptr},
     {"gif",   &driver_gif,   kind_bitmap,   false, help_bitmap,   fonts_full,  nullptr},
-    {"svg",   &driver_svg,   kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.02, 0.01},
+    {"svg",   &driver_svg,   kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.02, 1e-4},
     {"ps",    &driver_ps,    kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.015, 0},
     {"ai",    &driver_ai,    kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.015, 0},
     {"cgm",   &driver_cgm,   kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.125, 1},
