@@ -141,8 +141,14 @@ def one_case(args, index, shape, n, seed):
                     run([os.path.join(args.bin, "graph"), "-T", fmt, "-B", *extra, data], stdout=f)
                 files[mode] = path
             sizes = (os.path.getsize(files["simplified"]), os.path.getsize(files["given"]))
-            a = grey(files["simplified"], fmt, work, "s")
-            b = grey(files["given"], fmt, work, "g")
+            try:
+                a = grey(files["simplified"], fmt, work, "s")
+                b = grey(files["given"], fmt, work, "g")
+            except subprocess.CalledProcessError as e:
+                # A renderer that fails (pdftoppm killed for its memory on a
+                # file of a million points) leaves the case unmeasured.
+                results.append((fmt, sizes, 0, 0, 0, None, str(e.returncode)))
+                continue
             total, differing, worst = difference(a, b, args.differ_above)
             ok = differing <= total * args.allowed and worst <= args.worst
             noise = None
@@ -184,10 +190,16 @@ def main():
         shape = SHAPES[i % len(SHAPES)]
         n = int(math.exp(rng.uniform(math.log(args.min_points), math.log(args.max_points))))
         cases.append((i, shape, n, rng.randrange(1 << 30)))
-    failed = beyond_noise = 0
+    failed = beyond_noise = unmeasured = 0
     with ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for index, shape, n, results in pool.map(lambda c: one_case(args, *c), cases):
             for fmt, sizes, total, differing, worst, ok, noise in results:
+                if ok is None:
+                    unmeasured += 1
+                    print("%3d %-6s %7d points %s: the renderer failed (status %s), "
+                          "%d -> %d bytes" % (index, shape, n, fmt, noise, sizes[1], sizes[0]),
+                          flush=True)
+                    continue
                 failed += not ok
                 line = ("%3d %-6s %7d points %s: %s  %.4f%% of pixels differ, worst %d/255, "
                         "%d -> %d bytes" % (index, shape, n, fmt, "ok" if ok else "FAILS",
@@ -201,6 +213,8 @@ def main():
                                                     "within noise" if within else "BEYOND NOISE"))
                 print(line, flush=True)
     print("%d of %d renderings differ more than allowed" % (failed, len(cases) * len(args.formats)))
+    if unmeasured:
+        print("%d renderings could not be made" % unmeasured)
     if args.noise:
         print("%d svg renderings differ more than the given line moved by 1/94 px" % beyond_noise)
     return 1 if failed else 0

@@ -174,9 +174,13 @@ void append_line(vx_plotter *p, Point d) {
   if (++p->run_points >= p->max_line_length && !p->filled_path && !p->compound) cut_piece(p, d);
 }
 
-// A line to d of a polyline being simplified. Its pieces are cut where
-// they were cut before, at the same points of the line given (so that
-// where they meet looks the same), and hold only the points kept.
+// A line to d of a polyline being simplified. It is painted whole, its
+// segments joined where the line given is cut into pieces of the default
+// MAX_LINE_LENGTH (a limit of old devices, which the simplifying formats
+// do not have; the joins draw the line as one stroke, without the butt
+// caps and the seams where those pieces meet). A MAX_LINE_LENGTH the
+// caller gives is kept: the pieces are cut where they are cut as given,
+// at the same points of the line, and hold only the points kept.
 void simplified_line(vx_plotter *p, Point d) {
   auto keep = [p](Point q) { p->path.line_to(q); };
   if (!p->simplifier_open) {
