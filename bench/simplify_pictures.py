@@ -16,6 +16,12 @@ full scale).
 
 The full run (200 cases of 10^4 to 10^6 points) takes a while; make check
 runs a handful of small fixed-seed cases (tests/readers/simplify.cases).
+With --noise, each svg case is also measured against the renderer's own
+noise: the given file with its line moved by 1/94 of a pixel. A dense line
+drawn as thousands of tiny segments is antialiased differently after any
+such move (most pixels of its edge change by 1 to 6 levels), so the pixels
+that differ at all are judged against that count.
+
 Prints one line a case and a summary; exits 1 if any case fails.
 """
 import argparse
@@ -95,6 +101,31 @@ def difference(a, b, above):
     return total, differing, worst
 
 
+def moved(given, simplified, out):
+    """The given svg with its line moved by a hundredth of a pixel at 4x.
+
+    Path elements that the simplified file also holds, unchanged (the axes,
+    the ticks), stay where they are; the others (the pieces of the long
+    line) are moved by 0.002 units, 1/94 of a pixel at 384 dpi. Rendered,
+    this is the same drawing as the given one: how far the two pictures
+    differ is the renderer's own noise on this line.
+    """
+    with open(simplified) as f:
+        same = set(line for line in f if line.startswith("<path "))
+    with open(given) as f, open(out, "w") as o:
+        for line in f:
+            if line.startswith("<path ") and line not in same:
+                line = line.replace("<path ", '<path transform="translate(0.002 0.002)" ', 1)
+            o.write(line)
+
+
+def counts(a, b, work):
+    """(pixels, differing at all, differing by more than 1/8, worst)."""
+    total, differing, worst = difference(a, b, 0)
+    _, above, _ = difference(a, b, 31)
+    return total, differing, above, worst
+
+
 def one_case(args, index, shape, n, seed):
     rng = random.Random(seed)
     with tempfile.TemporaryDirectory() as work:
@@ -110,11 +141,28 @@ def one_case(args, index, shape, n, seed):
                     run([os.path.join(args.bin, "graph"), "-T", fmt, "-B", *extra, data], stdout=f)
                 files[mode] = path
             sizes = (os.path.getsize(files["simplified"]), os.path.getsize(files["given"]))
-            a = grey(files["simplified"], fmt, work, "s")
-            b = grey(files["given"], fmt, work, "g")
+            try:
+                a = grey(files["simplified"], fmt, work, "s")
+                b = grey(files["given"], fmt, work, "g")
+            except subprocess.CalledProcessError as e:
+                # A renderer that fails (pdftoppm killed for its memory on a
+                # file of a million points) leaves the case unmeasured.
+                results.append((fmt, sizes, 0, 0, 0, None, str(e.returncode)))
+                continue
             total, differing, worst = difference(a, b, args.differ_above)
             ok = differing <= total * args.allowed and worst <= args.worst
-            results.append((fmt, sizes, total, differing, worst, ok))
+            noise = None
+            if fmt == "svg" and args.noise:
+                shifted = os.path.join(work, "moved.svg")
+                moved(files["given"], files["simplified"], shifted)
+                c = grey(shifted, fmt, work, "m")
+                _, s_any, s_big, _ = counts(a, b, work)
+                _, n_any, n_big, n_worst = counts(c, b, work)
+                # Within the noise: no more pixels differ at all than differ
+                # in the given picture moved by 1/94 px (or than allowed).
+                within = s_any <= max(total * args.allowed, n_any)
+                noise = (n_any, n_big, n_worst, s_big, within)
+            results.append((fmt, sizes, total, differing, worst, ok, noise))
         return index, shape, n, results
 
 
@@ -130,6 +178,10 @@ def main():
     ap.add_argument("--allowed", type=float, default=0.001)
     ap.add_argument("--differ-above", type=int, default=0)
     ap.add_argument("--worst", type=int, default=31)
+    ap.add_argument("--noise", action="store_true",
+                    help="also measure the given svg against itself moved by 1/94 px: "
+                    "the renderer's noise on the line, against which the pixels that "
+                    "differ at all are judged")
     args = ap.parse_args()
     args.formats = args.formats.split(",")
     rng = random.Random(args.seed)
@@ -138,16 +190,33 @@ def main():
         shape = SHAPES[i % len(SHAPES)]
         n = int(math.exp(rng.uniform(math.log(args.min_points), math.log(args.max_points))))
         cases.append((i, shape, n, rng.randrange(1 << 30)))
-    failed = 0
+    failed = beyond_noise = unmeasured = 0
     with ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for index, shape, n, results in pool.map(lambda c: one_case(args, *c), cases):
-            for fmt, sizes, total, differing, worst, ok in results:
+            for fmt, sizes, total, differing, worst, ok, noise in results:
+                if ok is None:
+                    unmeasured += 1
+                    print("%3d %-6s %7d points %s: the renderer failed (status %s), "
+                          "%d -> %d bytes" % (index, shape, n, fmt, noise, sizes[1], sizes[0]),
+                          flush=True)
+                    continue
                 failed += not ok
-                print("%3d %-6s %7d points %s: %s  %.4f%% of pixels differ, worst %d/255, "
-                      "%d -> %d bytes" % (index, shape, n, fmt, "ok" if ok else "FAILS",
-                                          100.0 * differing / total, worst, sizes[1], sizes[0]),
-                      flush=True)
+                line = ("%3d %-6s %7d points %s: %s  %.4f%% of pixels differ, worst %d/255, "
+                        "%d -> %d bytes" % (index, shape, n, fmt, "ok" if ok else "FAILS",
+                                            100.0 * differing / total, worst, sizes[1], sizes[0]))
+                if noise is not None:
+                    n_any, n_big, n_worst, s_big, within = noise
+                    beyond_noise += not within
+                    line += ("; %.4f%% beyond 1/8; moved 1/94 px: %.4f%% differ, %.4f%% beyond "
+                             "1/8, worst %d: %s" % (100.0 * s_big / total, 100.0 * n_any / total,
+                                                    100.0 * n_big / total, n_worst,
+                                                    "within noise" if within else "BEYOND NOISE"))
+                print(line, flush=True)
     print("%d of %d renderings differ more than allowed" % (failed, len(cases) * len(args.formats)))
+    if unmeasured:
+        print("%d renderings could not be made" % unmeasured)
+    if args.noise:
+        print("%d svg renderings differ more than the given line moved by 1/94 px" % beyond_noise)
     return 1 if failed else 0
 
 

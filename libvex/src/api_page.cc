@@ -142,6 +142,8 @@ vx_plotter *new_plotter(const FormatEntry *f, std::FILE *out, std::FILE *err,
   params_validate(&p->params, err);
   p->emulate_color = param_yes(&p->params, "EMULATE_COLOR");
   p->max_line_length = std::atoi(param_get(&p->params, "MAX_LINE_LENGTH"));
+  for (const auto &[name, value] : p->params.values)
+    if (name == "MAX_LINE_LENGTH") p->max_line_length_set = true;
   parse_text_encoding(param_get(&p->params, "TEXT_ENCODING"), &p->text_encoding);
   if (!param_no(&p->params, "SIMPLIFY")) p->simplify_tolerance = f->simplify_tolerance;
   p->simplify_grid = f->simplify_grid;

@@ -63,6 +63,7 @@ struct vx_plotter {
   std::vector<std::string> missing_fonts;  // native fonts reported as not loadable
   bool emulate_color = false;
   int max_line_length = 500;
+  bool max_line_length_set = false;  // MAX_LINE_LENGTH was given by the caller
   const char *default_font = "HersheySerif";
   vx::TextEncoding text_encoding = vx::TextEncoding::automatic;  // TEXT_ENCODING
 
@@ -107,6 +108,7 @@ struct vx_plotter {
   vx::SimplifyLimits simplify_limits;  // of the polyline's style
   bool simplifier_open = false;  // a run of lines is going through it
   bool dash_first = false;  // the path is painted as simplified dashes
+  bool path_simplified = false;  // `path` holds a simplified polyline
   std::size_t subpath_op = 0, subpath_pt = 0;  // where the polyline begins in `path`
   bool in_figure = false;    // between vx_beginfigure_r and vx_endfigure_r
 };

@@ -119,6 +119,7 @@ void show_open_path(vx_plotter *p) {
 void paint_built(vx_plotter *p, const Path &path) {
   if (!paints_anything(path)) return;
   PaintStyle style = current_style(p);
+  style.simplified = p->path_simplified;
   if (p->st.line_mode == line_disconnected && !p->st.user_dashes) {
     // Only the vertices are shown, each as a dot.
     double r = std::max(style.line_width, min_dot(p)) / 2;
@@ -141,6 +142,7 @@ void paint_built(vx_plotter *p, const Path &path) {
     dash.fill = false;
     dash.dashes.clear();
     dash.dash_offset = 0;
+    dash.simplified = true;
     Path flat = flatten(path, std::max(p->display_side * 1e-4, 1e-6));
     Path pieces = dash_path(flat, style.dashes, style.dash_offset);
     SimplifyLimits limits = simplify_limits(tol, p->simplify_grid, style.line_width,
@@ -166,6 +168,7 @@ void cut_piece(vx_plotter *p, Point at) {
     paint_built(p, p->path);
     p->path.clear();
   }
+  p->path_simplified = p->line_state == vx_plotter::LineState::simplifying;
   p->path.move_to(at);
   p->need_move = false;
   p->run_points = 1;
@@ -179,9 +182,13 @@ void append_line(vx_plotter *p, Point d) {
   if (++p->run_points >= p->max_line_length && !p->filled_path && !p->compound) cut_piece(p, d);
 }
 
-// A line to d of a polyline being simplified. Its pieces are cut where
-// they were cut before, at the same points of the line given (so that
-// where they meet looks the same), and hold only the points kept.
+// A line to d of a polyline being simplified. It is painted whole, its
+// segments joined where the line given is cut into pieces of the default
+// MAX_LINE_LENGTH (a limit of old devices, which the simplifying formats
+// do not have; the joins draw the line as one stroke, without the butt
+// caps and the seams where those pieces meet). A MAX_LINE_LENGTH the
+// caller gives is kept: the pieces are cut where they are cut as given,
+// at the same points of the line, and hold only the points kept.
 void simplified_line(vx_plotter *p, Point d) {
   auto keep = [p](Point q) { p->path.line_to(q); };
   if (!p->simplifier_open) {
@@ -189,7 +196,8 @@ void simplified_line(vx_plotter *p, Point d) {
     p->simplifier_open = true;
   }
   p->simplifier.add(d, keep);
-  if (++p->run_points >= p->max_line_length && !p->filled_path && !p->compound) {
+  if (++p->run_points >= p->max_line_length && p->max_line_length_set && !p->filled_path &&
+      !p->compound) {
     p->simplifier.finish(keep);  // ends with d
     p->simplifier_open = false;
     cut_piece(p, p->path.pts.back());
@@ -228,6 +236,7 @@ void begin_simplifying(vx_plotter *p) {
       simplify_limits(p->simplify_tolerance, p->simplify_grid,
                       style.stroke ? style.line_width : 0, style.join, style.miter_limit);
   p->line_state = vx_plotter::LineState::simplifying;
+  p->path_simplified = true;
   p->simplifier_open = false;
   std::size_t k = 0;
   for (Seg op : line.ops) {
@@ -420,6 +429,7 @@ void render_end_path(vx_plotter *p) {
   p->compound = false;
   p->run_points = 0;
   p->dash_first = false;
+  p->path_simplified = false;
   p->subpath_op = p->subpath_pt = 0;
 }
 

@@ -15,6 +15,9 @@ SimplifyLimits simplify_limits(double tolerance, double grid, double width, int 
   // tolerance of the line, within the tolerance on the page.
   if (join == join_round || !(width > 0)) return l;
   l.corners = true;
+  // Segments shorter than half the width lie within the stroke of their
+  // neighbours, and so do the turns between them.
+  l.corner_span = std::max(tolerance, width / 2);
   // A corner turning by t sticks out of the swept disc by a mitre of
   // (w/2)(1/cos(t/2) - 1), or falls short of it by a bevel of
   // (w/2)(1 - cos(t/2)); either stays within the tolerance up to the

@@ -38,10 +38,11 @@ struct SimplifyLimits {
   // taken where they will be written, so that the corners seen are the
   // ones drawn.
   double grid = 0;
-  bool corners = false;  // the joins are mitred or bevelled
-  double max_turn = 0;   // radians a stretch may turn through, unseen
-  double mitre_cos = 2;  // a turn that is not gentle, whose half-angle has
-                         // at least this cosine, draws a mitre
+  bool corners = false;    // the joins are mitred or bevelled
+  double max_turn = 0;     // radians a stretch may turn through, unseen
+  double corner_span = 0;  // segments shorter than this make no corner
+  double mitre_cos = 2;    // a turn that is not gentle, whose half-angle has
+                           // at least this cosine, draws a mitre
 };
 
 // The limits for a line of `width` with the given join (a Join of
@@ -151,30 +152,40 @@ class LineSimplifier {
     const Point from = have_last_ ? last_ : anchor_;
     const double ex = q.x - from.x, ey = q.y - from.y;
     const double len = std::hypot(ex, ey);
-    if (!(len > 0)) return;
+    // A segment shorter than the tolerance turns the line by nothing that
+    // shows at the tolerance: the corners counted are those between
+    // segments that can be seen (the joins of the tiny turns of a dense
+    // line, quantised by its data, change with any move of a fraction of
+    // a pixel, simplified or not).
+    if (!(len >= lim_.corner_span)) return;
     const double cx = ex / len, cy = ey / len;
     if (have_dir_ && !have_last_) {
       // The corner at the anchor, a kept point: when it is sharp, the
       // point after it is kept too, so that it is drawn as it was.
       const double turn = std::atan2(std::fabs(dx_ * cy - dy_ * cx), dx_ * cx + dy_ * cy);
-      if (turn > 3 * lim_.max_turn) keep_next_ = true;
+      if (turn > 3 * lim_.max_turn && draws_mitre(turn)) keep_next_ = true;
     }
     if (have_dir_ && have_last_) {
       const double dot = dx_ * cx + dy_ * cy, cross = dx_ * cy - dy_ * cx;
       const double turn = std::atan2(std::fabs(cross), dot);
       const bool gentle = turn <= lim_.max_turn;
-      // A corner's own join shows past three times the stretch's share.
-      const bool sharp = turn > 3 * lim_.max_turn;
-      last_sharp_ = sharp;
-      if (sharp && directed_) {
-        // A sharp corner that is kept as a farthest point keeps the
-        // points on either side of it, so that it is drawn between the
-        // segments it had (a reversal stays bevelled, not mitred).
-        const Side side{prev_, prev_seq_, have_prev_, q, seq_ + 1, true};
+      // A corner's own join shows past three times the stretch's share,
+      // when it is a mitre: a bevel (past the mitre limit: a near
+      // reversal) stays within the disc swept along the line and is
+      // hidden in the stroke that goes back over it.
+      const bool cornered = turn > 3 * lim_.max_turn;
+      const bool sharp = cornered && draws_mitre(turn);
+      last_sharp_ = cornered;
+      if (cornered && directed_) {
+        // A corner that is kept as a farthest point keeps the points on
+        // either side of it when it is a mitre, or when the line
+        // simplified would draw one there (a reversal stays bevelled),
+        // so that it is drawn between the segments it had.
+        const Side side{prev_, prev_seq_, have_prev_, q, seq_ + 1, true, sharp};
         if (last_seq_ == fwd_seq_) fwd_side_ = side;
         if (last_seq_ == back_seq_) back_side_ = side;
       }
-      if (sharp && std::cos(turn / 2) >= lim_.mitre_cos) {
+      if (sharp) {
         // A mitre is drawn as it was only between the segments it had:
         // the points on either side of it are kept too.
         end_stretch(keep, true);
@@ -188,6 +199,16 @@ class LineSimplifier {
     dx_ = cx;
     dy_ = cy;
     have_dir_ = true;
+  }
+
+  bool draws_mitre(double turn) const { return std::cos(turn / 2) >= lim_.mitre_cos; }
+
+  // Whether the corner at b, between a and c, is a mitre that shows.
+  bool mitre_shows(Point a, Point b, Point c) const {
+    const double ax = b.x - a.x, ay = b.y - a.y, bx = c.x - b.x, by = c.y - b.y;
+    if (!(std::hypot(ax, ay) > 0 && std::hypot(bx, by) > 0)) return false;
+    const double turn = std::atan2(std::fabs(ax * by - ay * bx), ax * bx + ay * by);
+    return turn > 3 * lim_.max_turn && draws_mitre(turn);
   }
 
   // The first point beyond the disc gives the stretch its direction; the
@@ -239,8 +260,21 @@ class LineSimplifier {
     };
     if (directed_) {
       add_kept(fwd_seq_, fwd_);
-      add_side(fwd_side_);
-      if (back_seq_ >= 0) add_kept(back_seq_, back_), add_side(back_side_);
+      if (back_seq_ >= 0) add_kept(back_seq_, back_);
+      // A farthest point's corner as the simplified line draws it: between
+      // the kept points on either side.
+      auto drawn_mitre = [&](std::int64_t seq) {
+        for (int i = 0; i < n; i++)
+          if (kept[i].seq == seq)
+            return mitre_shows(i > 0 ? kept[i - 1].at : anchor_, kept[i].at,
+                               i + 1 < n ? kept[i + 1].at : last_);
+        return false;
+      };
+      const bool fwd_drawn = fwd_side_.known && !fwd_side_.mitred && drawn_mitre(fwd_seq_);
+      const bool back_drawn =
+          back_seq_ >= 0 && back_side_.known && !back_side_.mitred && drawn_mitre(back_seq_);
+      if (fwd_side_.mitred || fwd_drawn) add_side(fwd_side_);
+      if (back_seq_ >= 0 && (back_side_.mitred || back_drawn)) add_side(back_side_);
     }
     if (with_prev && have_prev_) add_kept(prev_seq_, prev_);
     for (int i = 0; i < n; i++) keep(kept[i].at);
@@ -276,6 +310,7 @@ class LineSimplifier {
     Point after{0, 0};
     std::int64_t after_seq = 0;
     bool known = false;
+    bool mitred = false;  // the corner is a mitre as given
   };
   Side fwd_side_, back_side_;
 };

@@ -47,6 +47,9 @@ struct PaintStyle {
   // One of many copies of a small shape (a marker): a driver may define it
   // once and place the copies.
   bool repeated_shape = false;
+  // The path holds a long polyline that was simplified: a driver may write
+  // it in a shorter form (drawn the same).
+  bool simplified = false;
 };
 
 // A run of text in a native font, placed at its baseline start.

@@ -5,7 +5,10 @@
 // outgrows page_memory it streams: from then on an erase or a later page
 // is painted over what is already written (an opaque background hides it,
 // as it would have replaced it).
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "../params.h"
 #include "../text/charmaps.h"
@@ -132,6 +135,84 @@ void put_path_data(SvgDoc &d, const Path &path, const Point *origin) {
   }
 }
 
+// A coordinate in hundredths of a unit, rounded as OutBuf::num rounds it.
+long long hundredths(double v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<long long>(std::floor(v * 100 + 0.5));
+}
+
+// The path data of a simplified polyline, drawn as put_path_data draws it
+// (the same points, to the same hundredth) in fewer bytes: each run of
+// lines is one relative "l" command whose pairs are the steps between the
+// points as written ("l.02-150.23 .01 75"), so that no rounding adds up.
+void put_compact_path_data(SvgDoc &d, const Path &path) {
+  OutBuf &o = d.body;
+  long long cx = 0, cy = 0, sx = 0, sy = 0;  // current point, subpath start
+  bool in_lines = false, after_letter = false;
+  auto number = [&](long long v) {
+    char buf[32];
+    char *w = buf;
+    if (v < 0) *w++ = '-', v = -v;
+    else if (!after_letter) *w++ = ' ';
+    after_letter = false;
+    const long long whole = v / 100, frac = v % 100;
+    if (whole != 0 || frac == 0) w = std::to_chars(w, buf + sizeof buf, whole).ptr;
+    if (frac != 0) {
+      *w++ = '.';
+      *w++ = static_cast<char>('0' + frac / 10);
+      if (frac % 10 != 0) *w++ = static_cast<char>('0' + frac % 10);
+    }
+    o.put(std::string_view(buf, static_cast<std::size_t>(w - buf)));
+  };
+  auto letter = [&](char c) {
+    o.ch(c);
+    after_letter = true;
+  };
+  auto absolute = [&](Point p) {
+    cx = hundredths(p.x);
+    cy = hundredths(d.side - p.y);
+    number(cx);
+    number(cy);
+  };
+  std::size_t k = 0;
+  for (Seg op : path.ops) {
+    switch (op) {
+      case Seg::move:
+        letter('M');
+        absolute(path.pts[k++]);
+        sx = cx, sy = cy;
+        in_lines = false;
+        break;
+      case Seg::line: {
+        if (k == 0) {  // data begins with M
+          letter('M');
+          absolute(path.pts[k++]);
+          sx = cx, sy = cy;
+          break;
+        }
+        if (!in_lines) letter('l');
+        in_lines = true;
+        const long long x = hundredths(path.pts[k].x), y = hundredths(d.side - path.pts[k].y);
+        k++;
+        number(x - cx);
+        number(y - cy);
+        cx = x, cy = y;
+        break;
+      }
+      case Seg::cubic:
+        letter('C');
+        for (int i = 0; i < 3; i++) absolute(path.pts[k++]);
+        in_lines = false;
+        break;
+      case Seg::close:
+        letter('Z');
+        cx = sx, cy = sy;
+        in_lines = false;
+        break;
+    }
+  }
+}
+
 // Widths that would be written as 0 (four decimals) are drawn as hairlines.
 constexpr double hairline_below = 0.5e-4;
 
@@ -254,7 +335,8 @@ void svg_paint(SvgDoc &d, const Path &path, const PaintStyle &s) {
   if (!(s.repeated_shape && place_shape(d, path, s))) {
     end_uses(d);
     o.put("<path d=\"");
-    put_path_data(d, path, nullptr);
+    if (s.simplified) put_compact_path_data(d, path);
+    else put_path_data(d, path, nullptr);
     put_paint_attributes(o, s);
     o.put("/>\n");
   }

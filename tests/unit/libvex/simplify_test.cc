@@ -140,9 +140,10 @@ constexpr unsigned features =
 // What the core paints for a drawing, on a format that simplifies with the
 // tolerance (0: one that does not) and MAX_LINE_LENGTH 300.
 template <class Draw>
-Recorded paint(double tolerance, Draw draw, const char *simplify = nullptr) {
+Recorded paint(double tolerance, Draw draw, const char *simplify = nullptr,
+               const char *max_line_length = "300") {
   PlotterParams *params = vx_newplparams();
-  vx_setplparam(params, "MAX_LINE_LENGTH", "300");
+  if (max_line_length != nullptr) vx_setplparam(params, "MAX_LINE_LENGTH", max_line_length);
   if (simplify != nullptr) vx_setplparam(params, "SIMPLIFY", simplify);
   Plotter *p = new_simplifying_recorder(features, tolerance, 0, params);
   vx_openpl_r(p);
@@ -236,6 +237,21 @@ TEST(Simplify, ALongLineKeepsItsEndsPenUpsAndPieces) {
     EXPECT_EQ(b.pts.back().x, a.pts.back().x);
     EXPECT_EQ(b.pts.back().y, a.pts.back().y);
   }
+  EXPECT_LT(points_of(simplified), points_of(given) / 2);
+}
+
+// Unless MAX_LINE_LENGTH is given, a simplified line is painted whole,
+// each of its subpaths one run of joined segments, where the line given is
+// painted in pieces of the default length.
+TEST(Simplify, ALongLineIsPaintedWholeUnlessMaxLineLengthIsGiven) {
+  auto draw = [](Plotter *p) { noisy_line(p, 20000, true); };
+  Recorded given = paint(0, draw, nullptr, nullptr);
+  Recorded simplified = paint(0.5, draw, nullptr, nullptr);
+  EXPECT_GT(given.paths.size(), 20000u / 500);
+  ASSERT_EQ(simplified.paths.size(), 2u);  // the pen-up ends the first path
+  for (const vx::Path &b : simplified.paths) EXPECT_EQ(count_ops(b, Seg::move), 1u);
+  EXPECT_EQ(simplified.paths[0].pts.front().x, given.paths[0].pts.front().x);
+  EXPECT_EQ(simplified.paths[1].pts.back().y, given.paths.back().pts.back().y);
   EXPECT_LT(points_of(simplified), points_of(given) / 2);
 }
 
