@@ -22,7 +22,7 @@ TableGraphText graph_text;
 
 // --columns: "X:Y[,Y...][:E[,E...]]", or "Y[,Y...]" with x the first column
 // (or generated, under -a). Each column is a header name or a 1-based index.
-struct ColumnSpec {
+struct ColumnChoice {
   bool has_x = false;
   std::string x;
   std::vector<std::string> ys, errors;
@@ -39,8 +39,8 @@ std::vector<std::string> split_list(const std::string &list) {
   }
 }
 
-bool parse_spec(const std::string &text, ColumnSpec *spec) {
-  *spec = ColumnSpec();
+bool parse_columns(const std::string &text, ColumnChoice *choice) {
+  *choice = ColumnChoice();
   std::vector<std::string> parts;
   std::size_t start = 0;
   for (;;) {
@@ -51,18 +51,18 @@ bool parse_spec(const std::string &text, ColumnSpec *spec) {
   }
   if (parts.size() > 3) return false;
   if (parts.size() >= 2) {
-    spec->has_x = true;
-    spec->x = parts[0];
-    if (spec->x.empty()) return false;
+    choice->has_x = true;
+    choice->x = parts[0];
+    if (choice->x.empty()) return false;
   }
-  spec->ys = split_list(parts.size() == 1 ? parts[0] : parts[1]);
+  choice->ys = split_list(parts.size() == 1 ? parts[0] : parts[1]);
   if (parts.size() == 3) {
-    spec->errors = split_list(parts[2]);
-    if (spec->errors.size() != spec->ys.size()) return false;
+    choice->errors = split_list(parts[2]);
+    if (choice->errors.size() != choice->ys.size()) return false;
   }
-  for (const std::string &w : spec->ys)
+  for (const std::string &w : choice->ys)
     if (w.empty()) return false;
-  for (const std::string &w : spec->errors)
+  for (const std::string &w : choice->errors)
     if (w.empty()) return false;
   return true;
 }
@@ -145,14 +145,14 @@ int set_table_delimiter(const char *arg) {
 }
 
 int set_table_columns(const char *arg) {
-  ColumnSpec spec;
-  if (parse_spec(arg, &spec)) {
+  ColumnChoice choice;
+  if (parse_columns(arg, &choice)) {
     table_input_settings.columns = arg;
     return 0;
   }
   std::fprintf(
       stderr,
-      "%s: error: the column specification `%s' is bad (it should be X:Y[,Y...][:E[,E...]] or Y[,Y...])\n",
+      "%s: error: the column list `%s' is bad (it should be X:Y[,Y...][:E[,E...]] or Y[,Y...])\n",
       progname, arg);
   return 1;
 }
@@ -211,16 +211,16 @@ TableSource *table_source_open(stream_reader *stream, const char *input_name, bo
   s->live = fd >= 0 && fstat(fd, &st) == 0 && !S_ISREG(st.st_mode);
   table_open(&s->table, stream, table_input_settings.table);
   const table_reader &t = s->table;
-  ColumnSpec spec;
-  if (!table_input_settings.columns.empty()) parse_spec(table_input_settings.columns, &spec);
-  s->x_generated = auto_abscissa && !spec.has_x;
-  if (spec.has_x) s->x_column = resolve_column(t, spec.x, input_name);
+  ColumnChoice choice;
+  if (!table_input_settings.columns.empty()) parse_columns(table_input_settings.columns, &choice);
+  s->x_generated = auto_abscissa && !choice.has_x;
+  if (choice.has_x) s->x_column = resolve_column(t, choice.x, input_name);
   if (value_column != nullptr) s->value_column = long(resolve_column(t, value_column, input_name));
-  if (!spec.ys.empty()) {
-    for (std::size_t k = 0; k < spec.ys.size(); ++k) {
-      s->y_columns.push_back(resolve_column(t, spec.ys[k], input_name));
+  if (!choice.ys.empty()) {
+    for (std::size_t k = 0; k < choice.ys.size(); ++k) {
+      s->y_columns.push_back(resolve_column(t, choice.ys[k], input_name));
       s->error_columns.push_back(
-          spec.errors.empty() ? -1 : long(resolve_column(t, spec.errors[k], input_name)));
+          choice.errors.empty() ? -1 : long(resolve_column(t, choice.errors[k], input_name)));
     }
   } else {
     // Every column but x (and the value's); under -I e each y with the

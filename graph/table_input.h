@@ -33,7 +33,7 @@ struct TableInputSettings {
   table_settings table;  // the delimiter and how time stamps are read
   time_format time_form;
   time_zone zone;
-  std::string columns;  // --columns SPEC, or empty
+  std::string columns;  // --columns COLUMNS, or empty
   int time_axes = 0;    // --time-axis: 1 x, 2 y
 };
 extern TableInputSettings table_input_settings;
