@@ -170,7 +170,7 @@ void put_compact_path_data(SvgDoc &d, const Path &path) {
   };
   auto absolute = [&](Point p) {
     cx = hundredths(p.x);
-    cy = hundredths(d.side - p.y);
+    cy = hundredths(d.height - p.y);
     number(cx);
     number(cy);
   };
@@ -192,7 +192,7 @@ void put_compact_path_data(SvgDoc &d, const Path &path) {
         }
         if (!in_lines) letter('l');
         in_lines = true;
-        const long long x = hundredths(path.pts[k].x), y = hundredths(d.side - path.pts[k].y);
+        const long long x = hundredths(path.pts[k].x), y = hundredths(d.height - path.pts[k].y);
         k++;
         number(x - cx);
         number(y - cy);
