@@ -33,6 +33,11 @@ struct Multigrapher {
   // The plotter redraws figures described to it (an html page): each graph
   // is described as well as drawn (plotter_figure.cc).
   bool describes_figures = false;
+  // The plotter is a window that lets the user zoom and pan (X): each
+  // graph's frame and axes are described, for the gestures to be read
+  // against, but not its points.
+  bool describes_frames = false;
+  bool figure_open = false;  // a graph's description has begun
   // Colouring by value: the scale (borrowed; null: none), the value of the
   // last point and the step whose colour is set (-1: another colour).
   const ColorScale *color_scale = nullptr;

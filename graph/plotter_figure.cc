@@ -1,7 +1,8 @@
 // plotter_figure.cc: describing a graph to a plotter that redraws figures
 // (the html format): the frame and axes of the layout in use, which part
 // of the drawing each piece is, and the points as series with the
-// attributes they are drawn with. Other plotters are told nothing.
+// attributes they are drawn with. A window that lets the user zoom (X) is
+// told the frame and axes only; other plotters are told nothing.
 #include <cmath>
 #include <vector>
 
@@ -21,6 +22,17 @@ vx_figure_axis axis_of(const Axis &axis, const Transform &t) {
   a.omit_ticks = axis.omit_ticks;
   a.other_at_far = axis.use_far_position;
   return a;
+}
+
+bool describable_axis(const vx_figure_axis &a) {
+  return std::isfinite(a.min) && std::isfinite(a.max) && std::isfinite(a.spacing) &&
+         std::isfinite(a.subsubtick_spacing) && a.min < a.max && (!a.log || a.max < 308.0);
+}
+
+bool describable(const vx_figure &f) {
+  return std::isfinite(f.left) && std::isfinite(f.right) && std::isfinite(f.bottom) &&
+         std::isfinite(f.top) && f.left < f.right && f.bottom < f.top && std::isfinite(f.font_size) &&
+         describable_axis(f.x) && describable_axis(f.y);
 }
 
 // The marker each point of a run shows: its symbol, a dot for a point
@@ -115,7 +127,7 @@ void figure_part(Multigrapher *mg, int part) {
 }
 
 void begin_figure(Multigrapher *mg) {
-  if (!mg->describes_figures) return;
+  if (!mg->describes_figures && !mg->describes_frames) return;
   const Layout &l = mg->layout;
   Plotter *pl = mg->plotter;
   vx_figure f{};
@@ -137,11 +149,17 @@ void begin_figure(Multigrapher *mg) {
   f.font_size = vx_ffontsize_r(pl, l.frame.P * l.x_axis.font_size);
   vx_restorestate_r(pl);
   f.clip_mode = l.clip_mode;
+  // A window is not told of a graph that libvex would refuse (a
+  // logarithmic axis beyond the doubles): it only cannot be zoomed.
+  if (!mg->describes_figures && !describable(f)) return;
   vx_beginfigure_r(pl, &f);
+  mg->figure_open = true;
 }
 
 void end_figure(Multigrapher *mg) {
-  if (mg->describes_figures) vx_endfigure_r(mg->plotter);
+  if (!mg->figure_open) return;
+  mg->figure_open = false;
+  vx_endfigure_r(mg->plotter);
 }
 
 void describe_points(Multigrapher *mg, const PointStore &points) {
