@@ -160,3 +160,21 @@ TEST(Figures, HtmlHoldsTheRecordTheDataAndTheParts) {
 }
 
 }  // namespace
+
+// Events come from a window only: every other format answers -1 without a
+// word, and a call without an event to fill is refused with a message.
+TEST(Events, OnlyTheWindowHasThem) {
+  for (const char *format : {"png", "svg", "html", "meta"}) {
+    Output o = draw(format, [](Plotter *p) {
+      vx_event ev{};
+      EXPECT_EQ(vx_havecap_r(p, "EVENTS"), 0);
+      EXPECT_EQ(vx_waitevent_r(p, &ev, 0), -1);
+      EXPECT_EQ(vx_detach_r(p), -1);
+      EXPECT_EQ(vx_waitevent_r(p, nullptr, 0), -1);
+    });
+    EXPECT_NE(o.err.find("vx_waitevent_r was called with no event to fill"), std::string::npos)
+        << format;
+  }
+  EXPECT_EQ(vx_waitevent_r(nullptr, nullptr, 0), -1);
+  EXPECT_EQ(vx_detach_r(nullptr), -1);
+}
