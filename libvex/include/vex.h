@@ -42,8 +42,8 @@
 /* The version of this header; the library of the same major version
    (libvex.so.2) serves it. */
 #define VEX_VERSION_MAJOR 2
-#define VEX_VERSION_MINOR 7
-#define VEX_VERSION "2.7"
+#define VEX_VERSION_MINOR 6
+#define VEX_VERSION "2.6"
 
 /* The library exports exactly these operations. */
 #if defined(__GNUC__)
