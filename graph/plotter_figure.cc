@@ -31,8 +31,8 @@ bool describable_axis(const vx_figure_axis &a) {
 
 bool describable(const vx_figure &f) {
   return std::isfinite(f.left) && std::isfinite(f.right) && std::isfinite(f.bottom) &&
-         std::isfinite(f.top) && f.left < f.right && f.bottom < f.top && std::isfinite(f.font_size) &&
-         describable_axis(f.x) && describable_axis(f.y);
+         std::isfinite(f.top) && f.left < f.right && f.bottom < f.top &&
+         std::isfinite(f.font_size) && describable_axis(f.x) && describable_axis(f.y);
 }
 
 // The marker each point of a run shows: its symbol, a dot for a point

@@ -500,8 +500,8 @@ int read_and_plot_dataset(Reader *reader, PointPlotter *plotter, std::vector<Dat
 
 }  // namespace
 
-void read_and_plot_file(Reader *reader, Multigrapher *multigrapher,
-                        std::vector<Dataset> *datasets, PointStore *keep) {
+void read_and_plot_file(Reader *reader, Multigrapher *multigrapher, std::vector<Dataset> *datasets,
+                        PointStore *keep) {
   PointPlotter plotter;
   point_plotter_init(&plotter, multigrapher);
   reader->streaming = true;

@@ -105,17 +105,17 @@ enum Feature : unsigned {
   feature_fill_rules = 1u << 2,  // honours both fill rules
   feature_wide_lines = 1u << 3,
   feature_settable_bg = 1u << 4,
-  feature_ps_fonts = 1u << 5,    // draws TextRun in the 35 PostScript fonts
+  feature_ps_fonts = 1u << 5,  // draws TextRun in the 35 PostScript fonts
   feature_pcl_fonts = 1u << 6,
   feature_stick_fonts = 1u << 7,
   feature_hershey_fonts = 1u << 8,  // the core strokes them; always true but meta
   feature_extra_stick_fonts = 1u << 9,
   feature_multiple_pages = 1u << 10,  // the file holds several pages
-  feature_paper = 1u << 11,  // the page is the PAGESIZE paper: its offsets apply
-  feature_unicode_text = 1u << 12,  // draws any glyph of the PostScript fonts' outlines
-  feature_fallback_text = 1u << 13,  // names installed fonts for TextRun::fallback runs
-  feature_figures = 1u << 14,  // redraws the figures described to it (figure.h)
-  feature_events = 1u << 15,   // a window that reads the user's gestures (wait_event)
+  feature_paper = 1u << 11,           // the page is the PAGESIZE paper: its offsets apply
+  feature_unicode_text = 1u << 12,    // draws any glyph of the PostScript fonts' outlines
+  feature_fallback_text = 1u << 13,   // names installed fonts for TextRun::fallback runs
+  feature_figures = 1u << 14,         // redraws the figures described to it (figure.h)
+  feature_events = 1u << 15,          // a window that reads the user's gestures (wait_event)
 };
 
 struct FigureFrame;

@@ -55,7 +55,7 @@ constexpr int double_click_pixels = 4, least_box = 2;
 
 // A drag with the first button, from its press.
 struct Drag {
-  int figure = -1;  // none
+  int figure = -1;   // none
   bool box = false;  // with Shift: zooms to the box when released
   FigureNote start;  // the figure as it was at the press
   Point from, to;    // device units
@@ -74,14 +74,14 @@ struct XDev {
   double last_shown = 0;     // when the window was last shown, monotonic seconds
   bool redrawing = false;    // erased since the last flush: nothing is shown till then
   // Events (vx_waitevent_r) and the window given away (vx_detach_r).
-  FigureViews figures;       // described on the page
+  FigureViews figures;  // described on the page
   Drag drag;
-  int active = -1;           // the figure last used, which keys act on
-  Time last_click = 0;       // of the first button, for double clicks
+  int active = -1;      // the figure last used, which keys act on
+  Time last_click = 0;  // of the first button, for double clicks
   int last_click_x = 0, last_click_y = 0;
-  bool closed = false;       // the user closed the window
-  bool given_away = false;   // this process gave the window to another: it shows nothing
-  bool viewer = false;       // this process was given the window
+  bool closed = false;      // the user closed the window
+  bool given_away = false;  // this process gave the window to another: it shows nothing
+  bool viewer = false;      // this process was given the window
 };
 
 double now() {
@@ -240,9 +240,9 @@ void ensure_window(XDev *d) {
   XSetWMNormalHints(dpy, d->window, &hints);
   d->delete_window = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(dpy, d->window, &d->delete_window, 1);
-  XSelectInput(dpy, d->window,
-               ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
-                   Button1MotionMask);
+  XSelectInput(
+      dpy, d->window,
+      ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask);
   XMapWindow(dpy, d->window);
   d->window_surface =
       cairo_xlib_surface_create(dpy, d->window, DefaultVisual(dpy, screen), w, h);
@@ -326,9 +326,7 @@ void x_note_figure(void *dev, const vx_figure &figure, const Affine &to_device) 
 }
 
 // A pixel of the window in device units: its centre, y up.
-Point device_point(const XDev *d, int x, int y) {
-  return {x + 0.5, d->bitmap.height - (y + 0.5)};
-}
+Point device_point(const XDev *d, int x, int y) { return {x + 0.5, d->bitmap.height - (y + 0.5)}; }
 
 // The window shown again, with the box of a Shift-drag over it.
 void show_box(XDev *d) {
@@ -386,17 +384,21 @@ bool key_event(XDev *d, XKeyEvent &key, vx_event *ev) {
   bool bound = true, made = false;
   if (f >= 0) d->active = f;
   switch (sym) {
-    case XK_plus: case XK_equal: case XK_KP_Add:
-      made = f >= 0 && d->figures.zoom(f, key_zoom_in, nullptr, ev);
-      break;
-    case XK_minus: case XK_KP_Subtract:
-      made = f >= 0 && d->figures.zoom(f, key_zoom_out, nullptr, ev);
-      break;
-    case XK_Left: case XK_KP_Left: made = f >= 0 && d->figures.pan(f, -arrow_pan, 0, ev); break;
-    case XK_Right: case XK_KP_Right: made = f >= 0 && d->figures.pan(f, arrow_pan, 0, ev); break;
-    case XK_Up: case XK_KP_Up: made = f >= 0 && d->figures.pan(f, 0, arrow_pan, ev); break;
-    case XK_Down: case XK_KP_Down: made = f >= 0 && d->figures.pan(f, 0, -arrow_pan, ev); break;
-    case XK_0: case XK_KP_0: made = f >= 0 && d->figures.full(f, ev); break;
+    case XK_plus:
+    case XK_equal:
+    case XK_KP_Add: made = f >= 0 && d->figures.zoom(f, key_zoom_in, nullptr, ev); break;
+    case XK_minus:
+    case XK_KP_Subtract: made = f >= 0 && d->figures.zoom(f, key_zoom_out, nullptr, ev); break;
+    case XK_Left:
+    case XK_KP_Left: made = f >= 0 && d->figures.pan(f, -arrow_pan, 0, ev); break;
+    case XK_Right:
+    case XK_KP_Right: made = f >= 0 && d->figures.pan(f, arrow_pan, 0, ev); break;
+    case XK_Up:
+    case XK_KP_Up: made = f >= 0 && d->figures.pan(f, 0, arrow_pan, ev); break;
+    case XK_Down:
+    case XK_KP_Down: made = f >= 0 && d->figures.pan(f, 0, -arrow_pan, ev); break;
+    case XK_0:
+    case XK_KP_0: made = f >= 0 && d->figures.full(f, ev); break;
     default: bound = false; break;
   }
   if (bound) return made;
@@ -537,8 +539,7 @@ int x_detach(void *dev) {
     return 0;
   }
   int status = 0;
-  if (waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return -1;
+  if (waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
   d->given_away = true;
   d->handed_over = true;
   return 1;

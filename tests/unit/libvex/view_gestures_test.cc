@@ -47,7 +47,7 @@ TEST(ViewGestures, TheDataUnderThePointerStayUnderIt) {
   } cases[] = {
       {figure(0, 10, 0, 10), 0.5, {200, 150}},
       {figure(0, 10, -5, 5), 2.0, {480, 110}},
-      {figure(0, 10, 0, 10, true), 0.8, {150, 420}},      // reversed x
+      {figure(0, 10, 0, 10, true), 0.8, {150, 420}},        // reversed x
       {figure(-3, 7, 0, 4, false, true), 0.3, {333, 250}},  // log y: axis units
   };
   for (const Case &c : cases) {
