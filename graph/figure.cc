@@ -132,7 +132,7 @@ void Figure::begin(Multigrapher *mg, const View &view) const {
 
 void Figure::draw_points(Multigrapher *mg) const {
   // Described first: how the data are drawn may depend on how many there are.
-  describe_points(mg, points);
+  describe_points(mg, points, datasets);
   plot_point_array(mg, points);
 }
 

@@ -86,8 +86,15 @@ void figure_part(Multigrapher *multigrapher, int part);
 // The figure of the layout in use begins, and ends.
 void begin_figure(Multigrapher *multigrapher);
 void end_figure(Multigrapher *multigrapher);
-// The points, as series of the figure.
-void describe_points(Multigrapher *multigrapher, const PointStore &points);
+// The points, as series of the figure, each named after its dataset
+// (datasets begin at their first points), so that the legend's entries
+// name their series.
+struct Dataset;
+void describe_points(Multigrapher *multigrapher, const PointStore &points,
+                     const std::vector<Dataset> &datasets);
+// What is drawn next is the legend's entry of a dataset so named, or (null)
+// the rest of the legend.
+void legend_part(Multigrapher *multigrapher, const char *name);
 
 // ---- points, line styles, clipping, error bars (plotter_points.cc) ----
 

@@ -3,11 +3,13 @@
 // of the drawing each piece is, and the points as series with the
 // attributes they are drawn with. A window that lets the user zoom (X) is
 // told the frame and axes only; other plotters are told nothing.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "plotter.h"
 #include "point.h"
+#include "reader.h"
 
 namespace {
 
@@ -56,10 +58,33 @@ bool same_attributes(const Point &a, const Point &b) {
 // those it has.
 class SeriesWriter {
  public:
-  explicit SeriesWriter(Multigrapher *mg) : mg_(mg), P_(plot_size(mg->layout)) {}
+  SeriesWriter(Multigrapher *mg, const std::vector<Dataset> &datasets)
+      : mg_(mg), P_(plot_size(mg->layout)), datasets_(datasets) {}
 
   // Consecutive points of one run, the first beginning the run or not.
   void add(const Point &attrs, bool starts_run, const PointStore::XY *xy, int n) {
+    // A series is of one dataset.
+    while (n > 0) {
+      const int here = std::min(n, points_to_next_dataset());
+      add_of_dataset(attrs, starts_run, xy, here);
+      starts_run = false;
+      xy += here;
+      n -= here;
+    }
+  }
+
+ private:
+  // The points before the next dataset begins (all when none does).
+  int points_to_next_dataset() {
+    while (dataset_ + 1 < datasets_.size() && datasets_[dataset_ + 1].first_point <= at_) {
+      flush();
+      ++dataset_;
+    }
+    if (dataset_ + 1 < datasets_.size()) return datasets_[dataset_ + 1].first_point - at_;
+    return 1 << 30;
+  }
+  void add_of_dataset(const Point &attrs, bool starts_run, const PointStore::XY *xy, int n) {
+    at_ += n;
     if (starts_run || !same_attributes(attrs, attrs_)) flush();
     if (xy_.empty()) begin(attrs, starts_run ? attrs.pendown : true);
     for (int i = 0; i < n; i++) {
@@ -67,8 +92,12 @@ class SeriesWriter {
       xy_.push_back(xy[i].y);
     }
   }
+
+ public:
   // One point with error bars.
   void add_point(const Point &p, bool starts_run) {
+    points_to_next_dataset();
+    at_++;
     if (starts_run || !same_attributes(p, attrs_) || !p.pendown) flush();
     if (xy_.empty()) begin(p, p.pendown);
     xy_.push_back(p.x);
@@ -92,6 +121,8 @@ class SeriesWriter {
     s.continues = continues_;
     s.marker = marker_of(a);
     s.marker_size = a.symbol_size * P_;
+    if (dataset_ < datasets_.size() && !datasets_[dataset_].name.empty())
+      s.label = datasets_[dataset_].name.c_str();
     // A marker drawn as a character is one of the symbol font's.
     bool font = s.marker >= 32;
     if (font) {
@@ -114,6 +145,9 @@ class SeriesWriter {
 
   Multigrapher *mg_;
   double P_;
+  const std::vector<Dataset> &datasets_;
+  int at_ = 0;                // the points handed over
+  std::size_t dataset_ = 0;  // of the series being gathered
   bool fresh_ = true;  // nothing handed over yet: the first point begins a polyline
   Point attrs_{};
   bool continues_ = false;
@@ -162,11 +196,16 @@ void end_figure(Multigrapher *mg) {
   vx_endfigure_r(mg->plotter);
 }
 
-void describe_points(Multigrapher *mg, const PointStore &points) {
+void legend_part(Multigrapher *mg, const char *name) {
+  if (mg->describes_figures && mg->figure_open) vx_figurelegend_r(mg->plotter, name);
+}
+
+void describe_points(Multigrapher *mg, const PointStore &points,
+                     const std::vector<Dataset> &datasets) {
   if (!mg->describes_figures) return;
   Plotter *pl = mg->plotter;
   vx_savestate_r(pl);
-  SeriesWriter w(mg);
+  SeriesWriter w(mg, datasets);
   bool last_had_bars = false;
   points.walk(
       [&](const PointStore::Span &s) {

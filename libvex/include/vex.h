@@ -382,6 +382,13 @@ double vx_ftextwidth_r(Plotter *p, const char *font_name, double size, const cha
                                      or the end: the drawing as usual
      vx_figureseries_r(p, &series)   the data, one series at a time, each
                                      drawn in the attributes then in effect
+     vx_figurelegend_r(p, label)     what is drawn next, until the next
+                                     part, legend entry or the end: the
+                                     legend's entry of the series bearing
+                                     the label, or (NULL) the rest of the
+                                     legend; "html" keeps it over the data,
+                                     and a click on an entry hides or shows
+                                     its series
      vx_endfigure_r(p)
    Coordinates along an axis are "axis units": the data themselves on a
    linear axis, their base-10 logarithms on a logarithmic one. The ticks of
@@ -455,6 +462,7 @@ typedef struct vx_figure_series {
 int vx_beginfigure_r(Plotter *p, const vx_figure *figure);
 int vx_figurepart_r(Plotter *p, int part);
 int vx_figureseries_r(Plotter *p, const vx_figure_series *series);
+int vx_figurelegend_r(Plotter *p, const char *label);
 int vx_endfigure_r(Plotter *p);
 
 /* Events: the user's actions in a window ("X"; vx_havecap_r(p, "EVENTS")

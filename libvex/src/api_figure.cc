@@ -209,6 +209,21 @@ int vx_figureseries_r(Plotter *p, const vx_figure_series *series) try {
   return call_failed(p);
 }
 
+int vx_figurelegend_r(Plotter *p, const char *label) try {
+  if (!enter(p, "vx_figurelegend_r")) return -1;
+  if (!p->in_figure) {
+    refuse(p, "vx_figurelegend_r", "no figure begun");
+    return -1;
+  }
+  if (redraws_figures(p) && p->ops->figure_legend != nullptr) {
+    render_end_path(p);
+    p->ops->figure_legend(p->dev, label);
+  }
+  return call_result(p, 0);
+} catch (...) {
+  return call_failed(p);
+}
+
 int vx_endfigure_r(Plotter *p) try {
   if (!enter(p, "vx_endfigure_r")) return -1;
   if (!p->in_figure) {

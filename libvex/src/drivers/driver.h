@@ -169,6 +169,10 @@ struct DriverOps {
   void (*figure_part)(void *dev, int part) = nullptr;
   void (*figure_series)(void *dev, const FigureSeries &series) = nullptr;
   void (*end_figure)(void *dev) = nullptr;
+  // A part of the figure's legend follows: the entry of the series with
+  // the label, or (null) the rest of the legend. Absent: it is drawn as
+  // the part it is in.
+  void (*figure_legend)(void *dev, const char *label) = nullptr;
   // A window that reads the user's gestures (feature_events): the frame
   // and axes of each figure described on the page, with the map from its
   // user coordinates to device units, for the gestures to be read against;
