@@ -157,12 +157,15 @@ class SeriesWriter {
 }  // namespace
 
 void figure_part(Multigrapher *mg, int part) {
-  if (mg->describes_figures) vx_figurepart_r(mg->plotter, part);
+  if (mg->describes_figures && mg->figure_open) vx_figurepart_r(mg->plotter, part);
 }
 
 void begin_figure(Multigrapher *mg) {
   if (!mg->describes_figures && !mg->describes_frames) return;
   const Layout &l = mg->layout;
+  // The page's script ticks numeric axes only: a graph with a time axis
+  // stays the picture that svg draws, which does not zoom.
+  if (mg->describes_figures && (l.x_axis.time || l.y_axis.time)) return;
   Plotter *pl = mg->plotter;
   vx_figure f{};
   f.left = map_area(&l.x_trans, 0.0);
@@ -202,7 +205,7 @@ void legend_part(Multigrapher *mg, const char *name) {
 
 void describe_points(Multigrapher *mg, const PointStore &points,
                      const std::vector<Dataset> &datasets) {
-  if (!mg->describes_figures) return;
+  if (!mg->describes_figures || !mg->figure_open) return;
   Plotter *pl = mg->plotter;
   vx_savestate_r(pl);
   SeriesWriter w(mg, datasets);

@@ -287,6 +287,19 @@ async function main() {
       if (messages.length) fail(`page: the console says: ${messages.join('; ')}`);
       await page.close();
     }
+    // A time axis: the page's script ticks numeric axes only, so the graph
+    // stays the picture that svg draws, labelled by the calendar.
+    {
+      const day = path.join(outDir, 'day.txt');
+      const rows = [];
+      for (let i = 0; i <= 96; i++) rows.push(`${1767225600 + i * 900} ${Math.sin(i / 8)}`);
+      fs.writeFileSync(day, rows.join('\n') + '\n');
+      const html = execFileSync(graph, ['-T', 'html', '--time-axis', 'x', day]).toString();
+      const svg = execFileSync(graph, ['-T', 'svg', '--time-axis', 'x', day]).toString();
+      checks++;
+      const d = sameLabels(svgLabels(html), svgLabels(svg));
+      if (d || html.includes('id="vx-figures"')) fail(`time axis: ${d || 'the page zooms'}`);
+    }
     // A legend: it stays over the data while the page zooms, each dataset
     // is drawn in its own colour, and a click on an entry hides its
     // dataset and a second click shows it again.
