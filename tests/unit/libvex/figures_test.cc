@@ -73,13 +73,19 @@ void plot(Plotter *p, bool describe) {
     EXPECT_EQ(vx_figureseries_r(p, &s), 0);
   }
   // the legend: its box, and the entry of the series
-  if (describe) EXPECT_EQ(vx_figurelegend_r(p, nullptr), 0);
+  if (describe) {
+    EXPECT_EQ(vx_figurelegend_r(p, nullptr), 0);
+  }
   vx_fbox_r(p, 60, 20, 80, 30);
-  if (describe) EXPECT_EQ(vx_figurelegend_r(p, "a \"quoted\" </script> name"), 0);
+  if (describe) {
+    EXPECT_EQ(vx_figurelegend_r(p, "a \"quoted\" </script> name"), 0);
+  }
   vx_fmove_r(p, 62, 25);
   vx_fcont_r(p, 66, 25);
   vx_endpath_r(p);
-  if (describe) EXPECT_EQ(vx_endfigure_r(p), 0);
+  if (describe) {
+    EXPECT_EQ(vx_endfigure_r(p), 0);
+  }
 }
 
 TEST(Figures, OtherFormatsDrawWhatIsDrawn) {
