@@ -1,11 +1,14 @@
 // Argument readers of the metafile interpreter. Bytes come from the input's
 // own buffer; binary numbers are copied out of it whole, and text numbers
 // are scanned by hand with the rules of the " %d", " %lf" and " %f"
-// conversions and converted in one go.
+// conversions and converted in one go. A real is taken as the shortest
+// decimal of its single-precision value when that has six digits or
+// fewer (shortest_decimal).
 #include "args.h"
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -160,6 +163,36 @@ int scan_int(plot_input *in) {
   return static_cast<int>(v);
 }
 
+// A real argument holds the program's number only to single precision: many
+// doubles round to the same float. Each decimal of at most six significant
+// digits rounds to a float of its own, so a float that is the rounding of
+// such a decimal is taken as the double nearest that decimal: a number that
+// the program wrote with six digits or fewer (a datum read from text, a
+// short constant, fontchart's positions) comes back as the very double it
+// passed, and its replay draws what it drew. Any other float is its own
+// best guess. Both encodings give the same float, and so the same number.
+double shortest_decimal(float v) {
+  if (std::fabs(v) < 0x1p24f && v == std::trunc(v)) return v;  // whole
+  char text[32];
+  const char *end = std::to_chars(text, text + sizeof text, v).ptr;
+  // The significant digits of the shortest decimal that rounds to v: from
+  // its first nonzero digit to its last one, before any exponent.
+  int digits = 0, pending = 0;
+  for (const char *c = text; c < end && *c != 'e'; ++c) {
+    if (*c < '0' || *c > '9') continue;
+    if (*c == '0') {
+      if (digits > 0) ++pending;
+      continue;
+    }
+    digits += pending + 1;
+    pending = 0;
+  }
+  if (digits == 0 || digits > 6) return v;
+  double d = v;
+  std::from_chars(text, end, d);
+  return d;
+}
+
 double scan_real(plot_input *in, bool single) {
   char tok[max_token + 1];
   if (!scan_token(in, tok, false)) {
@@ -172,7 +205,7 @@ double scan_real(plot_input *in, bool single) {
     in->error = true;
     return 0;
   }
-  return v;
+  return single ? shortest_decimal(static_cast<float>(v)) : v;
 }
 
 }  // namespace
@@ -240,7 +273,7 @@ double read_float(plot_input *in) {
     in->error = true;
     return 0;
   }
-  return v;
+  return shortest_decimal(v);
 }
 
 char *read_string(plot_input *in) {

@@ -42,7 +42,8 @@ int read_true_int(plot_input *in);
 // A position argument (P): an integer, or a decimal number in the text
 // encodings.
 double read_int(plot_input *in);
-// A real argument (R): single precision, never not-a-number.
+// A real argument (R): single precision, taken as the short decimal it
+// rounds when it rounds one (six digits or fewer), never not-a-number.
 double read_float(plot_input *in);
 // A string argument (S): the bytes up to the next newline, which is consumed.
 // The result comes from xmalloc and belongs to the caller; null on error.
