@@ -8,7 +8,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -171,26 +170,33 @@ int scan_int(plot_input *in) {
 // short constant, fontchart's positions) comes back as the very double it
 // passed, and its replay draws what it drew. Any other float is its own
 // best guess. Both encodings give the same float, and so the same number.
-double shortest_decimal(float v) {
-  if (std::fabs(v) < 0x1p24f && v == std::trunc(v)) return v;  // whole
-  char text[32];
-  const char *end = std::to_chars(text, text + sizeof text, v).ptr;
-  // The significant digits of the shortest decimal that rounds to v: from
-  // its first nonzero digit to its last one, before any exponent.
-  int digits = 0, pending = 0;
-  for (const char *c = text; c < end && *c != 'e'; ++c) {
-    if (*c < '0' || *c > '9') continue;
-    if (*c == '0') {
-      if (digits > 0) ++pending;
-      continue;
-    }
-    digits += pending + 1;
-    pending = 0;
+//
+// The candidate is the float scaled to six digits and rounded to a whole
+// number k, the decimal k 10^p. Powers of ten up to 10^22 are exact doubles,
+// so k 10^p and k / 10^-p are the doubles nearest that decimal, one
+// rounding each, as the program's own k / 10^-p was; and it is the
+// float's decimal when it rounds back to the float.
+double six_digit_decimal(float v) {
+  static constexpr double ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double a = std::fabs(v);
+  if (a < 0x1p24 && a == std::trunc(a)) return v;  // whole: its own decimal
+  if (!(a >= 1e-16 && a < 1e27)) return v;  // not finite, or beyond the table
+  int binary;
+  std::frexp(a, &binary);
+  // floor(log10 a), or one less: 2^(binary - 1) <= a < 2^binary.
+  int p = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120)) - 5;
+  auto scaled = [&] { return p >= 0 ? a / ten[p] : a * ten[-p]; };
+  double m = scaled();
+  if (m >= 1e6) {
+    ++p;
+    m = scaled();
   }
-  if (digits == 0 || digits > 6) return v;
-  double d = v;
-  std::from_chars(text, end, d);
-  return d;
+  const double k = std::nearbyint(m);
+  const double d = p >= 0 ? k * ten[p] : k / ten[-p];
+  if (static_cast<float>(d) != a) return v;
+  return std::copysign(d, v);
 }
 
 double scan_real(plot_input *in, bool single) {
@@ -205,7 +211,7 @@ double scan_real(plot_input *in, bool single) {
     in->error = true;
     return 0;
   }
-  return single ? shortest_decimal(static_cast<float>(v)) : v;
+  return single ? six_digit_decimal(static_cast<float>(v)) : v;
 }
 
 }  // namespace
@@ -273,7 +279,7 @@ double read_float(plot_input *in) {
     in->error = true;
     return 0;
   }
-  return shortest_decimal(v);
+  return six_digit_decimal(v);
 }
 
 char *read_string(plot_input *in) {
