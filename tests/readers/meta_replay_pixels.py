@@ -23,8 +23,9 @@ picture, and how far they may differ:
            antialiasing shade (SHADE levels).
 
 Prints a line for each picture that fails (for each picture with -v), and
-then "every picture agrees" or how many did; for random graphs, also how
-many came out identical and the largest difference seen. Exits 1 when a
+then "every picture agrees" or how many did; with --only random, also how
+many came out identical, how many within a shade, and the largest
+difference seen. Exits 1 when a
 picture fails.
 """
 import argparse
@@ -162,7 +163,7 @@ def main():
     gallery = [(name, command + (" -F HersheySerif" if "graph -T png" in command else ""))
                for name, command in gallery_commands(args.gallery)
                if command != "glyphdemo -T png" and "--figure-size" not in command]
-    failures = count = identical = largest_seen = 0
+    failures = count = identical = within = largest_seen = 0
     with tempfile.TemporaryDirectory() as work:
         # The gallery's commands read examples/ from the current directory.
         os.symlink(os.path.join(os.path.dirname(os.path.abspath(args.gallery)), "..", "examples"),
@@ -190,6 +191,7 @@ def main():
                     continue
                 if kind == "random":
                     identical += differing == 0
+                    within += largest <= SHADE
                     largest_seen = max(largest_seen, largest)
                 if largest > most:
                     print(f"{name}: {differing} pixels differ, by up to {largest} levels: {command}")
@@ -198,8 +200,8 @@ def main():
                     print(f"{name}: " + ("identical" if differing == 0 else
                                          f"{differing} pixels by up to {largest} levels"))
     if args.only == "random":
-        print(f"random graphs: {identical} of {args.random + 1} identical, "
-              f"no channel off by more than {largest_seen} levels")
+        print(f"random graphs: {identical} of {args.random + 1} identical, {within} within "
+              f"{SHADE} levels; the largest difference of a channel {largest_seen} levels")
     print("every picture agrees" if failures == 0 else f"{count - failures} of {count} pictures agree")
     return 1 if failures else 0
 
