@@ -162,6 +162,23 @@ int scan_int(plot_input *in) {
   return static_cast<int>(v);
 }
 
+double scan_real(plot_input *in, bool single) {
+  char tok[max_token + 1];
+  if (!scan_token(in, tok, false)) {
+    in->error = true;
+    return 0;
+  }
+  char *end;
+  double v = single ? std::strtof(tok, &end) : std::strtod(tok, &end);
+  if (*end != '\0' || std::isnan(v)) {
+    in->error = true;
+    return 0;
+  }
+  return single ? six_digit_decimal(static_cast<float>(v)) : v;
+}
+
+}  // namespace
+
 // A real argument holds the program's number only to single precision: many
 // doubles round to the same float. Each decimal of at most six significant
 // digits rounds to a float of its own, so a float that is the rounding of
@@ -198,23 +215,6 @@ double six_digit_decimal(float v) {
   if (static_cast<float>(d) != a) return v;
   return std::copysign(d, v);
 }
-
-double scan_real(plot_input *in, bool single) {
-  char tok[max_token + 1];
-  if (!scan_token(in, tok, false)) {
-    in->error = true;
-    return 0;
-  }
-  char *end;
-  double v = single ? std::strtof(tok, &end) : std::strtod(tok, &end);
-  if (*end != '\0' || std::isnan(v)) {
-    in->error = true;
-    return 0;
-  }
-  return single ? six_digit_decimal(static_cast<float>(v)) : v;
-}
-
-}  // namespace
 
 // A stream on a file descriptor is read with read(), which returns what a
 // pipe has so far, so that a drawing streamed into plot is replayed as it
