@@ -86,6 +86,70 @@ void OccupancyGrid::add_point(double fx, double fy, int radius, int weight) {
   if (inside_area(fx, fy)) mark(cell_of(fx), cell_of(fy), radius, weight);
 }
 
+void OccupancyGrid::add_marker(double fx, double fy, MarkerInk ink, double r, double band) {
+  if (!inside_area(fx, fy)) return;
+  const int cx = cell_of(fx), cy = cell_of(fy);
+  const int radius = static_cast<int>(std::lround(r));
+  if (radius <= 0 || ink == MarkerInk::solid) {
+    mark(cx, cy, radius, full);
+    return;
+  }
+  settled_ = false;
+  auto put = [&](int x, int y) {
+    if (x >= 0 && x < N && y >= 0 && y < N) cells_[y * N + x] = full;
+  };
+  if (ink == MarkerInk::strokes) {
+    // A plus and a cross together: what the strokes of these symbols
+    // cover on the whole.
+    for (int k = -radius; k <= radius; ++k) {
+      put(cx + k, cy), put(cx, cy + k);
+      if (std::abs(k) * 10 <= 7 * radius) put(cx + k, cy + k), put(cx + k, cy - k);
+    }
+    return;
+  }
+  // The outline: the cells whose centres lie within half the band of the
+  // circle through the marker's edge.
+  const double half = 0.5 * std::max(band, 1.0);
+  const double lo = std::max(0.0, r - half), hi = r + half;
+  const int reach = static_cast<int>(std::ceil(hi));
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+      if (d >= lo && d <= hi) put(cx + dx, cy + dy);
+    }
+}
+
+void OccupancyGrid::add_fill(const double *u, const double *v, int n) {
+  if (n < 3) return;
+  settled_ = false;
+  // Each row of cells is filled between the crossings of its middle, in
+  // pairs (even-odd), clipped to the grid.
+  double lo = HUGE_VAL, hi = -HUGE_VAL;
+  for (int k = 0; k < n; ++k) {
+    if (!(std::isfinite(u[k]) && std::isfinite(v[k]))) return;
+    lo = std::min(lo, v[k]), hi = std::max(hi, v[k]);
+  }
+  const int row0 = std::max(0, static_cast<int>(std::floor(lo))),
+            row1 = std::min(N - 1, static_cast<int>(std::ceil(hi)));
+  std::vector<double> at;
+  for (int row = row0; row <= row1; ++row) {
+    const double y = row + 0.5;
+    at.clear();
+    for (int k = 0; k < n; ++k) {
+      const int j = k + 1 < n ? k + 1 : 0;
+      const double y0 = v[k], y1 = v[j];
+      if ((y0 <= y) == (y1 <= y)) continue;
+      at.push_back(u[k] + (y - y0) * (u[j] - u[k]) / (y1 - y0));
+    }
+    std::sort(at.begin(), at.end());
+    for (std::size_t i = 0; i + 1 < at.size(); i += 2) {
+      const int c0 = std::max(0, static_cast<int>(std::ceil(at[i] - 0.5)));
+      const int c1 = std::min(N - 1, static_cast<int>(std::floor(at[i + 1] - 0.5)));
+      if (c0 <= c1) mark_run(false, row, c0, c1, full);
+    }
+  }
+}
+
 void OccupancyGrid::add_segment(double fx0, double fy0, double fx1, double fy1, int radius,
                                 int weight) {
   if (!(std::isfinite(fx0) && std::isfinite(fy0) && std::isfinite(fx1) && std::isfinite(fy1)))
@@ -237,7 +301,7 @@ FracBox legend_box_at(LegendSpot spot, double w, double h, double inset, double 
 }
 
 LegendChoice choose_legend_place(const OccupancyGrid &grid, double w, double h, double inset,
-                                 double crowded_share, double inset_y) {
+                                 double crowded_share, double inset_y, LegendBleed bleed) {
   LegendChoice outside{LegendSpot::outside, {0, 0, 0, 0}};
   if (inset_y < 0) inset_y = inset;
   if (w + 2 * inset > 1 || h + 2 * inset_y > 1) return outside;
@@ -250,7 +314,8 @@ LegendChoice choose_legend_place(const OccupancyGrid &grid, double w, double h, 
   // less (by `margin`): the count is close to the drawing, not exact.
   auto consider = [&](double ax, double ay, LegendSpot spot, double margin) {
     FracBox box = box_at_anchor(ax, ay, w, h, inset, inset_y);
-    double cover = grid.covered(box);
+    double cover =
+        grid.covered({box.x0 - bleed.x, box.y0 - bleed.y, box.x1 + bleed.x, box.y1 + bleed.y});
     if (!found || cover < margin * best_cover - 1e-9)
       best = {spot, box}, best_cover = cover, found = true;
   };

@@ -30,6 +30,17 @@ class OccupancyGrid {
   // A marker or a point, at fractions of the plot area, covering the cells
   // within `radius` (in cells) of its own; outside the area is ignored.
   void add_point(double fx, double fy, int radius = 0, int weight = full);
+  // What a marker inks around its point: a dot or filled shape all of its
+  // square, the strokes of a plus or cross, or the outline of a circle,
+  // polygon or star (most of the other symbols).
+  enum class MarkerInk { solid, strokes, outline };
+  // A marker at fractions of the plot area, `radius` cells from its point
+  // to its edge; a thin outline inks a band `band` cells across.
+  void add_marker(double fx, double fy, MarkerInk ink, double radius, double band);
+  // A filled region: the polygon of n points in cell units (0 to
+  // cells_per_side across the plot area), closed, filled even-odd as the
+  // drawing fills it.
+  void add_fill(const double *u, const double *v, int n);
   // A drawn segment, as wide as 2 * radius + 1 cells: the part inside the
   // plot area marks the cells it passes through.
   void add_segment(double fx0, double fy0, double fx1, double fy1, int radius = 0,
@@ -147,7 +158,14 @@ struct LegendChoice {
 // than half of what the best named spot covers. When even the best has drawing in more than
 // `crowded_share` of its cells, or the legend does not fit inside, the
 // legend goes outside.
+// A position is scored on what the legend paints: its box widened by
+// `bleed` (fractions of the plot area) on each side, for its frame's line
+// and the pixels that its edges reach into.
+struct LegendBleed {
+  double x = 0, y = 0;
+};
 LegendChoice choose_legend_place(const OccupancyGrid &grid, double w, double h, double inset,
-                                 double crowded_share = 0.3, double inset_y = -1);
+                                 double crowded_share = 0.3, double inset_y = -1,
+                                 LegendBleed bleed = {});
 
 #endif
