@@ -215,23 +215,68 @@ bool make_room(GraphSettings *s, const GraphSettings &given, double room, double
 
 // ---- the legend's place ----
 
-// A pixel in graph units: of a bitmap, or of a screen at 96 dots an inch
-// showing a vector format.
+// A pixel in graph units: of a bitmap at its resolution, or of a screen at
+// 96 dots an inch showing a vector format.
 double pixel_size(const Multigrapher *mg) {
   const double unit = mg->unit_pt * std::fabs(mg->place.scale);  // points in a graph unit
-  return unit > 0 ? 0.75 / unit : PLOT_SIZE / 570.0;
+  return unit > 0 ? mg->pixel_pt / unit : PLOT_SIZE / 570.0;
 }
 
-// How much a cell that a line of a line mode passes through is inked, in
-// eighths of a marker's cell: solid, dotted, dot-dashed, short-dashed and
-// long-dashed (in colour, each five line modes share a dash pattern). A
-// solid line counts half as much again as its cell: smoothed, it inks the
-// pixels beside it too.
-int line_ink(int linemode, bool use_color) {
-  static const int ink[NO_OF_LINEMODES] = {12, 4, 7, 6, 7};
+// The dashes of the line modes as the plotter draws them, in units of the
+// line's width (at least a 850th of the drawing's side): solid, dotted,
+// dot-dashed, short-dashed and long-dashed (in colour, each five line
+// modes share a pattern). Lengths on, off, on, ...
+struct DashPattern {
+  int n;
+  double lengths[4];
+};
+const DashPattern &line_dashes(int linemode, bool use_color) {
+  static const DashPattern dashes[NO_OF_LINEMODES] = {
+      {0, {}}, {2, {1, 3}}, {4, {4, 3, 1, 3}}, {2, {4, 4}}, {2, {7, 4}}};
   const int m = use_color ? (linemode - 1) / NO_OF_COLORSTYLES : linemode - 1;
-  return ink[m % NO_OF_LINEMODES];
+  return dashes[m % NO_OF_LINEMODES];
 }
+
+// The walk of a dash pattern along a polyline, afresh at each one: the
+// "on" pieces of each segment, in cell units.
+class DashWalk {
+ public:
+  void start(const DashPattern *pattern, double unit) {
+    pattern_ = pattern, unit_ = unit, index_ = 0, on_ = true;
+    left_ = pattern_ != nullptr && pattern_->n > 0 ? pattern_->lengths[0] * unit_ : 0;
+  }
+  bool dashed() const { return pattern_ != nullptr && pattern_->n > 0 && unit_ > 0; }
+  // The pieces of the segment from (u0, v0) to (u1, v1), `length` long
+  // in the pattern's units, through draw(a, b) with a, b the fractions of
+  // the way.
+  template <typename Draw>
+  void segment(double length, Draw draw) {
+    double at = 0;
+    // Past this many pieces the rest of the segment counts as drawn: a
+    // pattern far smaller than the segment inks it all but evenly.
+    for (int pieces = 0; at < length; ++pieces) {
+      if (pieces > 4096) {
+        if (on_) draw(at / length, 1.0);
+        return;
+      }
+      const double step = std::min(left_, length - at);
+      if (on_ && step > 0) draw(at / length, (at + step) / length);
+      at += step;
+      left_ -= step;
+      if (left_ <= 0) {
+        index_ = (index_ + 1) % pattern_->n;
+        on_ = !on_;
+        left_ = pattern_->lengths[index_] * unit_;
+      }
+    }
+  }
+
+ private:
+  const DashPattern *pattern_ = nullptr;
+  double unit_ = 0, left_ = 0;
+  int index_ = 0;
+  bool on_ = true;
+};
 
 // How a symbol inks the square it stands in.
 OccupancyGrid::MarkerInk marker_ink(int symbol) {
@@ -243,53 +288,102 @@ OccupancyGrid::MarkerInk marker_ink(int symbol) {
     case 12:
     case 13: return Ink::strokes;  // plus, asterisk, crosses
     case 1: return Ink::solid;     // a dot
+    case 4:
+    case 23: return Ink::circle;
     default: break;
   }
   if ((symbol >= 16 && symbol <= 22) || symbol == 31 || symbol >= 32) return Ink::solid;
   return Ink::outline;
 }
 
-// The cells that the points cover, in one pass over them: lines by the
-// width they are drawn with (a thin slanted line is smoothed over about two
-// pixels, a level or upright one is one pixel), markers by what their shape
-// inks, error bars, and filled regions. `pixel` is a pixel's size in device
-// units (of the bitmap formats, or of a screen showing the others).
-OccupancyGrid occupancy_of(const PointStore &points, const Layout &l, double pixel) {
-  constexpr int N = OccupancyGrid::cells_per_side;
-  OccupancyGrid grid;
+// The grid of a layout's plot area on the pixels of the page: cells of
+// `*cell` graph units lined up with the pixels, at most MOST_CELLS across
+// (a larger bitmap's pixels are taken a few at a time).
+constexpr int MOST_CELLS = 640;
+GridShape grid_shape(const Multigrapher *mg, const Layout &l, double *cell) {
+  const Placement &p = mg->place;
+  const double pixel = pixel_size(mg) * std::fabs(p.scale);  // in the page's units
+  const double left = l.frame.left, right = l.frame.right, bottom = l.frame.bottom,
+               top = l.frame.top;
+  const double across = std::fabs(right - left) * std::fabs(p.scale) / pixel,
+               up = std::fabs(top - bottom) * std::fabs(p.scale) / pixel;
+  const double k = std::max(1.0, std::ceil(std::max(across, up) / MOST_CELLS));
+  const double step = k * pixel;
+  *cell = step / std::fabs(p.scale);
+  // Page units, then cells from the page's left and top edges.
+  const double x0 = (p.scale * left + p.x * PLOT_SIZE - mg->page_x0) / step,
+               x1 = (p.scale * right + p.x * PLOT_SIZE - mg->page_x0) / step;
+  const double y0 = (mg->page_y1 - (p.scale * bottom + p.y * PLOT_SIZE)) / step,
+               y1 = (mg->page_y1 - (p.scale * top + p.y * PLOT_SIZE)) / step;
+  GridShape g;
+  if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)) ||
+      !(x1 > x0 && y0 > y1))
+    return g;
+  g.nx = static_cast<int>(std::ceil(x1) - std::floor(x0));
+  g.ny = static_cast<int>(std::ceil(y0) - std::floor(y1));
+  g.ox = x0 - std::floor(x0);
+  g.sx = x1 - x0;
+  g.oy = std::ceil(y0) - y0;  // rows count up from the one holding the bottom
+  g.sy = y0 - y1;
+  if (g.nx < 1 || g.ny < 1 || g.nx > MOST_CELLS + 2 || g.ny > MOST_CELLS + 2) return GridShape{};
+  return g;
+}
+
+// The cells that the points cover, in one pass over them: thin lines on
+// the pixels their smoothed drawing inks, wide lines by their width,
+// markers by what their shape inks, error bars, and filled regions.
+OccupancyGrid occupancy_of(const Multigrapher *mg, const PointStore &points, const Layout &l) {
+  double cell = 0;
+  const GridShape shape = grid_shape(mg, l, &cell);
+  if (!(cell > 0)) cell = std::fabs(l.frame.right - l.frame.left) / shape.sx;
+  OccupancyGrid grid(shape);
   const Transform &xt = l.x_trans, &yt = l.y_trans;
-  const double cell = xt.frac_range * PLOT_SIZE / N;
   const double P = plot_size(l);
-  // Cell units: u = a + b x, v = c + d y.
-  const double bx = (xt.reversed ? -N : N) / xt.data_range;
-  const double ax = xt.reversed ? N - bx * xt.data_min : -bx * xt.data_min;
-  const double by = (yt.reversed ? -N : N) / yt.data_range;
-  const double ay = yt.reversed ? N - by * yt.data_min : -by * yt.data_min;
+  const double pixel = pixel_size(mg);
+  // Cell units: u = ax + bx x, v = ay + by y.
+  const double bx = (xt.reversed ? -shape.sx : shape.sx) / xt.data_range;
+  const double ax = shape.ox + (xt.reversed ? shape.sx : 0) - bx * xt.data_min;
+  const double by = (yt.reversed ? -shape.sy : shape.sy) / yt.data_range;
+  const double ay = shape.oy + (yt.reversed ? shape.sy : 0) - by * yt.data_min;
+  auto fx = [&](double u) { return (u - shape.ox) / shape.sx; };
+  auto fy = [&](double v) { return (v - shape.oy) / shape.sy; };
   // The cells around its own that a mark of that width covers.
   auto cells = [cell](double device_units) {
     return static_cast<int>(std::lround(0.5 * device_units / cell));
   };
   // The band of a thin smoothed outline: two pixels.
   const double band = 2 * pixel / cell;
-  double lu = 0, lv = 0, lx = 0, ly = 0;
+  double lu = 0, lv = 0;
   bool have_last = false;
+  // The dashes of the polyline, and its points: a polyline is drawn in
+  // pieces of at most this many points, each dashed afresh.
+  constexpr int PIECE_POINTS = 500;
+  DashWalk walk;
+  int piece_points = 0;
   // A run's way of drawing, looked at once.
   struct Way {
     bool line, marker, fill;
-    int line_radius, ink;
+    int line_radius;  // 0: a thin line, a pixel wide
     double marker_radius;
     OccupancyGrid::MarkerInk marker_ink;
+    const DashPattern *dashes;
+    double dash_unit;  // cell units
   };
+  // The drawing's side in pixels, whose 850th is the shortest dash unit.
+  const double side = PLOT_SIZE / pixel;
   auto way_of = [&](const Point &a) {
     Way w;
     w.line = a.linemode > 0;
     w.marker = a.symbol > 0 || (a.symbol == 0 && a.linemode <= 0);
     w.fill = a.fill_fraction > 0 && a.linemode > 0;
-    // A wide line inks its width and a pixel of smoothing.
-    w.line_radius = a.line_width > 0 ? cells(a.line_width * PLOT_SIZE + pixel) : 0;
+    // A line wider than a pixel and a quarter is stroked: it inks its
+    // width and a pixel of smoothing.
+    const double width = a.line_width * PLOT_SIZE;
+    w.line_radius = width > 1.25 * pixel ? std::max(1, cells(width + pixel)) : 0;
     w.marker_radius = a.symbol > 1 ? 0.5 * a.symbol_size * P / cell : 0;
     w.marker_ink = marker_ink(a.symbol > 0 ? a.symbol : 1);
-    w.ink = w.line ? line_ink(a.linemode, a.use_color) : 0;
+    w.dashes = w.line ? &line_dashes(a.linemode, a.use_color) : nullptr;
+    w.dash_unit = std::max(width > 0 ? width : pixel, side / 850.0 * pixel) / cell;
     return w;
   };
   // The polygon of a filled polyline, in cell units.
@@ -298,35 +392,52 @@ OccupancyGrid occupancy_of(const PointStore &points, const Layout &l, double pix
     grid.add_fill(fu.data(), fv.data(), static_cast<int>(fu.size()));
     fu.clear(), fv.clear();
   };
+  auto line_to = [&](const Way &w, double u, double v) {
+    if (!walk.dashed()) {
+      if (w.line_radius == 0)
+        grid.add_thin_segment(lu, lv, u, v);
+      else
+        grid.add_segment(fx(lu), fy(lv), fx(u), fy(v), w.line_radius);
+      return;
+    }
+    const double du = u - lu, dv = v - lv, length = std::sqrt(du * du + dv * dv);
+    if (!(length > 0) || !std::isfinite(length)) return;
+    walk.segment(length, [&](double a, double b) {
+      const double u0 = lu + a * du, v0 = lv + a * dv, u1 = lu + b * du, v1 = lv + b * dv;
+      if (w.line_radius == 0)
+        grid.add_thin_segment(u0, v0, u1, v1);
+      else
+        grid.add_segment(fx(u0), fy(v0), fx(u1), fy(v1), w.line_radius);
+    });
+  };
   auto add = [&](const Way &w, double x, double y, bool pendown) {
     const double u = ax + bx * x, v = ay + by * y;
     const bool joined = w.line && pendown && have_last;
     if (joined) {
-      // Level and upright lines are drawn crisp, a pixel across: half the
-      // ink of a smoothed one.
-      const bool crisp = x == lx || y == ly;
-      const int ink = crisp && w.line_radius == 0 ? std::max(1, w.ink / 2) : w.ink;
-      if (w.line_radius == 0)
-        grid.add_cell_segment(lu, lv, u, v, ink);
-      else
-        grid.add_segment(lu / N, lv / N, u / N, v / N, w.line_radius, ink);
+      // A marker ends the path it is drawn on, so that each segment
+      // between markers is dashed afresh.
+      if (++piece_points >= PIECE_POINTS || w.marker)
+        walk.start(w.dashes, w.dash_unit), piece_points = 1;
+      line_to(w, u, v);
+    } else {
+      walk.start(w.dashes, w.dash_unit);
+      piece_points = 1;
     }
     if (w.fill) {
       if (!joined) end_fill();
       fu.push_back(u), fv.push_back(v);
     }
-    if (w.marker) grid.add_marker(u / N, v / N, w.marker_ink, w.marker_radius, band);
-    lu = u, lv = v, lx = x, ly = y, have_last = true;
+    if (w.marker) grid.add_marker(fx(u), fy(v), w.marker_ink, w.marker_radius, band);
+    lu = u, lv = v, have_last = true;
   };
   points.walk(
       [&](const PointStore::Span &s) {
         const Way w = way_of(*s.attrs);
         if (!w.fill) end_fill();
-        if (w.line && !w.marker && !w.fill && w.line_radius == 0) {
-          // A plain line, the most points: counted at once.
-          grid.add_line(s.xy, s.n, ax, bx, ay, by, w.ink,
+        if (w.line && !w.marker && !w.fill && w.line_radius == 0 && w.dashes->n == 0) {
+          // A plain solid line, the most points: counted at once.
+          grid.add_line(s.xy, s.n, ax, bx, ay, by, OccupancyGrid::full,
                         have_last && (!s.starts_run || s.attrs->pendown), &lu, &lv);
-          if (s.n > 0) lx = s.xy[s.n - 1].x, ly = s.xy[s.n - 1].y;
           have_last = true;
           return;
         }
@@ -338,12 +449,11 @@ OccupancyGrid occupancy_of(const PointStore &points, const Layout &l, double pix
         const Way w = way_of(p);
         if (!w.fill) end_fill();
         add(w, p.x, p.y, p.pendown);
-        auto fx = [&](double x) { return (ax + bx * x) / N; };
-        auto fy = [&](double y) { return (ay + by * y) / N; };
-        // Error bars are thin solid lines, level or upright.
-        const int bar = std::max(1, line_ink(1, false) / 2);
-        if (p.have_x_errorbar) grid.add_segment(fx(p.xmin), fy(p.y), fx(p.xmax), fy(p.y), 0, bar);
-        if (p.have_y_errorbar) grid.add_segment(fx(p.x), fy(p.ymin), fx(p.x), fy(p.ymax), 0, bar);
+        // Error bars are thin solid lines.
+        if (p.have_x_errorbar)
+          grid.add_thin_segment(ax + bx * p.xmin, ay + by * p.y, ax + bx * p.xmax, ay + by * p.y);
+        if (p.have_y_errorbar)
+          grid.add_thin_segment(ax + bx * p.x, ay + by * p.ymin, ax + bx * p.x, ay + by * p.ymax);
       });
   end_fill();
   return grid;
@@ -438,12 +548,11 @@ Layout lay_out_decorated(Multigrapher *mg, const DecorInput &in, const View &vie
     if (automatic) {
       const double pw = l.x_trans.frac_range * PLOT_SIZE, ph = l.y_trans.frac_range * PLOT_SIZE;
       const double inset = legend_inset(m);
-      // The legend paints its frame's line and, smoothed, the pixels its
-      // edges pass through: half a pixel or half the line beyond its box.
-      const double pixel = pixel_size(mg);
-      const double bleed = std::max(0.5 * pixel, 0.5 * l.frame_line_width * PLOT_SIZE);
+      // A wide frame line reaches half its width beyond the box.
+      const bool wide = l.frame_line_width >= 0 && device.wide_lines;
+      const double bleed = wide ? 0.5 * l.frame_line_width * PLOT_SIZE : 0.0;
       const LegendChoice choice =
-          choose_legend_place(occupancy_of(*in.points, l, pixel), w / pw, h / ph, inset / pw,
+          choose_legend_place(occupancy_of(mg, *in.points, l), w / pw, h / ph, inset / pw,
                               CROWDED_SHARE, inset / ph, {bleed / pw, bleed / ph});
       spot = choice.spot;
       chosen = choice.box;

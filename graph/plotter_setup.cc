@@ -2,6 +2,7 @@
 // bracketing each graph in a saved plotter state, and taking a graph's
 // layout into use.
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "figure_page.h"
@@ -40,6 +41,10 @@ Multigrapher *new_multigrapher(const char *output_format, const PageSettings &pa
   multigrapher->bg_color = page.bg_color;
   multigrapher->describes_figures = vx_havecap_r(plotter, "FIGURES") > 0;
   multigrapher->output_format = output_format;
+  if (!figure.resolution.empty()) {
+    const double dpi = std::atof(figure.resolution.c_str());
+    if (dpi > 0) multigrapher->pixel_pt = 72.0 / dpi;
+  }
   // Keep the screen only when asked to and no background colour would
   // have to be painted anyway.
   if (!page.save_screen || page.bg_color != nullptr) vx_erase_r(plotter);
