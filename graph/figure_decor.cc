@@ -47,11 +47,13 @@ LegendMetrics measure(Multigrapher *mg, const std::vector<LegendEntry> &entries,
   vx_fontname_r(pl, font_name);
   m.F = vx_ffontsize_r(pl, font_size);
   if (!std::isfinite(m.F) || m.F <= 0) m.F = font_size;
+  vx_restorestate_r(pl);
+  // The names measured as the axes' labels are, at the size granted.
+  const PlotterMeasure text(pl);
   for (const LegendEntry &e : entries) {
-    double w = vx_flabelwidth_r(pl, e.text.c_str());
+    double w = text.width(font_name, m.F, e.text.c_str());
     m.text_widths.push_back(std::isfinite(w) && w > 0 ? w : 0.0);
   }
-  vx_restorestate_r(pl);
   return m;
 }
 

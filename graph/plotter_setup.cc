@@ -86,13 +86,10 @@ Device device_of(Multigrapher *multigrapher, const GraphSettings &settings) {
   device.page_x1 = multigrapher->page_x1;
   device.page_y1 = multigrapher->page_y1;
   device.unit_pt = multigrapher->unit_pt * std::fabs(multigrapher->place.scale);
+  // Measured as the axes' layout measures text (PlotterMeasure), so that
+  // the margins and the labels in them agree.
   device.label_width = [pl](const char *font, double size, const char *text) {
-    vx_savestate_r(pl);
-    vx_fontname_r(pl, font);
-    vx_ffontsize_r(pl, size);
-    double width = vx_flabelwidth_r(pl, text);
-    vx_restorestate_r(pl);
-    return width;
+    return PlotterMeasure(pl).width(font, size, text);
   };
   return device;
 }
