@@ -101,10 +101,19 @@ void OccupancyGrid::add_marker(double fx, double fy, MarkerInk ink, double r, do
   if (!in_area(u, v)) return;
   const int cx = static_cast<int>(u), cy = static_cast<int>(v);
   const int radius = static_cast<int>(std::lround(r));
-  if (radius <= 0 || ink == MarkerInk::solid) {
+  // Markers larger than this many cells are marked in runs or chords, at a
+  // cost that grows with their size, not with their area.
+  constexpr int large = 24;
+  if (radius <= 0 || (ink == MarkerInk::solid && radius <= large)) {
     mark(cx, cy, radius, full);
     return;
   }
+  if (ink == MarkerInk::solid) {
+    for (int row = std::max(0, cy - radius); row <= std::min(ny_ - 1, cy + radius); ++row)
+      mark_run(false, row, std::max(0, cx - radius), std::min(nx_ - 1, cx + radius), full);
+    return;
+  }
+  if (ink == MarkerInk::outline && r > large) ink = MarkerInk::circle;
   if (ink == MarkerInk::strokes) {
     // A plus and a cross, thin lines through the marker's centre.
     const double d = r * std::sqrt(0.5);
