@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,11 @@ struct DriverOps {
   void (*end_page)(void *dev) = nullptr;
   void (*erase)(void *dev, Color16 background) = nullptr;
   void (*paint_path)(void *dev, const Path &path, const PaintStyle &style) = nullptr;
+  // Many small shapes in one style (markers, style.repeated_shape), placed
+  // already, each painted as paint_path would paint it. Absent: the core
+  // hands them to paint_path one by one.
+  void (*paint_markers)(void *dev, std::span<const Path> shapes, const PaintStyle &style) =
+      nullptr;
   void (*draw_text)(void *dev, const TextRun &run) = nullptr;
   void (*flush)(void *dev) = nullptr;
   // At deletion: trailer, file written; <0 on failure. Absent: nothing left.

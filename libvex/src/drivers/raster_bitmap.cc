@@ -32,11 +32,12 @@ BitmapDev *bitmap_create(std::FILE *out, std::FILE *err, const vx_plotter_params
 
 void bitmap_keep_page(void *dev) {
   auto *d = static_cast<BitmapDev *>(dev);
-  if (d->canvas.cr != nullptr) {
-    d->last_page = canvas_rgb(d->canvas);
+  if (d->canvas.is_open()) {
+    d->canvas.end_page();
+    d->last_page = d->canvas.rgb();
     d->have_page = true;
   }
-  canvas_close(d->canvas);
+  d->canvas.close();
   ++d->pages_ended;
 }
 
@@ -46,30 +47,29 @@ bool bitmap_has_font(void *, const char *font) { return ps_font_face(font) != nu
 
 void bitmap_begin_page(void *dev, const PageSetup &page) {
   auto *d = static_cast<BitmapDev *>(dev);
-  canvas_close(d->canvas);
-  if (!canvas_open(d->canvas, d->width, d->height, d->antialias)) {
+  if (!d->canvas.open(d->width, d->height, d->antialias)) {
     if (d->err)
       std::fprintf(d->err, "%s: error: a %dx%d bitmap could not be allocated\n", report_name(),
                    d->width, d->height);
     d->failed = true;
-    canvas_close(d->canvas);
+    d->canvas.close();
     return;
   }
   d->background = page.background;
-  canvas_clear(d->canvas, page.background);
+  d->canvas.clear(page.background);
 }
 
 void bitmap_erase(void *dev, Color16 background) {
   auto *d = static_cast<BitmapDev *>(dev);
-  if (d->canvas.cr == nullptr) return;
+  if (!d->canvas.is_open()) return;
   d->background = background;
-  canvas_clear(d->canvas, background);
+  d->canvas.clear(background);
 }
 
 // Cairo keeps an error in the context instead of reporting it: once it has
 // one, nothing more is drawn, so the page is lost and that is reported once.
 void check_cairo(BitmapDev *d) {
-  const cairo_status_t status = cairo_status(d->canvas.cr);
+  const cairo_status_t status = d->canvas.status();
   if (status == CAIRO_STATUS_SUCCESS || d->failed) return;
   d->failed = true;
   if (d->err != nullptr)
@@ -79,22 +79,27 @@ void check_cairo(BitmapDev *d) {
 
 void bitmap_paint_path(void *dev, const Path &path, const PaintStyle &style) {
   auto *d = static_cast<BitmapDev *>(dev);
-  if (d->canvas.cr == nullptr) return;
-  canvas_paint(d->canvas, path, style);
+  if (!d->canvas.is_open()) return;
+  d->canvas.paint(path, style);
+  check_cairo(d);
+}
+
+void bitmap_paint_markers(void *dev, std::span<const Path> shapes, const PaintStyle &style) {
+  auto *d = static_cast<BitmapDev *>(dev);
+  if (!d->canvas.is_open()) return;
+  d->canvas.paint_markers(shapes, style);
   check_cairo(d);
 }
 
 void bitmap_draw_text(void *dev, const TextRun &run) {
   auto *d = static_cast<BitmapDev *>(dev);
-  if (d->canvas.cr == nullptr) return;
-  canvas_text(d->canvas, run);
+  if (!d->canvas.is_open()) return;
+  d->canvas.text(run);
   check_cairo(d);
 }
 
 void bitmap_destroy(void *dev) {
-  auto *d = static_cast<BitmapDev *>(dev);
-  canvas_close(d->canvas);
-  delete d;
+  delete static_cast<BitmapDev *>(dev);
 }
 
 }  // namespace vx

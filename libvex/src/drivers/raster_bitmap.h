@@ -46,6 +46,7 @@ bool bitmap_has_font(void *dev, const char *font);
 void bitmap_begin_page(void *dev, const PageSetup &page);
 void bitmap_erase(void *dev, Color16 background);
 void bitmap_paint_path(void *dev, const Path &path, const PaintStyle &style);
+void bitmap_paint_markers(void *dev, std::span<const Path> shapes, const PaintStyle &style);
 void bitmap_draw_text(void *dev, const TextRun &run);
 void bitmap_destroy(void *dev);
 
@@ -62,6 +63,7 @@ constexpr DriverOps bitmap_driver(void *(*create)(std::FILE *, std::FILE *,
           .end_page = bitmap_keep_page,
           .erase = bitmap_erase,
           .paint_path = bitmap_paint_path,
+          .paint_markers = bitmap_paint_markers,
           .draw_text = bitmap_draw_text,
           .finish = finish,
           .destroy = bitmap_destroy,

@@ -185,17 +185,18 @@ void *gif_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params
 // In an animation, what was drawn before an erase is a frame of its own.
 void gif_erase(void *dev, Color16 background) {
   GifDev &g = gif(dev);
-  if (g.animate && g.bitmap.canvas.cr != nullptr && g.bitmap.canvas.drawn)
-    add_frame(g, {canvas_rgb(g.bitmap.canvas)});
+  if (g.animate && g.bitmap.canvas.is_open() && g.bitmap.canvas.drawn())
+    add_frame(g, {g.bitmap.canvas.rgb()});
   bitmap_erase(&g.bitmap, background);
 }
 
 void gif_end_page(void *dev) {
   GifDev &g = gif(dev);
   BitmapDev &d = g.bitmap;
-  if (d.canvas.cr == nullptr) return;
-  add_frame(g, {canvas_rgb(d.canvas)});
-  canvas_close(d.canvas);
+  if (!d.canvas.is_open()) return;
+  d.canvas.end_page();
+  add_frame(g, {d.canvas.rgb()});
+  d.canvas.close();
   ++d.pages_ended;
 }
 
@@ -220,7 +221,6 @@ int gif_finish(void *dev) {
 void gif_destroy(void *dev) {
   GifDev *g = &gif(dev);
   if (g->file != nullptr) EGifCloseFile(g->file, nullptr);
-  canvas_close(g->bitmap.canvas);
   delete g;
 }
 

@@ -69,9 +69,9 @@ void kitty_frame(std::string &out, const std::vector<std::uint8_t> &png, const s
 
 namespace {
 
-bool kitty_picture(TerminalDev *d, std::string &out, bool live, bool final) {
+bool kitty_picture(TerminalDev *d, Canvas &shown, std::string &out, bool live, bool final) {
   std::vector<std::uint8_t> png;
-  if (!png_encode(d->bitmap, canvas_rgb(d->bitmap.canvas), png)) return false;
+  if (!png_encode(d->bitmap, shown.rgb(), png)) return false;
   std::string keys = "a=T,f=100,q=2,i=" + std::to_string(d->image_id) + ",p=1";
   if (live && !final) keys += ",C=1";
   kitty_frame(out, png, keys);

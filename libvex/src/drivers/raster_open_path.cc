@@ -1,7 +1,6 @@
 #include "raster_open_path.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace vx {
 
@@ -28,28 +27,13 @@ void open_path_end(OpenPath &o) {
 bool open_path_shown(const OpenPath &o) { return !o.path.empty() && o.showable; }
 
 Canvas &open_path_over(OpenPath &o, Canvas &c) {
-  if (!open_path_shown(o) || c.surface == nullptr) return c;
-  canvas_settle(c);
-  cairo_surface_flush(c.surface);
-  const unsigned char *from = cairo_image_surface_get_data(c.surface);
-  if (from == nullptr) return c;
-  if (o.over.surface == nullptr || o.over.width != c.width || o.over.height != c.height ||
-      o.over.antialias != c.antialias) {
-    open_path_close(o);
-    if (!canvas_open(o.over, c.width, c.height, c.antialias)) {
-      open_path_close(o);
-      return c;  // no memory for the copy: the path is seen when it is painted
-    }
-  }
-  cairo_surface_flush(o.over.surface);
-  std::memcpy(cairo_image_surface_get_data(o.over.surface), from,
-              static_cast<std::size_t>(cairo_image_surface_get_stride(c.surface)) * c.height);
-  cairo_surface_mark_dirty(o.over.surface);
-  canvas_paint(o.over, o.path, o.style);
-  canvas_settle(o.over);
+  if (!open_path_shown(o) || !c.is_open()) return c;
+  // No memory for the copy: the path is seen when it is painted.
+  if (!o.over.copy_of(c)) return c;
+  o.over.paint(o.path, o.style);
   return o.over;
 }
 
-void open_path_close(OpenPath &o) { canvas_close(o.over); }
+void open_path_close(OpenPath &o) { o.over.close(); }
 
 }  // namespace vx

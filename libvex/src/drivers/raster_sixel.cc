@@ -109,8 +109,8 @@ void sixel_encode(std::string &out, int width, int height, const IndexedImage &i
 
 namespace {
 
-bool sixel_picture(TerminalDev *d, std::string &out, bool, bool) {
-  const std::vector<std::uint8_t> rgb = canvas_rgb(d->bitmap.canvas);
+bool sixel_picture(TerminalDev *d, Canvas &shown, std::string &out, bool, bool) {
+  const std::vector<std::uint8_t> rgb = shown.rgb();
   const int w = d->bitmap.width, h = d->bitmap.height;
   const IndexedImage image =
       reduce_colors(rgb.data(), static_cast<std::size_t>(w) * h, terminal_drawn_colors(d));

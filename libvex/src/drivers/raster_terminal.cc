@@ -9,6 +9,7 @@
 #include <chrono>
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include "../params.h"
 #include "terminal_signals.h"
@@ -67,14 +68,11 @@ unsigned first_image_id() {
 
 // A hash of the picture's pixels, to tell whether it is the one shown.
 std::uint64_t look_of(Canvas &c) {
-  cairo_surface_flush(c.surface);
-  const unsigned char *data = cairo_image_surface_get_data(c.surface);
-  const int stride = cairo_image_surface_get_stride(c.surface);
+  const PixelLease pixels = c.pixels();
   std::uint64_t h = 14695981039346656037ull;
-  for (int y = 0; y < c.height; ++y) {
-    const auto *row =
-        reinterpret_cast<const std::uint32_t *>(data + static_cast<std::size_t>(y) * stride);
-    for (int x = 0; x < c.width; ++x) h = (h ^ (row[x] & 0xffffffu)) * 1099511628211ull;
+  for (int y = 0; y < pixels.height(); ++y) {
+    const std::uint32_t *row = pixels.row(y);
+    for (int x = 0; x < pixels.width(); ++x) h = (h ^ (row[x] & 0xffffffu)) * 1099511628211ull;
   }
   return h;
 }
@@ -116,9 +114,7 @@ void assemble(TerminalDev *d, std::string &out, const std::string &before,
 }
 
 void send(TerminalDev *d, bool live, bool final) {
-  Canvas &canvas = d->bitmap.canvas;
-  canvas_settle(canvas);
-  Canvas &shown = open_path_over(d->open, canvas);
+  Canvas &shown = open_path_over(d->open, d->bitmap.canvas);
   const std::uint64_t look = look_of(shown);
   const bool same = d->live && d->have_shown && look == d->shown_look;
   d->dirty = false;
@@ -144,14 +140,9 @@ void send(TerminalDev *d, bool live, bool final) {
     } else if (d->live) {
       before = "\0338";
     }
-    // The writers read the device's canvas: the copy with the open path
-    // stands in for it meanwhile.
     std::string &picture = d->picture;
     picture.clear();
-    if (&shown != &canvas) std::swap(canvas, shown);
-    const bool encoded = d->write_picture(d, picture, d->live, final);
-    if (&shown != &canvas) std::swap(canvas, shown);
-    if (!encoded) d->bitmap.failed = true;
+    if (!d->write_picture(d, shown, picture, d->live, final)) d->bitmap.failed = true;
     assemble(d, out, before, picture, after);
   }
   PictureWrite wrote = write_guarded(d->bitmap.out, out, d->cut_end);
@@ -211,8 +202,16 @@ void sender_loop(TerminalDev *d, TerminalSender *s) {
       s->wake.wait_for(hold, std::chrono::duration<double>(wait));
       continue;
     }
-    if (d->drawings == d->drawings_seen && d->dirty && d->bitmap.canvas.cr != nullptr) {
-      send(d, true, false);
+    if (d->drawings == d->drawings_seen && d->dirty && d->bitmap.canvas.is_open()) {
+      try {
+        send(d, true, false);
+      } catch (...) {
+        // A painting thread ran out of memory: the drawing thread's next
+        // call fails with it, and nothing more is sent meanwhile.
+        d->sender_error = std::current_exception();
+        d->dirty = false;
+        d->watching = false;
+      }
       continue;
     }
     d->drawings_seen = d->drawings;
@@ -249,6 +248,27 @@ void terminal_orphan(void *self) {
 
 constexpr ForkHooks terminal_fork_hooks{terminal_rest, terminal_resume, terminal_orphan, 0};
 
+// The device's lock, taken by each call of the drawing thread, which is
+// first handed what stopped the sender, if anything did.
+std::unique_lock<std::mutex> take_lock(TerminalDev *d) {
+  std::unique_lock<std::mutex> hold(d->lock);
+  if (d->sender_error) std::rethrow_exception(std::exchange(d->sender_error, nullptr));
+  return hold;
+}
+
+// Ends the sender thread (its lock is `hold`, held again on return).
+void stop_sender(TerminalDev *d, std::unique_lock<std::mutex> &hold) {
+  retire_gone_sender(d);
+  if (!d->sender) return;
+  d->stopping = true;
+  hold.unlock();
+  d->sender->wake.notify_one();
+  d->sender->thread.join();
+  hold.lock();
+  d->sender.reset();
+  d->stopping = false;
+}
+
 }  // namespace
 
 TerminalDev *terminal_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params,
@@ -279,7 +299,7 @@ void terminal_page_size(void *dev, double *width, double *height) {
 
 void terminal_begin_page(void *dev, const PageSetup &page) {
   auto *d = static_cast<TerminalDev *>(dev);
-  std::lock_guard<std::mutex> hold(d->lock);
+  const auto hold = take_lock(d);
   bitmap_begin_page(&d->bitmap, page);
   d->line_colors.clear();
   d->area_colors.clear();
@@ -291,14 +311,17 @@ void terminal_begin_page(void *dev, const PageSetup &page) {
   if (page.number > 1) d->image_id = ((d->image_id + 1) & 0x3fffffffu) | 1u;
 }
 
+// The threads of the page end with it: the sender, and the canvas's
+// painting threads.
 void terminal_end_page(void *dev) {
   auto *d = static_cast<TerminalDev *>(dev);
-  std::unique_lock<std::mutex> hold(d->lock);
+  auto hold = take_lock(d);
   d->watching = false;
   d->shows_open = false;
+  stop_sender(d, hold);
   open_path_end(d->open);
   open_path_close(d->open);
-  if (d->bitmap.canvas.cr == nullptr) return;
+  if (!d->bitmap.canvas.is_open()) return;
   // The last picture, no sooner than the rate allows after the one before.
   if (d->live) {
     const double wait = d->last_sent + live_interval - now();
@@ -306,17 +329,18 @@ void terminal_end_page(void *dev) {
     sleep_for(wait);
     hold.lock();
   }
+  d->bitmap.canvas.end_page();
   send(d, d->live, true);
-  canvas_close(d->bitmap.canvas);
+  d->bitmap.canvas.close();
   ++d->bitmap.pages_ended;
 }
 
 void terminal_erase(void *dev, Color16 background) {
   auto *d = static_cast<TerminalDev *>(dev);
-  std::lock_guard<std::mutex> hold(d->lock);
-  if (d->bitmap.canvas.cr == nullptr) return;
+  const auto hold = take_lock(d);
+  if (!d->bitmap.canvas.is_open()) return;
   open_path_end(d->open);
-  canvas_clear(d->bitmap.canvas, background);
+  d->bitmap.canvas.clear(background);
   note_color(d, background, false);
   d->dirty = true;
   ++d->drawings;
@@ -325,24 +349,42 @@ void terminal_erase(void *dev, Color16 background) {
   d->shows_open = false;
 }
 
-void terminal_paint_path(void *dev, const Path &path, const PaintStyle &style) {
-  auto *d = static_cast<TerminalDev *>(dev);
-  std::lock_guard<std::mutex> hold(d->lock);
-  if (d->bitmap.canvas.cr == nullptr) return;
-  open_path_end(d->open);  // it has ended: painting comes after it
-  canvas_paint(d->bitmap.canvas, path, style);
+namespace {
+
+// Painting in `style` happened: the picture changed.
+void note_painting(TerminalDev *d, const PaintStyle &style) {
   if (style.fill) note_color(d, style.fill_color, false);
   if (style.stroke) note_color(d, style.pen, true);
   d->dirty = true;
   ++d->drawings;
 }
 
+}  // namespace
+
+void terminal_paint_path(void *dev, const Path &path, const PaintStyle &style) {
+  auto *d = static_cast<TerminalDev *>(dev);
+  const auto hold = take_lock(d);
+  if (!d->bitmap.canvas.is_open()) return;
+  open_path_end(d->open);  // it has ended: painting comes after it
+  d->bitmap.canvas.paint(path, style);
+  note_painting(d, style);
+}
+
+void terminal_paint_markers(void *dev, std::span<const Path> shapes, const PaintStyle &style) {
+  auto *d = static_cast<TerminalDev *>(dev);
+  const auto hold = take_lock(d);
+  if (!d->bitmap.canvas.is_open()) return;
+  open_path_end(d->open);
+  d->bitmap.canvas.paint_markers(shapes, style);
+  note_painting(d, style);
+}
+
 void terminal_draw_text(void *dev, const TextRun &run) {
   auto *d = static_cast<TerminalDev *>(dev);
-  std::lock_guard<std::mutex> hold(d->lock);
-  if (d->bitmap.canvas.cr == nullptr) return;
+  const auto hold = take_lock(d);
+  if (!d->bitmap.canvas.is_open()) return;
   open_path_end(d->open);
-  canvas_text(d->bitmap.canvas, run);
+  d->bitmap.canvas.text(run);
   note_color(d, run.color, true);
   d->dirty = true;
   ++d->drawings;
@@ -350,8 +392,8 @@ void terminal_draw_text(void *dev, const TextRun &run) {
 
 void terminal_flush(void *dev) {
   auto *d = static_cast<TerminalDev *>(dev);
-  std::lock_guard<std::mutex> hold(d->lock);
-  if (d->bitmap.canvas.cr == nullptr || !d->dirty) return;
+  const auto hold = take_lock(d);
+  if (!d->bitmap.canvas.is_open() || !d->dirty) return;
   d->watching = true;
   d->shows_open = true;
   d->drawings_seen = d->drawings;
@@ -371,23 +413,17 @@ void terminal_flush(void *dev) {
 
 int terminal_finish(void *dev) {
   auto *d = static_cast<TerminalDev *>(dev);
+  const auto hold = take_lock(d);
   return d->bitmap.failed || std::ferror(d->bitmap.out) ? -1 : 0;
 }
 
 void terminal_destroy(void *dev) {
   auto *d = static_cast<TerminalDev *>(dev);
   d->fork_watch.end();
-  retire_gone_sender(d);
-  if (d->sender) {
-    {
-      std::lock_guard<std::mutex> hold(d->lock);
-      d->stopping = true;
-    }
-    d->sender->wake.notify_one();
-    d->sender->thread.join();
+  {
+    std::unique_lock<std::mutex> hold(d->lock);
+    stop_sender(d, hold);
   }
-  open_path_close(d->open);
-  canvas_close(d->bitmap.canvas);
   delete d;
 }
 
@@ -399,15 +435,10 @@ bool terminal_wants_open_path(const void *dev) {
 // drawing, so that the sender waits for it to rest.
 void terminal_open_path(void *dev, const Path &path, const PaintStyle &style) {
   auto *d = static_cast<TerminalDev *>(dev);
-  std::lock_guard<std::mutex> hold(d->lock);
-  if (d->bitmap.canvas.cr == nullptr || !d->watching) return;
+  const auto hold = take_lock(d);
+  if (!d->bitmap.canvas.is_open() || !d->watching) return;
   open_path_take(d->open, path, style);
-  if (!path.empty()) {
-    if (style.fill) note_color(d, style.fill_color, false);
-    if (style.stroke) note_color(d, style.pen, true);
-    d->dirty = true;
-    ++d->drawings;
-  }
+  if (!path.empty()) note_painting(d, style);
 }
 
 // The sender thread records a lost write under the lock.

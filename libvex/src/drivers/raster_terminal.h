@@ -37,6 +37,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <cstdio>
 #include <mutex>
@@ -58,10 +59,12 @@ constexpr int assumed_cell_height = 12;
 
 struct TerminalDev;
 
-// How a format writes one picture of the canvas. `final` is set for the
-// last picture of a page, and `live` when the page is shown in place (its
+// How a format writes one picture: `shown` is the device's canvas, or a
+// copy of it with the open path over it. `final` is set for the last
+// picture of a page, and `live` when the page is shown in place (its
 // pictures replace one another).
-using PictureWriter = bool (*)(TerminalDev *d, std::string &out, bool live, bool final);
+using PictureWriter = bool (*)(TerminalDev *d, Canvas &shown, std::string &out, bool live,
+                               bool final);
 
 // The sender thread and the condition it waits on. In a child of fork the
 // thread is gone and the condition has a waiter that never leaves, so the
@@ -105,6 +108,9 @@ struct TerminalDev {
   std::unique_ptr<TerminalSender> sender;
   bool sender_gone = false;  // in a child of fork: `sender` has no thread
   bool stopping = false;
+  // What stopped the sender painting a picture (no memory on a painting
+  // thread): the next call of the drawing thread rethrows it.
+  std::exception_ptr sender_error;
   bool watching = false;            // the open page has been flushed
   std::atomic<bool> shows_open{false};  // `watching`, read without the lock
   unsigned long drawings = 0;       // drawing operations so far
@@ -126,6 +132,7 @@ void terminal_begin_page(void *dev, const PageSetup &page);
 void terminal_end_page(void *dev);
 void terminal_erase(void *dev, Color16 background);
 void terminal_paint_path(void *dev, const Path &path, const PaintStyle &style);
+void terminal_paint_markers(void *dev, std::span<const Path> shapes, const PaintStyle &style);
 void terminal_draw_text(void *dev, const TextRun &run);
 void terminal_flush(void *dev);
 int terminal_finish(void *dev);
@@ -146,6 +153,7 @@ constexpr DriverOps terminal_driver(void *(*create)(std::FILE *, std::FILE *,
           .end_page = terminal_end_page,
           .erase = terminal_erase,
           .paint_path = terminal_paint_path,
+          .paint_markers = terminal_paint_markers,
           .draw_text = terminal_draw_text,
           .flush = terminal_flush,
           .finish = terminal_finish,

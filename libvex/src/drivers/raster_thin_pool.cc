@@ -3,6 +3,8 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -98,12 +100,29 @@ void paint_shapes(ThinPool &p, CoverageMask &mask, const ThinJob &job, Path &one
   }
 }
 
+#ifdef VEX_FAULT_INJECTION
+// Test builds only: VEX_TEST_PAINTING_FAILS=N makes the painting of the
+// N-th job handed to any pool of the process run out of memory, so that
+// tests see how such a failure reaches the caller.
+void injected_fault() {
+  static const long fail_at = [] {
+    const char *v = std::getenv("VEX_TEST_PAINTING_FAILS");
+    return v != nullptr ? std::atol(v) : 0L;
+  }();
+  static std::atomic<long> jobs{0};
+  if (fail_at > 0 && ++jobs == fail_at) throw std::bad_alloc();
+}
+#else
+void injected_fault() {}
+#endif
+
 // Works out a job's coverage in `mask`; false when it could not be (no
 // memory), which is kept for thin_pool_settle to rethrow.
 bool paint_job(ThinPool &p, CoverageMask &mask, const ThinJob &job, Painter &w) {
   w.stamps.clear();
   w.stamp_ends.clear();
   try {
+    injected_fault();
     if (!job.shapes.empty()) paint_shapes(p, mask, job, w.one, w.stamps, w.stamp_ends);
     else if (!mask_thin_dashed(p.target, mask, job.path, job.style, p.height))
       mask_thin_path(p.target, mask, job.path, p.height);

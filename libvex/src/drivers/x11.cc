@@ -128,14 +128,16 @@ void unwatch_display(XDev *d) {
 }
 
 void show(XDev *d) {
-  if (d->bitmap.canvas.surface == nullptr || d->window_surface == nullptr) return;
-  canvas_settle(d->bitmap.canvas);
+  if (!d->bitmap.canvas.is_open() || d->window_surface == nullptr) return;
   Canvas &shown = open_path_over(d->open, d->bitmap.canvas);
-  cairo_t *cr = cairo_create(d->window_surface);
-  cairo_set_source_surface(cr, shown.surface, 0, 0);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
-  cairo_destroy(cr);
+  {
+    const PixelLease pixels = shown.pixels();
+    cairo_t *cr = cairo_create(d->window_surface);
+    cairo_set_source_surface(cr, pixels.surface(), 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+  }
   cairo_surface_flush(d->window_surface);
   XFlush(d->display);
   d->shown = true;
@@ -220,6 +222,9 @@ void x_end_page(void *dev) {
   auto *d = static_cast<XDev *>(dev);
   open_path_end(d->open);
   open_path_close(d->open);
+  // The painting threads end with the page, before the window is shown
+  // (and long before the viewer is forked); the pixels stay for it.
+  d->bitmap.canvas.end_page();
   show(d);
   handle_events(d, false);
 }
@@ -237,6 +242,12 @@ void x_paint_path(void *dev, const Path &path, const PaintStyle &style) {
   auto *d = static_cast<XDev *>(dev);
   open_path_end(d->open);  // it has ended: painting comes after it
   bitmap_paint_path(&d->bitmap, path, style);
+}
+
+void x_paint_markers(void *dev, std::span<const Path> shapes, const PaintStyle &style) {
+  auto *d = static_cast<XDev *>(dev);
+  open_path_end(d->open);
+  bitmap_paint_markers(&d->bitmap, shapes, style);
 }
 
 void x_draw_text(void *dev, const TextRun &run) {
@@ -300,7 +311,7 @@ void x_destroy(void *dev) {
   auto *d = static_cast<XDev *>(dev);
   unwatch_display(d);
   open_path_close(d->open);
-  canvas_close(d->bitmap.canvas);
+  d->bitmap.canvas.close();
   // Once the viewer holds the connection this process must send nothing on
   // it: the window and the connection go with the program's exit.
   if (!d->handed_over) {
@@ -321,6 +332,7 @@ extern constexpr DriverOps driver_x = {
     .end_page = x_end_page,
     .erase = x_erase,
     .paint_path = x_paint_path,
+    .paint_markers = x_paint_markers,
     .draw_text = x_draw_text,
     .flush = x_flush,
     .finish = x_finish,
