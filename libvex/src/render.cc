@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "api_internal.h"
+#include "font_in_effect.h"
+#include "messages.h"
+#include "printable.h"
 #include "color.h"
 #include "label.h"
 #include "markers.h"

@@ -9,7 +9,7 @@
 #include "pdf_doc.h"
 #include "truetype_subset.h"
 #include "type1_font.h"
-#include "../plotter.h"
+#include "../messages.h"
 #include "../printable.h"
 #include "../text/metrics.h"
 #include "../text/ps_font_files.h"

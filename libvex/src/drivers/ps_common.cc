@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "../params.h"
-#include "../plotter.h"
+#include "../messages.h"
 #include "../text/metrics.h"
 #include "../text/ps_font_files.h"
 #include "type1_font.h"

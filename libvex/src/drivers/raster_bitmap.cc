@@ -5,7 +5,7 @@
 
 #include "../color.h"
 #include "../params.h"
-#include "../plotter.h"  // report_name
+#include "../messages.h"
 #include "raster_fonts.h"
 
 namespace vx {

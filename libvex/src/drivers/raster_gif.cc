@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "../params.h"
-#include "../plotter.h"  // report_name
+#include "../messages.h"
 #include "raster_bitmap.h"
 
 namespace vx {

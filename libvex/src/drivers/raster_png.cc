@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "../plotter.h"  // report_name
+#include "../messages.h"
 #include "raster_bitmap.h"
 
 namespace vx {

@@ -23,7 +23,7 @@
 #include <new>
 #include <vector>
 
-#include "../plotter.h"  // report_name
+#include "../messages.h"
 #include "../printable.h"
 #include "raster_bitmap.h"
 #include "raster_open_path.h"

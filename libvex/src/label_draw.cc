@@ -1,9 +1,9 @@
 // The core's label entry point (label.h): the job becomes a LabelRequest;
 // native runs go to the driver's draw_text, stroked glyphs through the
 // core's painter (render_paint), which cuts dashes and clips like any path.
-#include "../label.h"
-#include "../render.h"
-#include "text.h"
+#include "label.h"
+#include "render.h"
+#include "text/text.h"
 
 namespace vx {
 
