@@ -199,28 +199,10 @@ constexpr bool driver_is_consistent(const DriverOps &ops) {
   static_assert(driver_is_consistent(ops), #ops ": its capabilities need operations it lacks")
 #endif
 
-// Each format's driver, defined in drivers/<format>.cc as
+// Each format's driver is defined in its own file as
 //   extern constexpr DriverOps driver_svg = {.features = ..., ...};
 //   VX_CHECK_DRIVER(driver_svg);
-// and named in its row of the format table (registry.cc). A misspelt or
-// missing driver fails the link.
-extern const DriverOps driver_svg;
-extern const DriverOps driver_ps;
-extern const DriverOps driver_ai;
-extern const DriverOps driver_fig;
-extern const DriverOps driver_cgm;
-extern const DriverOps driver_pcl;
-extern const DriverOps driver_hpgl;
-extern const DriverOps driver_regis;
-extern const DriverOps driver_tek;
-extern const DriverOps driver_png;
-extern const DriverOps driver_pnm;
-extern const DriverOps driver_gif;
-extern const DriverOps driver_x;
-extern const DriverOps driver_sixel;
-extern const DriverOps driver_kitty;
-extern const DriverOps driver_pdf;
-extern const DriverOps driver_html;
+// and named only in its row of the format table (registry.cc).
 
 }  // namespace vx
 
