@@ -10,14 +10,15 @@ namespace vx {
 // name must be defined (extern constexpr DriverOps driver_NAME) in the
 // format's file, or the link fails.
 #define VX_DRIVER(name)                   \
-  []() constexpr {                        \
+  ([]() constexpr {                       \
     extern const DriverOps driver_##name; \
     return &driver_##name;                \
-  }()
+  }())
 
 // Every format of the suite, in the order that the help texts and the font
 // listings name them. A new format is one new driver file and one row here;
 // nothing else lists the formats.
+// clang-format off
 const FormatEntry formats[] = {
     // name    driver           kind           connects help          fonts        fonts_note
 #ifndef VEX_WITHOUT_X  // a build without libX11 (the configure step says so)
@@ -42,6 +43,7 @@ const FormatEntry formats[] = {
     {"pdf",   VX_DRIVER(pdf),   kind_vector,   false, help_unlisted, fonts_full,  nullptr, 0.015, 0.05},
     {"meta",  nullptr,          kind_metafile, false, help_unlisted, fonts_names, nullptr},
 };
+// clang-format on
 #undef VX_DRIVER
 
 namespace {
