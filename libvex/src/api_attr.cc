@@ -3,6 +3,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include <type_traits>
+
 #include "api_internal.h"
 #include "color.h"
 
@@ -33,8 +35,7 @@ Affine space_matrix(double x0, double y0, double x1, double y1) {
 
 // The map taking (x0, y0) to the lower left corner of the unit square,
 // (x1, y1) to the lower right and (x2, y2) to the upper left.
-bool space2_matrix(double x0, double y0, double x1, double y1, double x2, double y2,
-                   Affine *out) {
+bool space2_matrix(double x0, double y0, double x1, double y1, double x2, double y2, Affine *out) {
   Affine to_user{x1 - x0, y1 - y0, x2 - x0, y2 - y0, x0, y0};
   return affine_invert(to_user, out);
 }
@@ -55,8 +56,7 @@ struct Named {
 
 // Looks a name up (any letter case); null and "" give the first entry.
 // An unknown name is reported and also gives the first entry.
-int lookup(vx_plotter *p, const Named *table, std::size_t n, const char *name,
-           const char *what) {
+int lookup(vx_plotter *p, const Named *table, std::size_t n, const char *name, const char *what) {
   if (name == nullptr || *name == '\0') return table[0].value;
   for (std::size_t i = 0; i < n; i++)
     if (strcasecmp(table[i].name, name) == 0) return table[i].value;
@@ -75,15 +75,20 @@ const Named line_modes[] = {
     {"dotdotdotdashed", line_dotdotdotdashed},
     {"disconnected", line_disconnected},
 };
-const Named cap_modes[] = {
-    {"butt", cap_butt}, {"round", cap_round}, {"projecting", cap_projecting},
-    {"triangular", cap_triangular}};
-const Named join_modes[] = {
-    {"miter", join_miter}, {"mitre", join_miter}, {"round", join_round},
-    {"bevel", join_bevel}, {"triangular", join_triangular}};
-const Named fill_modes[] = {
-    {"even-odd", fill_even_odd}, {"alternate", fill_even_odd},
-    {"nonzero-winding", fill_nonzero}, {"winding", fill_nonzero}, {"nonzero", fill_nonzero}};
+const Named cap_modes[] = {{"butt", cap_butt},
+                           {"round", cap_round},
+                           {"projecting", cap_projecting},
+                           {"triangular", cap_triangular}};
+const Named join_modes[] = {{"miter", join_miter},
+                            {"mitre", join_miter},
+                            {"round", join_round},
+                            {"bevel", join_bevel},
+                            {"triangular", join_triangular}};
+const Named fill_modes[] = {{"even-odd", fill_even_odd},
+                            {"alternate", fill_even_odd},
+                            {"nonzero-winding", fill_nonzero},
+                            {"winding", fill_nonzero},
+                            {"nonzero", fill_nonzero}};
 
 template <std::size_t N>
 int lookup(vx_plotter *p, const Named (&table)[N], const char *name, const char *what) {
@@ -103,21 +108,21 @@ constexpr Color16 black{0, 0, 0};
 
 int set_pen(vx_plotter *p, Color16 c) {
   end_path_for_change(p);
-  if (p->meta) put_color(p, '-', c);
+  record(p, ColorRecord{'-', c});
   p->st.pen = c;
   return 0;
 }
 
 int set_fill(vx_plotter *p, Color16 c) {
   end_path_for_change(p);
-  if (p->meta) put_color(p, 'D', c);
+  record(p, ColorRecord{'D', c});
   p->st.fill = c;
   return 0;
 }
 
 int set_both(vx_plotter *p, Color16 c) {
   end_path_for_change(p);
-  if (p->meta) put_color(p, 'C', c);
+  record(p, ColorRecord{'C', c});
   p->st.pen = c;
   p->st.fill = c;
   return 0;
@@ -146,267 +151,245 @@ bool dashes_ok(vx_plotter *p, int n, const void *dashes) {
   return true;
 }
 
+// The record of a dash array: its length, the lengths and the offset,
+// real (R) or integer (P).
+template <class T>
+struct Dashes {
+  char cmd;
+  int n;
+  const T *dashes;
+  T offset;
+  void write(vx_plotter *p) const {
+    MetaWriter &w = *p->meta;
+    auto put = [&w](T v) {
+      if constexpr (std::is_same_v<T, double>)
+        meta_real(w, v);
+      else
+        meta_int(w, v);
+    };
+    meta_begin(w, cmd);
+    meta_int(w, n);
+    for (int i = 0; i < n; i++) put(dashes[i]);
+    put(offset);
+    meta_end(w);
+  }
+};
+
 }  // namespace
 
 extern "C" {
 
 // Coordinate systems
-int vx_fspace_r(Plotter *p, double x0, double y0, double x1, double y1) try {
-  if (!enter(p, "vx_fspace_r") || !finite_args(p, x0, y0, x1, y1)) return -1;
-  if (x0 == x1 || y0 == y1) return call_result(p, degenerate_space(p));
-  if (p->meta) put_reals(p, '*', x0, y0, x1, y1);
-  return call_result(p, set_matrix(p, space_matrix(x0, y0, x1, y1)));
-} catch (...) {
-  return call_failed(p);
+int vx_fspace_r(Plotter *p, double x0, double y0, double x1, double y1) {
+  return api(p, "vx_fspace_r", [&] {
+    if (!finite_args(p, x0, y0, x1, y1)) return -1;
+    if (x0 == x1 || y0 == y1) return degenerate_space(p);
+    record(p, reals('*', x0, y0, x1, y1));
+    return set_matrix(p, space_matrix(x0, y0, x1, y1));
+  });
 }
-int vx_space_r(Plotter *p, int x0, int y0, int x1, int y1) try {
-  if (!enter(p, "vx_space_r")) return -1;
-  if (x0 == x1 || y0 == y1) return call_result(p, degenerate_space(p));
-  if (p->meta) put_ints(p, 's', x0, y0, x1, y1);
-  return call_result(p, set_matrix(p, space_matrix(x0, y0, x1, y1)));
-} catch (...) {
-  return call_failed(p);
+int vx_space_r(Plotter *p, int x0, int y0, int x1, int y1) {
+  return api(p, "vx_space_r", [&] {
+    if (x0 == x1 || y0 == y1) return degenerate_space(p);
+    record(p, ints('s', x0, y0, x1, y1));
+    return set_matrix(p, space_matrix(x0, y0, x1, y1));
+  });
 }
-int vx_fspace2_r(Plotter *p, double x0, double y0, double x1, double y1, double x2,
-                 double y2) try {
-  if (!enter(p, "vx_fspace2_r") || !finite_args(p, x0, y0, x1, y1, x2, y2)) return -1;
-  Affine m;
-  if (!space2_matrix(x0, y0, x1, y1, x2, y2, &m)) return call_result(p, degenerate_space(p));
-  if (p->meta) put_reals(p, ';', x0, y0, x1, y1, x2, y2);
-  return call_result(p, set_matrix(p, m));
-} catch (...) {
-  return call_failed(p);
+int vx_fspace2_r(Plotter *p, double x0, double y0, double x1, double y1, double x2, double y2) {
+  return api(p, "vx_fspace2_r", [&] {
+    if (!finite_args(p, x0, y0, x1, y1, x2, y2)) return -1;
+    Affine m;
+    if (!space2_matrix(x0, y0, x1, y1, x2, y2, &m)) return degenerate_space(p);
+    record(p, reals(';', x0, y0, x1, y1, x2, y2));
+    return set_matrix(p, m);
+  });
 }
-int vx_space2_r(Plotter *p, int x0, int y0, int x1, int y1, int x2, int y2) try {
-  if (!enter(p, "vx_space2_r")) return -1;
-  Affine m;
-  if (!space2_matrix(x0, y0, x1, y1, x2, y2, &m)) return call_result(p, degenerate_space(p));
-  if (p->meta) put_ints(p, ':', x0, y0, x1, y1, x2, y2);
-  return call_result(p, set_matrix(p, m));
-} catch (...) {
-  return call_failed(p);
+int vx_space2_r(Plotter *p, int x0, int y0, int x1, int y1, int x2, int y2) {
+  return api(p, "vx_space2_r", [&] {
+    Affine m;
+    if (!space2_matrix(x0, y0, x1, y1, x2, y2, &m)) return degenerate_space(p);
+    record(p, ints(':', x0, y0, x1, y1, x2, y2));
+    return set_matrix(p, m);
+  });
 }
-int vx_fsetmatrix_r(Plotter *p, double m0, double m1, double m2, double m3, double m4,
-                    double m5) try {
-  if (!enter(p, "vx_fsetmatrix_r") || !finite_args(p, m0, m1, m2, m3, m4, m5)) return -1;
-  Affine m{m0, m1, m2, m3, m4, m5};
-  if (m.det() == 0) return set_matrix(p, m);  // reports
-  if (p->meta) put_reals(p, 'j', m0, m1, m2, m3, m4, m5);
-  return call_result(p, set_matrix(p, m));
-} catch (...) {
-  return call_failed(p);
+int vx_fsetmatrix_r(Plotter *p, double m0, double m1, double m2, double m3, double m4, double m5) {
+  return api(p, "vx_fsetmatrix_r", [&] {
+    if (!finite_args(p, m0, m1, m2, m3, m4, m5)) return -1;
+    Affine m{m0, m1, m2, m3, m4, m5};
+    if (m.det() == 0) return set_matrix(p, m);  // reports
+    record(p, reals('j', m0, m1, m2, m3, m4, m5));
+    return set_matrix(p, m);
+  });
 }
-int vx_fconcat_r(Plotter *p, double m0, double m1, double m2, double m3, double m4,
-                 double m5) try {
-  if (!enter(p, "vx_fconcat_r") || !finite_args(p, m0, m1, m2, m3, m4, m5)) return -1;
-  Affine m{m0, m1, m2, m3, m4, m5};
-  if (m.det() == 0) return set_matrix(p, m);  // reports
-  if (p->meta) put_reals(p, '\\', m0, m1, m2, m3, m4, m5);
-  return call_result(p, concat(p, m));
-} catch (...) {
-  return call_failed(p);
+int vx_fconcat_r(Plotter *p, double m0, double m1, double m2, double m3, double m4, double m5) {
+  return api(p, "vx_fconcat_r", [&] {
+    if (!finite_args(p, m0, m1, m2, m3, m4, m5)) return -1;
+    Affine m{m0, m1, m2, m3, m4, m5};
+    if (m.det() == 0) return set_matrix(p, m);  // reports
+    record(p, reals('\\', m0, m1, m2, m3, m4, m5));
+    return concat(p, m);
+  });
 }
-int vx_frotate_r(Plotter *p, double theta) try {
-  if (!enter(p, "vx_frotate_r") || !finite_args(p, theta)) return -1;
-  if (p->meta) put_reals(p, 'V', theta);
-  double r = theta * M_PI / 180.0, c = std::cos(r), s = std::sin(r);
-  return call_result(p, concat(p, Affine{c, s, -s, c, 0, 0}));
-} catch (...) {
-  return call_failed(p);
+int vx_frotate_r(Plotter *p, double theta) {
+  return api(p, "vx_frotate_r", [&] {
+    if (!finite_args(p, theta)) return -1;
+    record(p, reals('V', theta));
+    double r = theta * M_PI / 180.0, c = std::cos(r), s = std::sin(r);
+    return concat(p, Affine{c, s, -s, c, 0, 0});
+  });
 }
-int vx_fscale_r(Plotter *p, double sx, double sy) try {
-  if (!enter(p, "vx_fscale_r") || !finite_args(p, sx, sy)) return -1;
-  if (sx == 0 || sy == 0) return set_matrix(p, Affine{0, 0, 0, 0, 0, 0});  // reports
-  if (p->meta) put_reals(p, 'X', sx, sy);
-  return call_result(p, concat(p, Affine{sx, 0, 0, sy, 0, 0}));
-} catch (...) {
-  return call_failed(p);
+int vx_fscale_r(Plotter *p, double sx, double sy) {
+  return api(p, "vx_fscale_r", [&] {
+    if (!finite_args(p, sx, sy)) return -1;
+    if (sx == 0 || sy == 0) return set_matrix(p, Affine{0, 0, 0, 0, 0, 0});  // reports
+    record(p, reals('X', sx, sy));
+    return concat(p, Affine{sx, 0, 0, sy, 0, 0});
+  });
 }
-int vx_ftranslate_r(Plotter *p, double tx, double ty) try {
-  if (!enter(p, "vx_ftranslate_r") || !finite_args(p, tx, ty)) return -1;
-  if (p->meta) put_reals(p, 'Q', tx, ty);
-  return call_result(p, concat(p, Affine{1, 0, 0, 1, tx, ty}));
-} catch (...) {
-  return call_failed(p);
+int vx_ftranslate_r(Plotter *p, double tx, double ty) {
+  return api(p, "vx_ftranslate_r", [&] {
+    if (!finite_args(p, tx, ty)) return -1;
+    record(p, reals('Q', tx, ty));
+    return concat(p, Affine{1, 0, 0, 1, tx, ty});
+  });
 }
 
 // Lines
-int vx_linemod_r(Plotter *p, const char *mode) try {
-  if (!enter(p, "vx_linemod_r")) return -1;
-  int m = lookup(p, line_modes, mode, "line mode");
-  end_path_for_change(p);
-  if (p->meta) put_string(p, 'f', mode ? mode : "");
-  p->st.line_mode = static_cast<LineMode>(m);
-  p->st.user_dashes = false;
-  return call_result(p, 0);
-} catch (...) {
-  return call_failed(p);
+int vx_linemod_r(Plotter *p, const char *mode) {
+  return api(p, "vx_linemod_r", [&] {
+    int m = lookup(p, line_modes, mode, "line mode");
+    end_path_for_change(p);
+    record(p, Text{'f', mode});
+    p->st.line_mode = static_cast<LineMode>(m);
+    p->st.user_dashes = false;
+    return 0;
+  });
 }
-int vx_flinewidth_r(Plotter *p, double width) try {
-  if (!enter(p, "vx_flinewidth_r") || !finite_args(p, width)) return -1;
-  if (p->meta) put_reals(p, '0', width);
-  return call_result(p, set_line_width(p, width));
-} catch (...) {
-  return call_failed(p);
+int vx_flinewidth_r(Plotter *p, double width) {
+  return api(p, "vx_flinewidth_r", [&] {
+    if (!finite_args(p, width)) return -1;
+    record(p, reals('0', width));
+    return set_line_width(p, width);
+  });
 }
-int vx_linewidth_r(Plotter *p, int width) try {
-  if (!enter(p, "vx_linewidth_r")) return -1;
-  if (p->meta) put_ints(p, 'W', width);
-  return call_result(p, set_line_width(p, width));
-} catch (...) {
-  return call_failed(p);
+int vx_linewidth_r(Plotter *p, int width) {
+  return api(p, "vx_linewidth_r", [&] {
+    record(p, ints('W', width));
+    return set_line_width(p, width);
+  });
 }
-int vx_flinedash_r(Plotter *p, int n, const double *dashes, double offset) try {
-  if (!enter(p, "vx_flinedash_r") || !dashes_ok(p, n, dashes) || !finite_args(p, offset))
-    return -1;
-  for (int i = 0; i < n; i++)
-    if (!finite_args(p, dashes[i])) return -1;
-  for (int i = 0; i < n; i++)
-    if (dashes[i] < 0) {
-      report(p, "%s: a dash array with a negative length is disregarded\n", report_name());
+int vx_flinedash_r(Plotter *p, int n, const double *dashes, double offset) {
+  return api(p, "vx_flinedash_r", [&] {
+    if (!dashes_ok(p, n, dashes) || !finite_args(p, offset)) return -1;
+    for (int i = 0; i < n; i++)
+      if (!finite_args(p, dashes[i])) return -1;
+    for (int i = 0; i < n; i++)
+      if (dashes[i] < 0) {
+        report(p, "%s: a dash array with a negative length is disregarded\n", report_name());
+        return -1;
+      }
+    record(p, Dashes<double>{'w', n, dashes, offset});
+    return set_dashes(p, n, dashes, offset);
+  });
+}
+int vx_linedash_r(Plotter *p, int n, const int *dashes, int offset) {
+  return api(p, "vx_linedash_r", [&] {
+    if (!dashes_ok(p, n, dashes)) return -1;
+    std::vector<double> d(dashes, dashes + (n > 0 ? n : 0));
+    for (double v : d)
+      if (v < 0) {
+        report(p, "%s: a dash array with a negative length is disregarded\n", report_name());
+        return -1;
+      }
+    record(p, Dashes<int>{'d', n, dashes, offset});
+    return set_dashes(p, n, d.data(), offset);
+  });
+}
+int vx_capmod_r(Plotter *p, const char *mode) {
+  return api(p, "vx_capmod_r", [&] {
+    int m = lookup(p, cap_modes, mode, "cap style");
+    end_path_for_change(p);
+    record(p, Text{'K', mode});
+    p->st.cap = static_cast<Cap>(m);
+    return 0;
+  });
+}
+int vx_joinmod_r(Plotter *p, const char *mode) {
+  return api(p, "vx_joinmod_r", [&] {
+    int m = lookup(p, join_modes, mode, "join style");
+    end_path_for_change(p);
+    record(p, Text{'J', mode});
+    p->st.join = static_cast<Join>(m);
+    return 0;
+  });
+}
+int vx_fmiterlimit_r(Plotter *p, double limit) {
+  return api(p, "vx_fmiterlimit_r", [&] {
+    if (!finite_args(p, limit)) return -1;
+    if (limit < 1) {
+      report(p, "%s: a miter limit below 1 is disregarded\n", report_name());
       return -1;
     }
-  if (p->meta) {
-    MetaWriter &w = *p->meta;
-    meta_begin(w, 'w');
-    meta_int(w, n);
-    for (int i = 0; i < n; i++) meta_real(w, dashes[i]);
-    meta_real(w, offset);
-    meta_end(w);
-  }
-  return call_result(p, set_dashes(p, n, dashes, offset));
-} catch (...) {
-  return call_failed(p);
-}
-int vx_linedash_r(Plotter *p, int n, const int *dashes, int offset) try {
-  if (!enter(p, "vx_linedash_r") || !dashes_ok(p, n, dashes)) return -1;
-  std::vector<double> d(dashes, dashes + (n > 0 ? n : 0));
-  for (double v : d)
-    if (v < 0) {
-      report(p, "%s: a dash array with a negative length is disregarded\n", report_name());
-      return -1;
-    }
-  if (p->meta) {
-    MetaWriter &w = *p->meta;
-    meta_begin(w, 'd');
-    meta_int(w, n);
-    for (int i = 0; i < n; i++) meta_int(w, dashes[i]);
-    meta_int(w, offset);
-    meta_end(w);
-  }
-  return call_result(p, set_dashes(p, n, d.data(), offset));
-} catch (...) {
-  return call_failed(p);
-}
-int vx_capmod_r(Plotter *p, const char *mode) try {
-  if (!enter(p, "vx_capmod_r")) return -1;
-  int m = lookup(p, cap_modes, mode, "cap style");
-  end_path_for_change(p);
-  if (p->meta) put_string(p, 'K', mode ? mode : "");
-  p->st.cap = static_cast<Cap>(m);
-  return call_result(p, 0);
-} catch (...) {
-  return call_failed(p);
-}
-int vx_joinmod_r(Plotter *p, const char *mode) try {
-  if (!enter(p, "vx_joinmod_r")) return -1;
-  int m = lookup(p, join_modes, mode, "join style");
-  end_path_for_change(p);
-  if (p->meta) put_string(p, 'J', mode ? mode : "");
-  p->st.join = static_cast<Join>(m);
-  return call_result(p, 0);
-} catch (...) {
-  return call_failed(p);
-}
-int vx_fmiterlimit_r(Plotter *p, double limit) try {
-  if (!enter(p, "vx_fmiterlimit_r") || !finite_args(p, limit)) return -1;
-  if (limit < 1) {
-    report(p, "%s: a miter limit below 1 is disregarded\n", report_name());
-    return -1;
-  }
-  end_path_for_change(p);
-  if (p->meta) put_reals(p, 'i', limit);
-  p->st.miter_limit = limit;
-  return call_result(p, 0);
-} catch (...) {
-  return call_failed(p);
+    end_path_for_change(p);
+    record(p, reals('i', limit));
+    p->st.miter_limit = limit;
+    return 0;
+  });
 }
 
 // Colours
-int vx_pencolor_r(Plotter *p, int r, int g, int b) try {
-  if (!enter(p, "vx_pencolor_r")) return -1;
-  return call_result(p, set_pen(p, color_from_ints(r, g, b)));
-} catch (...) {
-  return call_failed(p);
+int vx_pencolor_r(Plotter *p, int r, int g, int b) {
+  return api(p, "vx_pencolor_r", [&] { return set_pen(p, color_from_ints(r, g, b)); });
 }
-int vx_pencolorname_r(Plotter *p, const char *name) try {
-  if (!enter(p, "vx_pencolorname_r")) return -1;
-  return call_result(p, set_pen(p, named_color(p, name, black)));
-} catch (...) {
-  return call_failed(p);
+int vx_pencolorname_r(Plotter *p, const char *name) {
+  return api(p, "vx_pencolorname_r", [&] { return set_pen(p, named_color(p, name, black)); });
 }
-int vx_fillcolor_r(Plotter *p, int r, int g, int b) try {
-  if (!enter(p, "vx_fillcolor_r")) return -1;
-  return call_result(p, set_fill(p, color_from_ints(r, g, b)));
-} catch (...) {
-  return call_failed(p);
+int vx_fillcolor_r(Plotter *p, int r, int g, int b) {
+  return api(p, "vx_fillcolor_r", [&] { return set_fill(p, color_from_ints(r, g, b)); });
 }
-int vx_fillcolorname_r(Plotter *p, const char *name) try {
-  if (!enter(p, "vx_fillcolorname_r")) return -1;
-  return call_result(p, set_fill(p, named_color(p, name, black)));
-} catch (...) {
-  return call_failed(p);
+int vx_fillcolorname_r(Plotter *p, const char *name) {
+  return api(p, "vx_fillcolorname_r", [&] { return set_fill(p, named_color(p, name, black)); });
 }
-int vx_color_r(Plotter *p, int r, int g, int b) try {
-  if (!enter(p, "vx_color_r")) return -1;
-  return call_result(p, set_both(p, color_from_ints(r, g, b)));
-} catch (...) {
-  return call_failed(p);
+int vx_color_r(Plotter *p, int r, int g, int b) {
+  return api(p, "vx_color_r", [&] { return set_both(p, color_from_ints(r, g, b)); });
 }
-int vx_colorname_r(Plotter *p, const char *name) try {
-  if (!enter(p, "vx_colorname_r")) return -1;
-  return call_result(p, set_both(p, named_color(p, name, black)));
-} catch (...) {
-  return call_failed(p);
+int vx_colorname_r(Plotter *p, const char *name) {
+  return api(p, "vx_colorname_r", [&] { return set_both(p, named_color(p, name, black)); });
 }
-int vx_filltype_r(Plotter *p, int level) try {
-  if (!enter(p, "vx_filltype_r")) return -1;
-  level &= 0xFFFF;
-  end_path_for_change(p);
-  if (p->meta) put_ints(p, 'L', level);
-  p->st.fill_level = level;
-  return call_result(p, 0);
-} catch (...) {
-  return call_failed(p);
+int vx_filltype_r(Plotter *p, int level) {
+  return api(p, "vx_filltype_r", [&] {
+    level &= 0xFFFF;
+    end_path_for_change(p);
+    record(p, ints('L', level));
+    p->st.fill_level = level;
+    return 0;
+  });
 }
-int vx_fillmod_r(Plotter *p, const char *mode) try {
-  if (!enter(p, "vx_fillmod_r")) return -1;
-  int m = lookup(p, fill_modes, mode, "fill rule");
-  end_path_for_change(p);
-  if (p->meta) put_string(p, 'g', mode ? mode : "");
-  p->st.fill_rule = static_cast<FillRule>(m);
-  return call_result(p, 0);
-} catch (...) {
-  return call_failed(p);
+int vx_fillmod_r(Plotter *p, const char *mode) {
+  return api(p, "vx_fillmod_r", [&] {
+    int m = lookup(p, fill_modes, mode, "fill rule");
+    end_path_for_change(p);
+    record(p, Text{'g', mode});
+    p->st.fill_rule = static_cast<FillRule>(m);
+    return 0;
+  });
 }
-int vx_pentype_r(Plotter *p, int type) try {
-  if (!enter(p, "vx_pentype_r")) return -1;
-  type &= 0xFFFF;
-  end_path_for_change(p);
-  if (p->meta) put_ints(p, 'h', type);
-  p->st.pen_type = type;
-  return call_result(p, 0);
-} catch (...) {
-  return call_failed(p);
+int vx_pentype_r(Plotter *p, int type) {
+  return api(p, "vx_pentype_r", [&] {
+    type &= 0xFFFF;
+    end_path_for_change(p);
+    record(p, ints('h', type));
+    p->st.pen_type = type;
+    return 0;
+  });
 }
-int vx_orientation_r(Plotter *p, int direction) try {
-  if (!enter(p, "vx_orientation_r")) return -1;
-  end_path_for_change(p);
-  if (p->meta) put_ints(p, 'b', direction);
-  p->st.orientation = direction < 0 ? -1 : 1;
-  return call_result(p, 0);
-} catch (...) {
-  return call_failed(p);
+int vx_orientation_r(Plotter *p, int direction) {
+  return api(p, "vx_orientation_r", [&] {
+    end_path_for_change(p);
+    record(p, ints('b', direction));
+    p->st.orientation = direction < 0 ? -1 : 1;
+    return 0;
+  });
 }
 
 // The state stack
@@ -414,35 +397,32 @@ int vx_orientation_r(Plotter *p, int direction) try {
 // of savestate calls (say, from a hostile metafile) from exhausting memory.
 constexpr std::size_t max_saved_states = 100000;
 
-int vx_savestate_r(Plotter *p) try {
-  if (!enter(p, "vx_savestate_r")) return -1;
-  if (p->saved.size() >= max_saved_states) {
-    report(p, "%s: a savestate beyond %zu nested states is disregarded\n", report_name(),
-           max_saved_states);
-    return -1;
-  }
-  end_path_for_change(p);
-  if (p->meta) put_ints(p, 'U');
-  p->saved.push_back(p->st);
-  return call_result(p, 0);
-} catch (...) {
-  return call_failed(p);
+int vx_savestate_r(Plotter *p) {
+  return api(p, "vx_savestate_r", [&] {
+    if (p->saved.size() >= max_saved_states) {
+      report(p, "%s: a savestate beyond %zu nested states is disregarded\n", report_name(),
+             max_saved_states);
+      return -1;
+    }
+    end_path_for_change(p);
+    record(p, ints('U'));
+    p->saved.push_back(p->st);
+    return 0;
+  });
 }
-int vx_restorestate_r(Plotter *p) try {
-  if (!enter(p, "vx_restorestate_r")) return -1;
-  if (p->saved.empty()) {
-    report(p, "%s: a restorestate without a matching savestate is disregarded\n",
-           report_name());
-    return -1;
-  }
-  end_path_for_change(p);
-  if (p->meta) put_ints(p, 'O');
-  p->st = std::move(p->saved.back());
-  p->saved.pop_back();
-  transformation_changed(p);
-  return call_result(p, 0);
-} catch (...) {
-  return call_failed(p);
+int vx_restorestate_r(Plotter *p) {
+  return api(p, "vx_restorestate_r", [&] {
+    if (p->saved.empty()) {
+      report(p, "%s: a restorestate without a matching savestate is disregarded\n", report_name());
+      return -1;
+    }
+    end_path_for_change(p);
+    record(p, ints('O'));
+    p->st = std::move(p->saved.back());
+    p->saved.pop_back();
+    transformation_changed(p);
+    return 0;
+  });
 }
 
 }  // extern "C"

@@ -152,92 +152,87 @@ using namespace vx;
 
 extern "C" {
 
-int vx_beginfigure_r(Plotter *p, const vx_figure *figure) try {
-  if (!enter(p, "vx_beginfigure_r")) return -1;
-  if (p->in_figure) {
-    refuse(p, "vx_beginfigure_r", "a figure already begun");
-    return -1;
-  }
-  if (const char *fault = figure_fault(figure)) {
-    refuse(p, "vx_beginfigure_r", fault);
-    return -1;
-  }
-  p->in_figure = true;
-  if (redraws_figures(p)) {
-    render_end_path(p);
-    p->ops->begin_figure(p->dev, resolve_frame(p, *figure));
-  } else if (p->ops != nullptr && p->ops->note_figure != nullptr) {
-    p->ops->note_figure(p->dev, *figure, user_to_device(p));
-  }
-  return call_result(p, 0);
-} catch (...) {
-  return call_failed(p);
+int vx_beginfigure_r(Plotter *p, const vx_figure *figure) {
+  return api(p, "vx_beginfigure_r", [&] {
+    if (p->in_figure) {
+      refuse(p, "vx_beginfigure_r", "a figure already begun");
+      return -1;
+    }
+    if (const char *fault = figure_fault(figure)) {
+      refuse(p, "vx_beginfigure_r", fault);
+      return -1;
+    }
+    p->in_figure = true;
+    if (redraws_figures(p)) {
+      render_end_path(p);
+      p->ops->begin_figure(p->dev, resolve_frame(p, *figure));
+    } else if (p->ops != nullptr && p->ops->note_figure != nullptr) {
+      p->ops->note_figure(p->dev, *figure, user_to_device(p));
+    }
+    return 0;
+  });
 }
 
-int vx_figurepart_r(Plotter *p, int part) try {
-  if (!enter(p, "vx_figurepart_r")) return -1;
-  if (!p->in_figure) {
-    refuse(p, "vx_figurepart_r", "no figure begun");
-    return -1;
-  }
-  if (part < VX_PART_STATIC || part > VX_PART_DATA) {
-    refuse(p, "vx_figurepart_r", "an unknown part");
-    return -1;
-  }
-  if (redraws_figures(p)) {
-    render_end_path(p);
-    p->ops->figure_part(p->dev, part);
-  }
-  return call_result(p, 0);
-} catch (...) {
-  return call_failed(p);
+int vx_figurepart_r(Plotter *p, int part) {
+  return api(p, "vx_figurepart_r", [&] {
+    if (!p->in_figure) {
+      refuse(p, "vx_figurepart_r", "no figure begun");
+      return -1;
+    }
+    if (part < VX_PART_STATIC || part > VX_PART_DATA) {
+      refuse(p, "vx_figurepart_r", "an unknown part");
+      return -1;
+    }
+    if (redraws_figures(p)) {
+      render_end_path(p);
+      p->ops->figure_part(p->dev, part);
+    }
+    return 0;
+  });
 }
 
-int vx_figureseries_r(Plotter *p, const vx_figure_series *series) try {
-  if (!enter(p, "vx_figureseries_r")) return -1;
-  if (!p->in_figure) {
-    refuse(p, "vx_figureseries_r", "no figure begun");
-    return -1;
-  }
-  if (const char *fault = series_fault(series)) {
-    refuse(p, "vx_figureseries_r", fault);
-    return -1;
-  }
-  if (redraws_figures(p)) p->ops->figure_series(p->dev, resolve_series(p, *series));
-  return call_result(p, 0);
-} catch (...) {
-  return call_failed(p);
+int vx_figureseries_r(Plotter *p, const vx_figure_series *series) {
+  return api(p, "vx_figureseries_r", [&] {
+    if (!p->in_figure) {
+      refuse(p, "vx_figureseries_r", "no figure begun");
+      return -1;
+    }
+    if (const char *fault = series_fault(series)) {
+      refuse(p, "vx_figureseries_r", fault);
+      return -1;
+    }
+    if (redraws_figures(p)) p->ops->figure_series(p->dev, resolve_series(p, *series));
+    return 0;
+  });
 }
 
-int vx_figurelegend_r(Plotter *p, const char *label) try {
-  if (!enter(p, "vx_figurelegend_r")) return -1;
-  if (!p->in_figure) {
-    refuse(p, "vx_figurelegend_r", "no figure begun");
-    return -1;
-  }
-  if (redraws_figures(p) && p->ops->figure_legend != nullptr) {
-    render_end_path(p);
-    p->ops->figure_legend(p->dev, label);
-  }
-  return call_result(p, 0);
-} catch (...) {
-  return call_failed(p);
+int vx_figurelegend_r(Plotter *p, const char *label) {
+  return api(p, "vx_figurelegend_r", [&] {
+    if (!p->in_figure) {
+      refuse(p, "vx_figurelegend_r", "no figure begun");
+      return -1;
+    }
+    if (redraws_figures(p) && p->ops->figure_legend != nullptr) {
+      render_end_path(p);
+      p->ops->figure_legend(p->dev, label);
+    }
+    return 0;
+  });
 }
 
-int vx_endfigure_r(Plotter *p) try {
-  if (!enter(p, "vx_endfigure_r")) return -1;
-  if (!p->in_figure) {
-    refuse(p, "vx_endfigure_r", "no figure begun");
-    return -1;
-  }
-  p->in_figure = false;
-  if (redraws_figures(p)) {
-    render_end_path(p);
-    p->ops->end_figure(p->dev);
-  }
-  return call_result(p, 0);
-} catch (...) {
-  return call_failed(p);
+int vx_endfigure_r(Plotter *p) {
+  return api(p, "vx_endfigure_r", [&] {
+    if (!p->in_figure) {
+      refuse(p, "vx_endfigure_r", "no figure begun");
+      return -1;
+    }
+    p->in_figure = false;
+    if (redraws_figures(p)) {
+      render_end_path(p);
+      p->ops->end_figure(p->dev);
+    }
+    return 0;
+  });
 }
 
 }  // extern "C"

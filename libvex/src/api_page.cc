@@ -10,54 +10,13 @@
 
 #include "api_internal.h"
 #include "color.h"
+#include "output.h"
 #include "drivers/registry.h"
 #include "params.h"
 #include "render.h"
 #include "text/text.h"
 
-// Programs of the suite define their fixed name; the library uses it when
-// present so that its messages read like the program's own.
-extern const char *progname __attribute__((weak, visibility("default")));
-
 namespace vx {
-
-const char *report_name() {
-  if (&progname != nullptr && progname != nullptr) return progname;
-  return "libvex";
-}
-
-// Identical messages printed before the rest are only counted.
-constexpr long long repeat_limit = 10;
-
-void report(const vx_plotter *p, const char *fmt, ...) {
-  if (p == nullptr || p->err == nullptr) return;
-  char buf[1024];
-  va_list ap;
-  va_start(ap, fmt);
-  std::vsnprintf(buf, sizeof buf, fmt, ap);
-  va_end(ap);
-  auto &kinds = p->messages;
-  MessageKind *kind = nullptr;
-  for (MessageKind &k : kinds)
-    if (k.format == fmt && k.text == buf) kind = &k;
-  if (kind == nullptr) kind = &kinds.emplace_back(MessageKind{fmt, 0, buf});
-  if (++kind->count <= repeat_limit) std::fputs(buf, p->err);
-}
-
-// One line for each kind of message that was left out.
-static void report_suppressed(vx_plotter *p) {
-  if (p->err == nullptr) return;
-  for (const MessageKind &k : p->messages) {
-    if (k.count <= repeat_limit) continue;
-    // Quoted without the program name and the line end.
-    std::string text = k.text;
-    if (std::size_t colon = text.find(": "); colon != std::string::npos) text.erase(0, colon + 2);
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    std::fprintf(p->err, "%s: %lld more messages like `%s' were suppressed\n", report_name(),
-                 k.count - repeat_limit, text.c_str());
-  }
-  p->messages.clear();
-}
 
 bool refuse_call(vx_plotter *p, const char *call) {
   if (p == nullptr || p->failed) return false;
@@ -67,8 +26,10 @@ bool refuse_call(vx_plotter *p, const char *call) {
 
 bool output_failed(vx_plotter *p) {
   if (p->failed) return true;
-  if (p->meta) p->failed = p->meta->failed;
-  else if (p->ops->failed != nullptr && p->dev != nullptr) p->failed = p->ops->failed(p->dev);
+  if (p->meta)
+    p->failed = p->meta->failed;
+  else if (p->ops->failed != nullptr && p->dev != nullptr)
+    p->failed = p->ops->failed(p->dev);
   return p->failed;
 }
 
@@ -153,10 +114,12 @@ vx_plotter *new_plotter(const FormatEntry *f, std::FILE *out, std::FILE *err,
     // replayed on: the bitmap formats, svg, ps and pdf all use Helvetica.
     p->default_font = "Helvetica";
     p->meta.reset(new MetaWriter);
+    p->output = &metafile_output;
     p->meta->out = out;
     p->meta->portable = param_yes(&p->params, "META_PORTABLE");
   } else {
     p->ops = f->ops;
+    p->output = &device_output;
     if (p->ops->features & feature_ps_fonts) p->default_font = "Helvetica";
     // A format that connects to something (a display) does so only when a
     // page is opened, so that a plotter can be asked for its fonts and
@@ -185,8 +148,10 @@ int vx_setplparam(PlotterParams *params, const char *name, const char *value) tr
   auto &vals = params->values;
   for (auto it = vals.begin(); it != vals.end(); ++it) {
     if (it->first == name) {
-      if (value == nullptr) vals.erase(it);
-      else it->second = value;
+      if (value == nullptr)
+        vals.erase(it);
+      else
+        it->second = value;
       return 0;
     }
   }
@@ -210,8 +175,8 @@ Plotter *vx_newpl_r(const char *format, FILE *, FILE *out, FILE *err,
   if (f == nullptr || (out == nullptr && writes_bytes(f))) return nullptr;
   return new_plotter(f, out, err, params);
 } catch (...) {
-  if (err != nullptr) std::fprintf(err, "%s: error: out of memory: %s\n", report_name(),
-                                   std::strerror(ENOMEM));
+  if (err != nullptr)
+    std::fprintf(err, "%s: error: out of memory: %s\n", report_name(), std::strerror(ENOMEM));
   return nullptr;
 }
 
@@ -223,12 +188,7 @@ int vx_deletepl_r(Plotter *p) {
   try {
     if (p->page_open && vx_closepl_r(p) < 0) result = -1;
     report_suppressed(p);
-    if (p->meta) {
-      if (!p->failed) meta_flush(*p->meta, true);
-    } else if (p->ops != nullptr && p->dev != nullptr && p->ops->finish != nullptr &&
-               !p->failed && p->ops->finish(p->dev) < 0) {
-      result = -1;
-    }
+    if (!p->output->finish(p)) result = -1;
     if (stream_failed(p)) result = -1;
   } catch (...) {
     result = call_failed(p);
@@ -238,100 +198,72 @@ int vx_deletepl_r(Plotter *p) {
   return result;
 }
 
-int vx_openpl_r(Plotter *p) try {
-  if (p == nullptr || p->failed) return -1;
-  if (p->page_open) {
-    report(p, "%s: error: vx_openpl_r was called while a page is open\n", report_name());
-    return -1;
-  }
-  if (p->ops != nullptr && p->dev == nullptr && !create_device(p)) return -1;
-  reset_state(p);
-  p->page_open = true;
-  p->in_figure = false;
-  p->pages++;
-  if (p->meta) {
-    meta_header(*p->meta);
-    put_ints(p, 'o');
-    meta_path(p, MetaPath::ends);
-  } else {
-    render_begin_page(p);
-  }
-  return call_result(p, 0);
-} catch (...) {
-  return call_failed(p);
-}
-
-int vx_closepl_r(Plotter *p) try {
-  if (p == nullptr) return -1;
-  if (!p->page_open) {
-    if (!p->failed)
-      report(p, "%s: error: vx_closepl_r was called with no page open\n", report_name());
-    return -1;
-  }
-  p->page_open = false;
-  p->in_figure = false;  // a figure left open ends with its page
-  if (p->failed) return -1;
-  if (p->meta) {
-    put_ints(p, 'x');
-    meta_flush(*p->meta, true);
-  } else {
-    render_end_page(p);
-  }
-  return stream_failed(p) ? -1 : 0;
-} catch (...) {
-  return call_failed(p);
-}
-
-int vx_erase_r(Plotter *p) try {
-  if (!enter(p, "vx_erase_r")) return -1;
-  if (p->meta) put_ints(p, 'e');
-  else render_erase(p);
-  meta_path(p, MetaPath::ends);
-  return stream_failed(p) ? -1 : 0;
-} catch (...) {
-  return call_failed(p);
-}
-
-int vx_flushpl_r(Plotter *p) try {
-  if (!enter(p, "vx_flushpl_r")) return -1;
-  if (p->meta) {
-    // Direct drawing ends an open path here, so the replay must too.
-    MetaWriter &w = *p->meta;
-    if (w.path_open) {
-      w.end_pending = true;
-      w.pending_compound = w.compound;
+int vx_openpl_r(Plotter *p) {
+  return api_call(p, [&] {
+    if (p == nullptr || p->failed) return -1;
+    if (p->page_open) {
+      report(p, "%s: error: vx_openpl_r was called while a page is open\n", report_name());
+      return -1;
     }
-    meta_path(p, MetaPath::ends);
-    meta_flush(*p->meta, true);
-  } else {
-    render_flush(p);
-  }
-  return stream_failed(p) ? -1 : 0;
-} catch (...) {
-  return call_failed(p);
+    if (p->ops != nullptr && p->dev == nullptr && !create_device(p)) return -1;
+    reset_state(p);
+    p->page_open = true;
+    p->in_figure = false;
+    p->pages++;
+    p->output->begin_page(p);
+    return call_result(p, 0);
+  });
 }
 
-int vx_bgcolor_r(Plotter *p, int red, int green, int blue) try {
-  if (!enter(p, "vx_bgcolor_r")) return -1;
-  Color16 c = color_from_ints(red, green, blue);
-  if (p->meta) put_color(p, '~', c);
-  p->st.bg = c;
-  return call_result(p, 0);
-} catch (...) {
-  return call_failed(p);
+int vx_closepl_r(Plotter *p) {
+  return api_call(p, [&] {
+    if (p == nullptr) return -1;
+    if (!p->page_open) {
+      if (!p->failed)
+        report(p, "%s: error: vx_closepl_r was called with no page open\n", report_name());
+      return -1;
+    }
+    p->page_open = false;
+    p->in_figure = false;  // a figure left open ends with its page
+    if (p->failed) return -1;
+    p->output->end_page(p);
+    return stream_failed(p) ? -1 : 0;
+  });
 }
 
-int vx_bgcolorname_r(Plotter *p, const char *name) try {
-  if (!enter(p, "vx_bgcolorname_r")) return -1;
-  Color16 c{0xFFFF, 0xFFFF, 0xFFFF};
-  if (!color_parse(name, &c))
-    report(p, "%s: the unknown colour name `%s' is disregarded\n", report_name(),
-           printable(name).c_str());
-  if (p->meta) put_color(p, '~', c);
-  p->st.bg = c;
-  return call_result(p, 0);
-} catch (...) {
-  return call_failed(p);
+int vx_erase_r(Plotter *p) {
+  return api(p, "vx_erase_r", [&] {
+    p->output->erase(p);
+    return stream_failed(p) ? -1 : 0;
+  });
+}
+
+int vx_flushpl_r(Plotter *p) {
+  return api(p, "vx_flushpl_r", [&] {
+    p->output->flush(p);
+    return stream_failed(p) ? -1 : 0;
+  });
+}
+
+int vx_bgcolor_r(Plotter *p, int red, int green, int blue) {
+  return api(p, "vx_bgcolor_r", [&] {
+    Color16 c = color_from_ints(red, green, blue);
+    record(p, ColorRecord{'~', c});
+    p->st.bg = c;
+    return 0;
+  });
+}
+
+int vx_bgcolorname_r(Plotter *p, const char *name) {
+  return api(p, "vx_bgcolorname_r", [&] {
+    Color16 c{0xFFFF, 0xFFFF, 0xFFFF};
+    if (!color_parse(name, &c))
+      report(p, "%s: the unknown colour name `%s' is disregarded\n", report_name(),
+             printable(name).c_str());
+    record(p, ColorRecord{'~', c});
+    p->st.bg = c;
+    return 0;
+  });
 }
 
 int vx_havecap_r(Plotter *p, const char *name) {
@@ -340,10 +272,14 @@ int vx_havecap_r(Plotter *p, const char *name) {
     const char *name;
     unsigned bit;
   } caps[] = {
-      {"SETTABLE_BACKGROUND", feature_settable_bg}, {"WIDE_LINES", feature_wide_lines},
-      {"HERSHEY_FONTS", feature_hershey_fonts},     {"STICK_FONTS", feature_stick_fonts},
-      {"EXTRA_STICK_FONTS", feature_extra_stick_fonts}, {"PCL_FONTS", feature_pcl_fonts},
-      {"PS_FONTS", feature_ps_fonts},                 {"FIGURES", feature_figures},
+      {"SETTABLE_BACKGROUND", feature_settable_bg},
+      {"WIDE_LINES", feature_wide_lines},
+      {"HERSHEY_FONTS", feature_hershey_fonts},
+      {"STICK_FONTS", feature_stick_fonts},
+      {"EXTRA_STICK_FONTS", feature_extra_stick_fonts},
+      {"PCL_FONTS", feature_pcl_fonts},
+      {"PS_FONTS", feature_ps_fonts},
+      {"FIGURES", feature_figures},
       {"EVENTS", feature_events},
   };
   unsigned features = format_features(p->format);
@@ -352,8 +288,7 @@ int vx_havecap_r(Plotter *p, const char *name) {
   return -1;
 }
 
-int vx_fpagebox_r(Plotter *p, double *x0, double *y0, double *x1, double *y1,
-                  double *unit) try {
+int vx_fpagebox_r(Plotter *p, double *x0, double *y0, double *x1, double *y1, double *unit) try {
   if (p == nullptr || p->failed || !p->page_open) return -1;
   // The page's corners and the inches of a device unit. A metafile's page
   // is the square of its paper's shorter side, in the unit square.

@@ -9,50 +9,13 @@
 #include "drivers/registry.h"
 #include "text/text.h"
 
-namespace vx {
-
 namespace {
-
-constexpr double default_font_fraction = 1.0 / 50.0;
 
 // Longer labels are refused: no page shows them, and laying one out costs
 // memory in proportion to its length.
 constexpr std::size_t max_label_bytes = 1u << 20;
 
-bool in_table(const vx_font_info *t, const char *name) {
-  for (; t != nullptr && t->name != nullptr; t++)
-    if (strcasecmp(t->name, name) == 0) return true;
-  return false;
-}
-
 }  // namespace
-
-double font_size_in_effect(const vx_plotter *p) {
-  if (!p->st.font_size_default) return p->st.font_size;
-  double s = affine_scale(p->st.user_to_ndc);
-  return s > 0 ? default_font_fraction / s : 0;
-}
-
-namespace {
-
-// The font the format draws a name with: itself where the format has it,
-// else the format's default.
-const char *font_for_name(const vx_plotter *p, const char *name) {
-  if (name == nullptr || *name == '\0') return p->default_font;
-  unsigned f = format_features(p->format);
-  if (in_table(hershey_font_table(), name) ||
-      ((f & feature_ps_fonts) && in_table(ps_font_table(), name)) ||
-      ((f & feature_pcl_fonts) && in_table(pcl_font_table(), name)) ||
-      ((f & feature_stick_fonts) && in_table(stick_font_table(), name)))
-    return name;
-  return p->default_font;
-}
-
-}  // namespace
-
-const char *resolved_font(const vx_plotter *p) { return font_for_name(p, p->st.font_name.c_str()); }
-
-}  // namespace vx
 
 using namespace vx;
 
@@ -93,99 +56,102 @@ void set_font_size(vx_plotter *p, double size) {
   p->st.font_size = size > 0 ? size : 0;
 }
 
-}  // namespace
-
-extern "C" {
-
-double vx_fontname_r(Plotter *p, const char *name) try {
-  if (!enter(p, "vx_fontname_r")) return -1;
-  if (p->meta) put_string(p, 'F', name ? name : "");
-  p->st.font_name = name ? name : "";
-  return call_result(p, font_size_in_effect(p));
-} catch (...) {
-  return call_failed(p);
-}
-
-double vx_ffontsize_r(Plotter *p, double size) try {
-  if (!enter(p, "vx_ffontsize_r") || !finite_args(p, size)) return -1;
-  if (p->meta) put_reals(p, '7', size);
-  set_font_size(p, size);
-  return call_result(p, font_size_in_effect(p));
-} catch (...) {
-  return call_failed(p);
-}
-
-int vx_fontsize_r(Plotter *p, int size) try {
-  if (!enter(p, "vx_fontsize_r")) return -1;
-  if (p->meta) put_ints(p, 'S', size);
-  set_font_size(p, size);
-  return call_result(p, static_cast<int>(std::lround(font_size_in_effect(p))));
-} catch (...) {
-  return call_failed(p);
-}
-
-double vx_ftextangle_r(Plotter *p, double angle) try {
-  if (!enter(p, "vx_ftextangle_r") || !finite_args(p, angle)) return -1;
-  if (p->meta) put_reals(p, '(', angle);
-  p->st.text_angle = angle;
-  return call_result(p, font_size_in_effect(p));
-} catch (...) {
-  return call_failed(p);
-}
-
-int vx_textangle_r(Plotter *p, int angle) try {
-  if (!enter(p, "vx_textangle_r")) return -1;
-  if (p->meta) put_ints(p, 'R', angle);
-  p->st.text_angle = angle;
-  return call_result(p, static_cast<int>(std::lround(font_size_in_effect(p))));
-} catch (...) {
-  return call_failed(p);
-}
-
-int vx_alabel_r(Plotter *p, int h, int v, const char *text) try {
-  if (!enter(p, "vx_alabel_r") || !drawable_label(p, text)) return -1;
-  if (p->meta) {
+// The record of an aligned label: two B arguments and an S.
+struct AlignedText {
+  int h, v;
+  const char *text;
+  void write(vx_plotter *p) const {
     MetaWriter &w = *p->meta;
     meta_begin(w, 'T');
     meta_byte(w, h);
     meta_byte(w, v);
     meta_string(w, text ? text : "");
   }
-  return call_result(p, draw_label(p, h, v, text));
-} catch (...) {
-  return call_failed(p);
+};
+
+}  // namespace
+
+extern "C" {
+
+double vx_fontname_r(Plotter *p, const char *name) {
+  return api(p, "vx_fontname_r", [&]() -> double {
+    record(p, Text{'F', name});
+    p->st.font_name = name ? name : "";
+    return font_size_in_effect(p);
+  });
 }
 
-int vx_label_r(Plotter *p, const char *text) try {
-  if (!enter(p, "vx_label_r") || !drawable_label(p, text)) return -1;
-  if (p->meta) put_string(p, 't', text ? text : "");
-  return call_result(p, draw_label(p, 'l', 'x', text));
-} catch (...) {
-  return call_failed(p);
+double vx_ffontsize_r(Plotter *p, double size) {
+  return api(p, "vx_ffontsize_r", [&]() -> double {
+    if (!finite_args(p, size)) return -1;
+    record(p, reals('7', size));
+    set_font_size(p, size);
+    return font_size_in_effect(p);
+  });
 }
 
-double vx_flabelwidth_r(Plotter *p, const char *text) try {
-  if (!enter(p, "vx_flabelwidth_r") || !drawable_label(p, text)) return -1;
-  return call_result(p, label_width(p, text));
-} catch (...) {
-  return call_failed(p);
+int vx_fontsize_r(Plotter *p, int size) {
+  return api(p, "vx_fontsize_r", [&] {
+    record(p, ints('S', size));
+    set_font_size(p, size);
+    return static_cast<int>(std::lround(font_size_in_effect(p)));
+  });
 }
 
-double vx_ftextwidth_r(Plotter *p, const char *font_name, double size, const char *text) try {
-  if (!enter(p, "vx_ftextwidth_r") || !finite_args(p, size) || !drawable_label(p, text)) return -1;
-  if (text == nullptr || *text == '\0') return call_result(p, 0.0);
-  double in_effect = size > 0 ? size : default_font_fraction / affine_scale(p->st.user_to_ndc);
-  return call_result(p, text_width_em(font_for_name(p, font_name), text, p->text_encoding) *
-                            in_effect);
-} catch (...) {
-  return call_failed(p);
+double vx_ftextangle_r(Plotter *p, double angle) {
+  return api(p, "vx_ftextangle_r", [&]() -> double {
+    if (!finite_args(p, angle)) return -1;
+    record(p, reals('(', angle));
+    p->st.text_angle = angle;
+    return font_size_in_effect(p);
+  });
 }
 
-int vx_labelwidth_r(Plotter *p, const char *text) try {
-  if (!enter(p, "vx_labelwidth_r") || !drawable_label(p, text)) return -1;
-  return call_result(p, static_cast<int>(std::lround(label_width(p, text))));
-} catch (...) {
-  return call_failed(p);
+int vx_textangle_r(Plotter *p, int angle) {
+  return api(p, "vx_textangle_r", [&] {
+    record(p, ints('R', angle));
+    p->st.text_angle = angle;
+    return static_cast<int>(std::lround(font_size_in_effect(p)));
+  });
+}
+
+int vx_alabel_r(Plotter *p, int h, int v, const char *text) {
+  return api(p, "vx_alabel_r", [&] {
+    if (!drawable_label(p, text)) return -1;
+    record(p, AlignedText{h, v, text});
+    return draw_label(p, h, v, text);
+  });
+}
+
+int vx_label_r(Plotter *p, const char *text) {
+  return api(p, "vx_label_r", [&] {
+    if (!drawable_label(p, text)) return -1;
+    record(p, Text{'t', text});
+    return draw_label(p, 'l', 'x', text);
+  });
+}
+
+double vx_flabelwidth_r(Plotter *p, const char *text) {
+  return api(p, "vx_flabelwidth_r", [&]() -> double {
+    if (!drawable_label(p, text)) return -1;
+    return label_width(p, text);
+  });
+}
+
+double vx_ftextwidth_r(Plotter *p, const char *font_name, double size, const char *text) {
+  return api(p, "vx_ftextwidth_r", [&]() -> double {
+    if (!finite_args(p, size) || !drawable_label(p, text)) return -1;
+    if (text == nullptr || *text == '\0') return 0.0;
+    double in_effect = size > 0 ? size : default_font_fraction / affine_scale(p->st.user_to_ndc);
+    return text_width_em(font_for_name(p, font_name), text, p->text_encoding) * in_effect;
+  });
+}
+
+int vx_labelwidth_r(Plotter *p, const char *text) {
+  return api(p, "vx_labelwidth_r", [&] {
+    if (!drawable_label(p, text)) return -1;
+    return static_cast<int>(std::lround(label_width(p, text)));
+  });
 }
 
 }  // extern "C"

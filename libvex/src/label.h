@@ -1,8 +1,9 @@
 // The entry point through which the core draws labels on every format but
 // "meta". The core measures the label (text_width_em), works out where it
-// goes and hands a LabelJob to draw_label; the text layer (text/) defines
-// draw_label: native text through DriverOps::draw_text when the device has
-// the font, stroked glyphs through render_paint otherwise.
+// goes and hands a LabelJob to draw_label (label_draw.cc), which lays it
+// out with the text layer (text/): native text through DriverOps::draw_text
+// when the device has the font, stroked glyphs through render_paint
+// otherwise.
 #ifndef VEX_LABEL_H
 #define VEX_LABEL_H
 

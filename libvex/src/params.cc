@@ -7,7 +7,7 @@
 #include <strings.h>
 
 #include "color.h"
-#include "plotter.h"  // report_name
+#include "messages.h"
 #include "printable.h"
 #include "text/utf8.h"
 

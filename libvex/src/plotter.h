@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "drivers/driver.h"
-#include "drivers/meta.h"
 #include "params.h"
 #include "path.h"
 #include "simplify.h"
@@ -22,6 +21,8 @@ struct vx_plotter;
 namespace vx {
 
 struct FormatEntry;
+struct OutputOps;
+struct MetaWriter;  // drivers/meta.h
 
 // A message that a plotter has given, and how often: after the first few
 // identical ones the rest are only counted, so that a stream of refused
@@ -31,10 +32,6 @@ struct MessageKind {
   long long count;
   std::string text;  // the message as printed
 };
-
-// The name that begins the library's messages: the program's own name when
-// it defines `progname`, else "libvex".
-const char *report_name();
 
 // Creates a plotter for a format entry (vx_newpl_r after the name lookup;
 // tests use it with a format of their own).
@@ -53,6 +50,7 @@ struct vx_plotter {
   std::unique_ptr<vx::MetaWriter> meta;
   const vx::DriverOps *ops = nullptr;
   void *dev = nullptr;
+  const vx::OutputOps *output = nullptr;  // where page events go (output.h)
 
   bool page_open = false;
   bool failed = false;  // output was lost or memory ran out: every call returns <0

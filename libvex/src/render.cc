@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "api_internal.h"
+#include "font_in_effect.h"
+#include "messages.h"
+#include "printable.h"
 #include "color.h"
 #include "label.h"
 #include "markers.h"
@@ -346,14 +348,29 @@ static bool drawable(vx_plotter *p, const Path &path, const PaintStyle &style) {
   return ok;
 }
 
+void render_markers(vx_plotter *p, std::span<const Path> shapes, const PaintStyle &style) {
+  if (p->ops->paint_markers != nullptr) return p->ops->paint_markers(p->dev, shapes, style);
+  for (const Path &shape : shapes) p->ops->paint_path(p->dev, shape, style);
+}
+
+namespace {
+
+// A path to paint, as the device takes it: a marker as a run of one.
+void hand_over(vx_plotter *p, const Path &path, const PaintStyle &style) {
+  if (style.repeated_shape) render_markers(p, std::span<const Path>(&path, 1), style);
+  else p->ops->paint_path(p->dev, path, style);
+}
+
+}  // namespace
+
 void render_paint(vx_plotter *p, const Path &path, const PaintStyle &style) {
   if (path.empty() || (!style.stroke && !style.fill) || p->ops->paint_path == nullptr) return;
   if (!drawable(p, path, style)) return;
   double tol = std::max(p->display_side * 1e-4, 1e-6);
   bool cut_dashes = style.stroke && !style.dashes.empty() && !has(p, feature_dashes);
   if (!cut_dashes) {
-    if (has(p, feature_curves)) p->ops->paint_path(p->dev, path, style);
-    else p->ops->paint_path(p->dev, flatten(path, tol), style);
+    if (has(p, feature_curves)) hand_over(p, path, style);
+    else hand_over(p, flatten(path, tol), style);
     return;
   }
   Path flat = flatten(path, tol);

@@ -5,6 +5,8 @@
 #ifndef VEX_RENDER_H
 #define VEX_RENDER_H
 
+#include <span>
+
 #include "plotter.h"
 
 namespace vx {
@@ -55,6 +57,9 @@ int render_label(vx_plotter *p, int h, int v, const char *text, double width,
 // curves flattened, dashes cut into segments. Used for every path the core
 // paints, and by the text layer for stroked glyphs.
 void render_paint(vx_plotter *p, const Path &path, const PaintStyle &style);
+// Many placed copies of a small shape (markers) in one style: the device's
+// batched operation, or else paint_path for each.
+void render_markers(vx_plotter *p, std::span<const Path> shapes, const PaintStyle &style);
 
 // The paint style of the current state for outlines and fills, in device
 // units (line width, dashes, colours after fill level and grey emulation).

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,11 @@ struct DriverOps {
   void (*end_page)(void *dev) = nullptr;
   void (*erase)(void *dev, Color16 background) = nullptr;
   void (*paint_path)(void *dev, const Path &path, const PaintStyle &style) = nullptr;
+  // Many small shapes in one style (markers, style.repeated_shape), placed
+  // already, each painted as paint_path would paint it. Absent: the core
+  // hands them to paint_path one by one.
+  void (*paint_markers)(void *dev, std::span<const Path> shapes, const PaintStyle &style) =
+      nullptr;
   void (*draw_text)(void *dev, const TextRun &run) = nullptr;
   void (*flush)(void *dev) = nullptr;
   // At deletion: trailer, file written; <0 on failure. Absent: nothing left.
@@ -213,28 +219,10 @@ constexpr bool driver_is_consistent(const DriverOps &ops) {
   static_assert(driver_is_consistent(ops), #ops ": its capabilities need operations it lacks")
 #endif
 
-// Each format's driver, defined in drivers/<format>.cc as
+// Each format's driver is defined in its own file as
 //   extern constexpr DriverOps driver_svg = {.features = ..., ...};
 //   VX_CHECK_DRIVER(driver_svg);
-// and named in its row of the format table (registry.cc). A misspelt or
-// missing driver fails the link.
-extern const DriverOps driver_svg;
-extern const DriverOps driver_ps;
-extern const DriverOps driver_ai;
-extern const DriverOps driver_fig;
-extern const DriverOps driver_cgm;
-extern const DriverOps driver_pcl;
-extern const DriverOps driver_hpgl;
-extern const DriverOps driver_regis;
-extern const DriverOps driver_tek;
-extern const DriverOps driver_png;
-extern const DriverOps driver_pnm;
-extern const DriverOps driver_gif;
-extern const DriverOps driver_x;
-extern const DriverOps driver_sixel;
-extern const DriverOps driver_kitty;
-extern const DriverOps driver_pdf;
-extern const DriverOps driver_html;
+// and named only in its row of the format table (registry.cc).
 
 }  // namespace vx
 

@@ -5,25 +5,33 @@
 #include "../params.h"
 #include "html_figures.h"
 #include "ps_out.h"
+#include "registry.h"
 
 namespace vx {
+
+namespace {
+
+// The png format's driver, from the format table.
+const DriverOps &png_driver() { return *find_format("png")->ops; }
+
+}  // namespace
 
 DataRaster::DataRaster(double side, int pixels) : side_(side), k_(pixels / side), pixels_(pixels) {
   mem_ = open_memstream(&bytes_, &size_);
   if (mem_ == nullptr) return;
   vx_plotter_params params;
   params.values = {{"BITMAPSIZE", std::to_string(pixels)}, {"TRANSPARENT_COLOR", "white"}};
-  dev_ = driver_png.create(mem_, nullptr, &params);
+  dev_ = png_driver().create(mem_, nullptr, &params);
   if (dev_ == nullptr) return;
   PageSetup page;
   page.width = page.height = pixels;
   page.number = 1;
   page.background = Color16{0xFFFF, 0xFFFF, 0xFFFF};
-  driver_png.begin_page(dev_, page);
+  png_driver().begin_page(dev_, page);
 }
 
 DataRaster::~DataRaster() {
-  if (dev_ != nullptr) driver_png.destroy(dev_);
+  if (dev_ != nullptr) png_driver().destroy(dev_);
   if (mem_ != nullptr) std::fclose(mem_);
   std::free(bytes_);
 }
@@ -36,7 +44,7 @@ void DataRaster::paint(const Path &path, const PaintStyle &style) {
   s.line_width *= k_;
   for (double &d : s.dashes) d *= k_;
   s.dash_offset *= k_;
-  driver_png.paint_path(dev_, p, s);
+  png_driver().paint_path(dev_, p, s);
 }
 
 void DataRaster::text(const TextRun &run) {
@@ -47,14 +55,14 @@ void DataRaster::text(const TextRun &run) {
   r.origin = {r.origin.x * k_, r.origin.y * k_};
   r.along_em = {r.along_em.x * k_, r.along_em.y * k_};
   r.across_em = {r.across_em.x * k_, r.across_em.y * k_};
-  driver_png.draw_text(dev_, r);
+  png_driver().draw_text(dev_, r);
 }
 
 std::string DataRaster::finish() {
   if (dev_ == nullptr) return "";
-  driver_png.end_page(dev_);
-  const bool written = driver_png.finish(dev_) >= 0 && std::fflush(mem_) == 0;
-  driver_png.destroy(dev_);
+  png_driver().end_page(dev_);
+  const bool written = png_driver().finish(dev_) >= 0 && std::fflush(mem_) == 0;
+  png_driver().destroy(dev_);
   dev_ = nullptr;
   if (!written) return "";
   std::string out = "<image x=\"0\" y=\"0\" width=\"";

@@ -6,34 +6,47 @@
 
 namespace vx {
 
-namespace {
+// A format's driver, declared where its row names it: a driver of that
+// name must be defined (extern constexpr DriverOps driver_NAME) in the
+// format's file, or the link fails.
+#define VX_DRIVER(name)                   \
+  ([]() constexpr {                       \
+    extern const DriverOps driver_##name; \
+    return &driver_##name;                \
+  }())
 
 // Every format of the suite, in the order that the help texts and the font
-// listings name them. A new format is one new driver file and one row here.
+// listings name them. A new format is one new driver file and one row here;
+// nothing else lists the formats.
+// clang-format off
 const FormatEntry formats[] = {
-    // name    driver        kind           connects help          fonts        fonts_note
+    // name    driver           kind           connects help          fonts        fonts_note
 #ifndef VEX_WITHOUT_X  // a build without libX11 (the configure step says so)
-    {"X",     &driver_x,     kind_screen,   true,  help_bitmap,   fonts_full,
+    {"X",     VX_DRIVER(x),     kind_screen,   true,  help_bitmap,   fonts_full,
      "Most core X Window System fonts, such as charter-medium-r-normal,\ncan also be used.\n"},
 #endif
-    {"png",   &driver_png,   kind_bitmap,   false, help_bitmap,   fonts_full,  nullptr},
-    {"pnm",   &driver_pnm,   kind_bitmap,   false, help_bitmap,   fonts_full,  nullptr},
-    {"gif",   &driver_gif,   kind_bitmap,   false, help_bitmap,   fonts_full,  nullptr},
-    {"svg",   &driver_svg,   kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.02, 1e-4},
-    {"html",  &driver_html,  kind_vector,   false, help_unlisted, fonts_full,  nullptr, 0.02, 1e-4},
-    {"ps",    &driver_ps,    kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.015, 0},
-    {"ai",    &driver_ai,    kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.015, 0},
-    {"cgm",   &driver_cgm,   kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.125, 1},
-    {"fig",   &driver_fig,   kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.25, 1},
-    {"pcl",   &driver_pcl,   kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.25, 1},
-    {"hpgl",  &driver_hpgl,  kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.25, 1},
-    {"regis", &driver_regis, kind_terminal, false, help_vector,   fonts_full,  nullptr, 1.0 / 32, 1},
-    {"tek",   &driver_tek,   kind_terminal, false, help_vector,   fonts_full,  nullptr, 0.125, 1},
-    {"sixel", &driver_sixel, kind_terminal, false, help_unlisted, fonts_full,  nullptr},
-    {"kitty", &driver_kitty, kind_terminal, false, help_unlisted, fonts_full,  nullptr},
-    {"pdf",   &driver_pdf,   kind_vector,   false, help_unlisted, fonts_full,  nullptr, 0.015, 0.05},
-    {"meta",  nullptr,       kind_metafile, false, help_unlisted, fonts_names, nullptr},
+    {"png",   VX_DRIVER(png),   kind_bitmap,   false, help_bitmap,   fonts_full,  nullptr},
+    {"pnm",   VX_DRIVER(pnm),   kind_bitmap,   false, help_bitmap,   fonts_full,  nullptr},
+    {"gif",   VX_DRIVER(gif),   kind_bitmap,   false, help_bitmap,   fonts_full,  nullptr},
+    {"svg",   VX_DRIVER(svg),   kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.02, 1e-4},
+    {"html",  VX_DRIVER(html),  kind_vector,   false, help_unlisted, fonts_full,  nullptr, 0.02, 1e-4},
+    {"ps",    VX_DRIVER(ps),    kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.015, 0},
+    {"ai",    VX_DRIVER(ai),    kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.015, 0},
+    {"cgm",   VX_DRIVER(cgm),   kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.125, 1},
+    {"fig",   VX_DRIVER(fig),   kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.25, 1},
+    {"pcl",   VX_DRIVER(pcl),   kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.25, 1},
+    {"hpgl",  VX_DRIVER(hpgl),  kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.25, 1},
+    {"regis", VX_DRIVER(regis), kind_terminal, false, help_vector,   fonts_full,  nullptr, 1.0 / 32, 1},
+    {"tek",   VX_DRIVER(tek),   kind_terminal, false, help_vector,   fonts_full,  nullptr, 0.125, 1},
+    {"sixel", VX_DRIVER(sixel), kind_terminal, false, help_unlisted, fonts_full,  nullptr},
+    {"kitty", VX_DRIVER(kitty), kind_terminal, false, help_unlisted, fonts_full,  nullptr},
+    {"pdf",   VX_DRIVER(pdf),   kind_vector,   false, help_unlisted, fonts_full,  nullptr, 0.015, 0.05},
+    {"meta",  nullptr,          kind_metafile, false, help_unlisted, fonts_names, nullptr},
 };
+// clang-format on
+#undef VX_DRIVER
+
+namespace {
 
 constexpr std::size_t format_count = sizeof formats / sizeof formats[0];
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "drivers/driver.h"
+#include "drivers/registry.h"
 #include "drivers/tek_terminal.h"
 #include "vex.h"
 
@@ -492,28 +493,29 @@ std::string read_file(const std::string &path) {
 // through the driver with the shapes marked as repeated or not.
 std::string svg_of_shapes(const std::vector<std::pair<vx::Path, vx::PaintStyle>> &shapes,
                           bool repeated, const std::string &path) {
+  const vx::DriverOps &driver_svg = *vx::find_format("svg")->ops;
   FILE *fp = std::fopen(path.c_str(), "wb");
-  void *dev = vx::driver_svg.create(fp, stderr, nullptr);
+  void *dev = driver_svg.create(fp, stderr, nullptr);
   vx::PageSetup page;
   page.width = page.height = 612;
   page.background = {0xFFFF, 0xFFFF, 0xFFFF};
-  vx::driver_svg.begin_page(dev, page);
+  driver_svg.begin_page(dev, page);
   for (int i = 0; i < 400; i++)
     for (const auto &[shape, style] : shapes) {
       vx::Path moved = shape;
       for (vx::Point &q : moved.pts) q = {q.x + (i % 20) * 29.3 + 10, q.y + (i / 20) * 29.7 + 10};
       vx::PaintStyle s = style;
       s.repeated_shape = repeated;
-      vx::driver_svg.paint_path(dev, moved, s);
+      driver_svg.paint_path(dev, moved, s);
       if (i == 200) {  // a path drawn in full between the copies
         vx::Path line;
         line.move_to({0, 0});
         line.line_to({612, 612});
-        vx::driver_svg.paint_path(dev, line, vx::PaintStyle{});
+        driver_svg.paint_path(dev, line, vx::PaintStyle{});
       }
     }
-  EXPECT_EQ(vx::driver_svg.finish(dev), 0);
-  vx::driver_svg.destroy(dev);
+  EXPECT_EQ(driver_svg.finish(dev), 0);
+  driver_svg.destroy(dev);
   std::fclose(fp);
   return read_file(path);
 }

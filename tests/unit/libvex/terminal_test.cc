@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "drivers/raster_palette.h"
-#include "drivers/raster_terminal.h"
+#include "drivers/raster/palette.h"
+#include "drivers/raster/terminal.h"
 #include "params.h"
 
 namespace vx {

@@ -4,7 +4,8 @@
    must be byte for byte what a serial run writes afterwards. Then a child
    of fork ends a png and a pdf page that it inherited while their threads
    were painting and compressing it, without waiting for them, and writes
-   what the parent writes. Run under ThreadSanitizer too (the
+   what the parent writes; and four threads draw live kitty pages, whose
+   sender threads start and end with each page. Run under ThreadSanitizer too (the
    thread-sanitizer build). Plain C and the public interface only, as a
    program that links libvex.so.2 would use it. */
 #define _GNU_SOURCE
@@ -19,7 +20,7 @@
 
 enum { thread_count = 16 };
 
-static const char *const formats[] = {"svg", "ps", "png", "gif", "meta", "fig", "hpgl"};
+static const char *const formats[] = {"svg", "ps", "png", "gif", "sixel", "meta", "fig", "hpgl"};
 enum { format_count = sizeof formats / sizeof formats[0] };
 
 struct output {
@@ -121,7 +122,9 @@ static struct output render(const char *format) {
   FILE *out;
   Plotter *p = start_output(&o, format, &out);
   if (p != NULL) {
-    draw(p, &o, strcmp(format, "png") == 0 || strcmp(format, "gif") == 0, 0);
+    draw(p, &o,
+         strcmp(format, "png") == 0 || strcmp(format, "gif") == 0 || strcmp(format, "sixel") == 0,
+         0);
     check(&o, vx_deletepl_r(p));
   }
   if (out != NULL) fclose(out);
@@ -172,6 +175,32 @@ static int fork_while_drawing(const char *format) {
   return failures;
 }
 
+/* A terminal picture format drawn live: each page is flushed while its
+   painting threads work, which starts the sender thread, and goes on; the
+   end of the page ends both. What is sent depends on the timing, so only
+   the status is checked. */
+static void *live_pages(void *arg) {
+  struct output *o = arg;
+  FILE *out;
+  Plotter *p = start_output(o, "kitty", &out);
+  if (p != NULL) {
+    for (int page = 0; page < 2; ++page) {
+      check(o, vx_openpl_r(p));
+      check(o, vx_fspace_r(p, 0, 0, 100, 100));
+      zigzag(p, o, 55);
+      check(o, vx_flushpl_r(p));
+      for (int i = 0; i < 8000; ++i)
+        check(o, vx_fmarker_r(p, 5 + (i * 37) % 90, 5 + (i * 53) % 90, 4, 2));
+      check(o, vx_flushpl_r(p));
+      zigzag(p, o, 5);
+      check(o, vx_closepl_r(p));
+    }
+    check(o, vx_deletepl_r(p));
+  }
+  if (out != NULL) fclose(out);
+  return NULL;
+}
+
 static pthread_barrier_t start;
 static struct output results[thread_count][format_count];
 
@@ -219,6 +248,25 @@ int main(void) {
     free(serial.bytes);
   }
   failures += fork_while_drawing("png") + fork_while_drawing("pdf");
+
+  enum { live_count = 4 };
+  pthread_t live[live_count];
+  struct output live_out[live_count];
+  memset(live_out, 0, sizeof live_out);
+  for (int t = 0; t < live_count; ++t)
+    if (pthread_create(&live[t], NULL, live_pages, &live_out[t]) != 0) {
+      fprintf(stderr, "threads_test: a thread could not be started\n");
+      return 1;
+    }
+  for (int t = 0; t < live_count; ++t) {
+    pthread_join(live[t], NULL);
+    if (live_out[t].status != 0 || live_out[t].size < 100) {
+      fprintf(stderr, "threads_test: live kitty pages on thread %d failed (%d, %zu bytes)\n", t,
+              live_out[t].status, live_out[t].size);
+      ++failures;
+    }
+    free(live_out[t].bytes);
+  }
   if (failures == 0) printf("threads_test: %d threads x %d formats agree with a serial run\n",
                             thread_count, format_count);
   return failures == 0 ? 0 : 1;
