@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -22,44 +23,132 @@ bool same_run(const Point &a, const Point &b) {
          a.have_y_errorbar == b.have_y_errorbar;
 }
 
-}  // namespace
+[[noreturn]] void too_many_points() {
+  std::fprintf(stderr, "%s: out of memory: too many points\n", progname);
+  std::exit(EXIT_FAILURE);
+}
 
-template <typename T>
-T *PointStore::BlockMemory<T>::allocate(std::size_t n) {
+// The memory of a block: 2 MiB aligned, and offered to the kernel for huge
+// pages (a page fault then brings in 2 MiB, not 4 KiB: collecting 10^7
+// points otherwise takes some 40 000 faults).
+void *block_memory(std::size_t bytes) {
   constexpr std::size_t huge = std::size_t(2) << 20;
-  const std::size_t bytes = (n * sizeof(T) + huge - 1) / huge * huge;
+  bytes = (bytes + huge - 1) / huge * huge;
   void *p = std::aligned_alloc(huge, bytes);
   if (p == nullptr) throw std::bad_alloc();
   madvise(p, bytes, MADV_HUGEPAGE);  // a hint: without it, small pages
-  return static_cast<T *>(p);
+  return p;
+}
+
+}  // namespace
+
+PointStore::PointStore(PointStore &&other) noexcept
+    : xy_(std::move(other.xy_)),
+      bars_(std::move(other.bars_)),
+      runs_(std::move(other.runs_)),
+      count_(other.count_),
+      bar_count_(other.bar_count_) {
+  other.xy_.clear();
+  other.bars_.clear();
+  other.runs_.clear();
+  other.count_ = other.bar_count_ = 0;
+}
+
+PointStore &PointStore::operator=(PointStore &&other) noexcept {
+  if (this != &other) {
+    clear();
+    std::swap(xy_, other.xy_);
+    std::swap(bars_, other.bars_);
+    std::swap(runs_, other.runs_);
+    std::swap(count_, other.count_);
+    std::swap(bar_count_, other.bar_count_);
+  }
+  return *this;
+}
+
+PointStore::~PointStore() { clear(); }
+
+template <typename T>
+void PointStore::push(Blocks<T> &blocks, int count, const T &value) {
+  if (blocks.empty() || blocks.back().size == blocks.back().capacity) {
+    T *data = static_cast<T *>(block_memory(block_size * sizeof(T)));
+    blocks.push_back({data, count, 0, block_size});
+  }
+  Block<T> &b = blocks.back();
+  b.data[b.size++] = value;
 }
 
 template <typename T>
-void PointStore::push(Blocks<T> &blocks, const T &value) {
-  if (blocks.empty() || blocks.back().size() == block_size) {
-    blocks.emplace_back();
-    blocks.back().reserve(block_size);
+void PointStore::release(Blocks<T> &blocks) {
+  for (Block<T> &b : blocks) std::free(b.data);
+  blocks.clear();
+}
+
+template <typename T>
+void PointStore::shrink_last(Blocks<T> &blocks) {
+  if (blocks.empty()) return;
+  Block<T> &b = blocks.back();
+  if (b.size == b.capacity) return;
+  if (b.size == 0) {
+    std::free(b.data);
+    blocks.pop_back();
+    return;
   }
-  blocks.back().push_back(value);
+  // Shrinking in place keeps the data where it is; the memory after it
+  // goes back to the system.
+  if (void *p = std::realloc(b.data, std::size_t(b.size) * sizeof(T))) b.data = static_cast<T *>(p);
+  b.capacity = b.size;
+}
+
+template <typename T>
+void PointStore::move_blocks(Blocks<T> &to, Blocks<T> &from, int offset) {
+  for (Block<T> &b : from) {
+    b.first += offset;
+    to.push_back(b);
+  }
+  from.clear();
 }
 
 void PointStore::append(const Point &p) {
-  if (count_ == INT_MAX) {
-    std::fprintf(stderr, "%s: out of memory: too many points\n", progname);
-    std::exit(EXIT_FAILURE);
-  }
+  if (count_ == INT_MAX) too_many_points();
   if (runs_.empty() || !same_run(runs_.back().attrs, p)) runs_.push_back({count_, bar_count_, p});
-  push(xy_, XY{p.x, p.y});
+  push(xy_, count_, XY{p.x, p.y});
   count_++;
   if (has_bars(p)) {
-    push(bars_, Bars{p.xmin, p.xmax, p.ymin, p.ymax});
+    push(bars_, bar_count_, Bars{p.xmin, p.xmax, p.ymin, p.ymax});
     bar_count_++;
   }
 }
 
+void PointStore::shrink_to_fit() {
+  shrink_last(xy_);
+  shrink_last(bars_);
+}
+
+void PointStore::adopt(PointStore &&tail) {
+  if (tail.count_ == 0) return;
+  if (tail.count_ > INT_MAX - count_) too_many_points();
+  // A partly filled last block here would be filled no further: what
+  // follows goes to the tail's blocks.
+  shrink_to_fit();
+  std::size_t r = 0;
+  if (!runs_.empty() && same_run(runs_.back().attrs, tail.runs_[0].attrs)) r = 1;
+  for (; r < tail.runs_.size(); r++) {
+    Run run = tail.runs_[r];
+    run.first += count_;
+    run.first_bar += bar_count_;
+    runs_.push_back(run);
+  }
+  move_blocks(xy_, tail.xy_, count_);
+  move_blocks(bars_, tail.bars_, bar_count_);
+  count_ += tail.count_;
+  bar_count_ += tail.bar_count_;
+  tail.clear();
+}
+
 void PointStore::clear() {
-  xy_.clear();
-  bars_.clear();
+  release(xy_);
+  release(bars_);
   runs_.clear();
   count_ = bar_count_ = 0;
 }
@@ -73,13 +162,11 @@ const Point &PointStore::Cursor::next() {
     bar_index_ = run.first_bar;
   } else
     point_.pendown = true;
-  const XY &xy =
-      store_.xy_[static_cast<std::size_t>(index_) >> block_bits][index_ & (block_size - 1)];
+  const XY &xy = at(store_.xy_, xy_block_, index_);
   point_.x = xy.x;
   point_.y = xy.y;
   if (has_bars(point_)) {
-    const Bars &b = store_.bars_[static_cast<std::size_t>(bar_index_) >> block_bits]
-                                [bar_index_ & (block_size - 1)];
+    const Bars &b = at(store_.bars_, bar_block_, bar_index_);
     point_.xmin = b.xmin, point_.xmax = b.xmax, point_.ymin = b.ymin, point_.ymax = b.ymax;
     bar_index_++;
   }

@@ -1,11 +1,15 @@
 // point_store.h: the points of a graph that is collected before it is
 // drawn, held compactly. Only what varies from point to point is kept per
-// point: x and y (and the error-bar ends, for points that have error bars);
-// the attributes that a run of points shares (symbol, sizes, font, line
-// mode and width, fill, colour, which error bars) and the pen-down flag of
-// the run's first point are kept once per run. A new run starts wherever a
-// point lifts the pen or its attributes change. Points are stored in fixed
-// blocks, so the store never copies what it holds to grow.
+// point: x and y, 16 bytes (and the error-bar ends, for points that have
+// error bars); the attributes that a run of points shares (symbol, sizes,
+// font, line mode and width, fill, colour, which error bars) and the
+// pen-down flag of the run's first point are kept once per run. A new run
+// starts wherever a point lifts the pen or its attributes change. Points
+// are stored in blocks, so the store never copies what it holds to grow;
+// at 10^8 points the store takes 1.6 GB and a few kilobytes more.
+//
+// Stores filled apart (the chunks of a file read on several threads) are
+// joined by moving their blocks, which may then be of any size.
 //
 // Points go in and come out as Point records, which stay the interface
 // between the reader, the bounds and the point plotter.
@@ -14,16 +18,34 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <vector>
 
 #include "point.h"
 
 class PointStore {
  public:
+  PointStore() = default;
+  PointStore(const PointStore &) = delete;
+  PointStore &operator=(const PointStore &) = delete;
+  PointStore(PointStore &&other) noexcept;
+  PointStore &operator=(PointStore &&other) noexcept;
+  ~PointStore();
+
   void append(const Point &p);
   int size() const { return count_; }
   void clear();
+
+  // The attributes of each run in turn, which `fix` may change (all but
+  // x, y and the bar ends); `fix` must not make two runs one.
+  template <typename Fix>
+  void fix_runs(Fix fix);
+  // Moves the points of `tail` behind these, as if appended one by one:
+  // its first run goes on the last run here when it can. `tail` is left
+  // empty. Ends the program with a message beyond INT_MAX points.
+  void adopt(PointStore &&tail);
+  // Gives back the unused room of the last blocks, before the store is
+  // joined to another: what a block never holds costs no memory.
+  void shrink_to_fit();
 
   // Reads the points in order: `next` returns each in turn as a Point.
   class Cursor {
@@ -36,6 +58,7 @@ class PointStore {
     int index_ = 0;
     std::size_t run_ = 0;
     int bar_index_ = 0;
+    std::size_t xy_block_ = 0, bar_block_ = 0;
     Point point_{};
   };
 
@@ -66,29 +89,31 @@ class PointStore {
     int first_bar;  // index of its first point's bars, when it has bars
     Point attrs;    // the shared attributes; x, y and the bar ends unused
   };
-  static constexpr int block_bits = 17;
-  static constexpr int block_size = 1 << block_bits;
-  // The memory of a block: 2 MiB aligned, and offered to the kernel for
-  // huge pages (a page fault then brings in 2 MiB, not 4 KiB: collecting
-  // 10^7 points otherwise takes some 40 000 faults).
+  // A block of values: the first `size` of `capacity` are used. New
+  // blocks hold block_size values; joined ones may hold fewer.
   template <typename T>
-  struct BlockMemory {
-    using value_type = T;
-    BlockMemory() = default;
-    template <typename U>
-    BlockMemory(const BlockMemory<U> &) {}
-    T *allocate(std::size_t n);
-    void deallocate(T *p, std::size_t) { std::free(p); }
-    template <typename U>
-    bool operator==(const BlockMemory<U> &) const {
-      return true;
-    }
+  struct Block {
+    T *data;
+    int first;  // index of data[0] in the store
+    int size, capacity;
   };
-  // Blocks of block_size elements, each reserved whole when it is begun.
   template <typename T>
-  using Blocks = std::vector<std::vector<T, BlockMemory<T>>>;
+  using Blocks = std::vector<Block<T>>;
+  static constexpr int block_size = 1 << 17;
   template <typename T>
-  static void push(Blocks<T> &blocks, const T &value);
+  static void push(Blocks<T> &blocks, int count, const T &value);
+  template <typename T>
+  static void release(Blocks<T> &blocks);
+  template <typename T>
+  static void shrink_last(Blocks<T> &blocks);
+  template <typename T>
+  static void move_blocks(Blocks<T> &to, Blocks<T> &from, int offset);
+  // The block of `blocks` holding index i, from a block at or before it.
+  template <typename T>
+  static const T &at(const Blocks<T> &blocks, std::size_t &block, int i) {
+    while (i >= blocks[block].first + blocks[block].size) block++;
+    return blocks[block].data[i - blocks[block].first];
+  }
 
   Blocks<XY> xy_;
   Blocks<Bars> bars_;
@@ -96,17 +121,23 @@ class PointStore {
   int count_ = 0, bar_count_ = 0;
 };
 
+template <typename Fix>
+void PointStore::fix_runs(Fix fix) {
+  for (Run &run : runs_) fix(run.attrs);
+}
+
 template <typename Plain, typename Each>
 void PointStore::walk(Plain plain, Each each) const {
+  std::size_t xy_block = 0, bar_block = 0;
   for (std::size_t r = 0; r < runs_.size(); r++) {
     const Run &run = runs_[r];
     const int end = r + 1 < runs_.size() ? runs_[r + 1].first : count_;
     if (!run.attrs.have_x_errorbar && !run.attrs.have_y_errorbar) {
       for (int i = run.first; i < end;) {
-        const int at = i & (block_size - 1);
-        const int n = std::min(end - i, block_size - at);
-        plain(Span{&run.attrs, i == run.first, &xy_[static_cast<std::size_t>(i) >> block_bits][at],
-                   n});
+        const XY *xy = &at(xy_, xy_block, i);
+        const Block<XY> &b = xy_[xy_block];
+        const int n = std::min(end - i, b.first + b.size - i);
+        plain(Span{&run.attrs, i == run.first, xy, n});
         i += n;
       }
       continue;
@@ -114,8 +145,8 @@ void PointStore::walk(Plain plain, Each each) const {
     Point point = run.attrs;
     for (int i = run.first, bar = run.first_bar; i < end; i++, bar++) {
       point.pendown = i == run.first ? run.attrs.pendown : true;
-      const XY &xy = xy_[static_cast<std::size_t>(i) >> block_bits][i & (block_size - 1)];
-      const Bars &b = bars_[static_cast<std::size_t>(bar) >> block_bits][bar & (block_size - 1)];
+      const XY &xy = at(xy_, xy_block, i);
+      const Bars &b = at(bars_, bar_block, bar);
       point.x = xy.x, point.y = xy.y;
       point.xmin = b.xmin, point.xmax = b.xmax, point.ymin = b.ymin, point.ymax = b.ymax;
       each(static_cast<const Point &>(point));
