@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "parallel_reader.h"
 #include "plotter.h"
 #include "output.h"
 #include "progname.h"
@@ -436,6 +437,11 @@ static void reset_after(Reader *reader, int status) {
 }
 
 void read_file(Reader *reader, PointStore *points, std::vector<Dataset> *datasets) {
+  if (parallel_read_wanted(reader)) {
+    read_file_in_parallel(reader, points, datasets);
+    reset_after(reader, STATUS_EOF);
+    return;
+  }
   int status;
   do {
     // A dataset is listed with its first point, with the attributes it
