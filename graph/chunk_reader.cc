@@ -253,6 +253,17 @@ class ChunkScanner {
 }  // namespace
 
 void read_chunk(const ChunkSettings &settings, const ChunkJob &job, ChunkResult *result) {
+  // Text has mostly a record a line; binary records have their size.
+  std::size_t expected = 0;
+  if (settings.format == FORMAT_TEXT || settings.format == FORMAT_ERRORBAR) {
+    for (const char *p = job.data, *end = job.data + job.size;
+         (p = static_cast<const char *>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr;
+         p++)
+      expected++;
+    expected++;
+  } else
+    expected = job.size / (settings.format == FORMAT_DOUBLE ? 16 : 8) + 1;
+  result->points.expect(static_cast<int>(std::min<std::size_t>(expected, INT_MAX)));
   ChunkScanner(settings, job, result).read();
   result->points.shrink_to_fit();
 }

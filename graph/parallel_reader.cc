@@ -45,11 +45,17 @@ bool binary_format(int format) {
 
 // Reads [offset, offset + size) of the file; fewer bytes at its end.
 // False on a read error, with errno set.
-bool read_range(int fd, long long offset, std::size_t size, std::vector<char> *bytes) {
-  bytes->resize(size);
+// A buffer of bytes read from the file, left uninitialised before.
+struct Bytes {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+};
+
+bool read_range(int fd, long long offset, std::size_t size, Bytes *bytes) {
+  bytes->data.reset(new char[size == 0 ? 1 : size]);
   std::size_t got = 0;
   while (got < size) {
-    ssize_t n = ::pread(fd, bytes->data() + got, size - got, static_cast<off_t>(offset + got));
+    ssize_t n = ::pread(fd, bytes->data.get() + got, size - got, static_cast<off_t>(offset + got));
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -57,7 +63,7 @@ bool read_range(int fd, long long offset, std::size_t size, std::vector<char> *b
     if (n == 0) break;
     got += std::size_t(n);
   }
-  bytes->resize(got);
+  bytes->size = got;
   return true;
 }
 
@@ -72,16 +78,16 @@ struct Slot {
 
 // Reads a chunk's bytes and the chunk.
 void read_slot(int fd, const ChunkSettings &settings, Slot *slot) {
-  std::vector<char> bytes;
+  Bytes bytes;
   ChunkJob job = slot->job;
   job.size = std::size_t(slot->end - job.offset);
   if (!read_range(fd, job.offset, job.size, &bytes)) {
     slot->error = errno;
     return;
   }
-  if (bytes.size() < job.size) job.last = true;  // the file is shorter now
-  job.data = bytes.data();
-  job.size = bytes.size();
+  if (bytes.size < job.size) job.last = true;  // the file is shorter now
+  job.data = bytes.data.get();
+  job.size = bytes.size;
   read_chunk(settings, job, &slot->result);
 }
 
@@ -91,7 +97,7 @@ class ChunkPool {
  public:
   ChunkPool(int fd, const ChunkSettings &settings, std::vector<Slot> &slots, int threads)
       : fd_(fd), settings_(settings), slots_(slots) {
-    window_ = std::size_t(threads) * 2;
+    window_ = std::size_t(threads) + 2;
     for (int t = 0; t < threads; t++) threads_.emplace_back([this] { work(); });
   }
   ChunkPool(const ChunkPool &) = delete;
@@ -149,13 +155,13 @@ class ChunkPool {
 // The first line end at or after `from`, plus one; the file's size when
 // there is none.
 long long after_line_end(int fd, long long from, long long size) {
-  std::vector<char> window;
+  Bytes window;
   constexpr std::size_t step = 1 << 16;
   while (from < size) {
-    if (!read_range(fd, from, step, &window) || window.empty()) return size;
-    if (const void *at = std::memchr(window.data(), '\n', window.size()))
-      return from + (static_cast<const char *>(at) - window.data()) + 1;
-    from += static_cast<long long>(window.size());
+    if (!read_range(fd, from, step, &window) || window.size == 0) return size;
+    if (const void *at = std::memchr(window.data.get(), '\n', window.size))
+      return from + (static_cast<const char *>(at) - window.data.get()) + 1;
+    from += static_cast<long long>(window.size);
   }
   return size;
 }
@@ -272,7 +278,7 @@ void read_file_in_parallel(Reader *reader, PointStore *points, std::vector<Datas
 
   const int threads = thread_count();
   long long chunk = env_number("VEXKIT_READ_CHUNK");
-  if (chunk == 0) chunk = std::clamp((size - start) / (threads * 4LL), 1LL << 18, 1LL << 23);
+  if (chunk == 0) chunk = std::clamp((size - start) / (threads * 4LL), 1LL << 18, 1LL << 21);
   const int format = reader->settings.format;
   std::vector<Slot> slots = plan_chunks(fd, format, start, size, chunk);
 

@@ -1,5 +1,6 @@
 #include "point_store.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,11 @@ bool same_run(const Point &a, const Point &b) {
 // points otherwise takes some 40 000 faults).
 void *block_memory(std::size_t bytes) {
   constexpr std::size_t huge = std::size_t(2) << 20;
+  if (bytes < huge) {
+    void *p = std::malloc(bytes);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+  }
   bytes = (bytes + huge - 1) / huge * huge;
   void *p = std::aligned_alloc(huge, bytes);
   if (p == nullptr) throw std::bad_alloc();
@@ -69,10 +75,12 @@ PointStore &PointStore::operator=(PointStore &&other) noexcept {
 PointStore::~PointStore() { clear(); }
 
 template <typename T>
-void PointStore::push(Blocks<T> &blocks, int count, const T &value) {
+void PointStore::push(Blocks<T> &blocks, int count, const T &value, int *expected) {
   if (blocks.empty() || blocks.back().size == blocks.back().capacity) {
-    T *data = static_cast<T *>(block_memory(block_size * sizeof(T)));
-    blocks.push_back({data, count, 0, block_size});
+    int capacity = block_size;
+    if (*expected > 0) capacity = std::min(block_size, *expected), *expected -= capacity;
+    T *data = static_cast<T *>(block_memory(std::size_t(capacity) * sizeof(T)));
+    blocks.push_back({data, count, 0, capacity});
   }
   Block<T> &b = blocks.back();
   b.data[b.size++] = value;
@@ -112,10 +120,11 @@ void PointStore::move_blocks(Blocks<T> &to, Blocks<T> &from, int offset) {
 void PointStore::append(const Point &p) {
   if (count_ == INT_MAX) too_many_points();
   if (runs_.empty() || !same_run(runs_.back().attrs, p)) runs_.push_back({count_, bar_count_, p});
-  push(xy_, count_, XY{p.x, p.y});
+  push(xy_, count_, XY{p.x, p.y}, &expected_);
   count_++;
   if (has_bars(p)) {
-    push(bars_, bar_count_, Bars{p.xmin, p.xmax, p.ymin, p.ymax});
+    int bars_expected = 0;
+    push(bars_, bar_count_, Bars{p.xmin, p.xmax, p.ymin, p.ymax}, &bars_expected);
     bar_count_++;
   }
 }

@@ -43,6 +43,9 @@ class PointStore {
   // its first run goes on the last run here when it can. `tail` is left
   // empty. Ends the program with a message beyond INT_MAX points.
   void adopt(PointStore &&tail);
+  // About n more points are expected: blocks are made to their measure
+  // (a store of a chunk of a file holds far fewer than a block).
+  void expect(int n) { expected_ = n; }
   // Gives back the unused room of the last blocks, before the store is
   // joined to another: what a block never holds costs no memory.
   void shrink_to_fit();
@@ -101,7 +104,7 @@ class PointStore {
   using Blocks = std::vector<Block<T>>;
   static constexpr int block_size = 1 << 17;
   template <typename T>
-  static void push(Blocks<T> &blocks, int count, const T &value);
+  static void push(Blocks<T> &blocks, int count, const T &value, int *expected);
   template <typename T>
   static void release(Blocks<T> &blocks);
   template <typename T>
@@ -119,6 +122,7 @@ class PointStore {
   Blocks<Bars> bars_;
   std::vector<Run> runs_;
   int count_ = 0, bar_count_ = 0;
+  int expected_ = 0;
 };
 
 template <typename Fix>
