@@ -15,15 +15,6 @@ namespace {
 
 bool has_bars(const Point &p) { return p.have_x_errorbar || p.have_y_errorbar; }
 
-// Whether b can continue the run whose attributes are a.
-bool same_run(const Point &a, const Point &b) {
-  return b.pendown && a.symbol == b.symbol && a.symbol_size == b.symbol_size &&
-         a.symbol_font_name == b.symbol_font_name && a.linemode == b.linemode &&
-         a.line_width == b.line_width && a.fill_fraction == b.fill_fraction &&
-         a.use_color == b.use_color && a.have_x_errorbar == b.have_x_errorbar &&
-         a.have_y_errorbar == b.have_y_errorbar;
-}
-
 [[noreturn]] void too_many_points() {
   std::fprintf(stderr, "%s: out of memory: too many points\n", progname);
   std::exit(EXIT_FAILURE);
@@ -117,7 +108,7 @@ void PointStore::move_blocks(Blocks<T> &to, Blocks<T> &from, int offset) {
   from.clear();
 }
 
-void PointStore::append(const Point &p) {
+void PointStore::append_slow(const Point &p) {
   if (count_ == INT_MAX) too_many_points();
   if (runs_.empty() || !same_run(runs_.back().attrs, p)) runs_.push_back({count_, bar_count_, p});
   push(xy_, count_, XY{p.x, p.y}, &expected_);

@@ -17,6 +17,7 @@
 #define GRAPH_POINT_STORE_H
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <vector>
 
@@ -31,7 +32,18 @@ class PointStore {
   PointStore &operator=(PointStore &&other) noexcept;
   ~PointStore();
 
-  void append(const Point &p);
+  void append(const Point &p) {
+    // The common case: a point that goes on the last run, in room at hand.
+    if (!p.have_x_errorbar && !p.have_y_errorbar && count_ < INT_MAX && !xy_.empty() &&
+        xy_.back().size < xy_.back().capacity && !runs_.empty() &&
+        same_run(runs_.back().attrs, p)) {
+      Block<XY> &b = xy_.back();
+      b.data[b.size++] = XY{p.x, p.y};
+      count_++;
+      return;
+    }
+    append_slow(p);
+  }
   int size() const { return count_; }
   void clear();
 
@@ -103,6 +115,15 @@ class PointStore {
   template <typename T>
   using Blocks = std::vector<Block<T>>;
   static constexpr int block_size = 1 << 17;
+  void append_slow(const Point &p);
+  // Whether b can continue the run whose attributes are a.
+  static bool same_run(const Point &a, const Point &b) {
+    return b.pendown && a.symbol == b.symbol && a.symbol_size == b.symbol_size &&
+           a.symbol_font_name == b.symbol_font_name && a.linemode == b.linemode &&
+           a.line_width == b.line_width && a.fill_fraction == b.fill_fraction &&
+           a.use_color == b.use_color && a.have_x_errorbar == b.have_x_errorbar &&
+           a.have_y_errorbar == b.have_y_errorbar;
+  }
   template <typename T>
   static void push(Blocks<T> &blocks, int count, const T &value, int *expected);
   template <typename T>

@@ -189,28 +189,6 @@ int read_gnuplot_point(Reader *reader, Point *point) {
   return STATUS_EOF;
 }
 
-// Takes the base-10 logarithm of a value on a logarithmic axis; false when
-// the value has none.
-inline bool to_log(double *v) {
-  if (!(*v > 0.0)) return false;
-  *v = std::log10(*v);
-  return true;
-}
-
-// An end of an error bar on a logarithmic axis; one at zero or below has
-// no logarithm and becomes minus infinity: the bar reaches the axis's
-// lower limit, where it is cut.
-inline void bar_to_log(double *v) {
-  if (!to_log(v)) *v = -HUGE_VAL;
-}
-
-template <typename T>
-inline void exchange(T &a, T &b) {
-  T t = a;
-  a = b;
-  b = t;
-}
-
 }  // namespace
 
 Reader *new_reader(std::FILE *input, const ReaderSettings &settings, const DatasetAttributes &attrs,
@@ -266,49 +244,6 @@ void report_suppressed_point_messages() {
   report_suppressed(&table_bad_rows);
   report_suppressed(&nonfinite_points);
   report_suppressed(&log_dropped_points);
-}
-
-void stamp_point(const DatasetAttributes &a, bool errorbar, Point *point) {
-  point->symbol = a.symbol;
-  point->symbol_size = a.symbol_size;
-  point->symbol_font_name = a.symbol_font_name;
-  point->linemode = a.linemode;
-  point->line_width = a.line_width;
-  point->fill_fraction = a.fill_fraction;
-  point->use_color = a.use_color;
-  point->have_x_errorbar = false;
-  point->have_y_errorbar = errorbar;
-  point->xmin = point->xmax = point->ymin = point->ymax = 0.0;
-}
-
-PointVerdict finish_point(const PointRules &rules, Point *point, double *read_x, double *read_y) {
-  *read_x = point->x, *read_y = point->y;
-  // A value that cannot be placed on an axis (an infinity, or a NaN in
-  // a text file) would poison the bounds and the output: it is a gap.
-  if (!std::isfinite(point->x) || !std::isfinite(point->y) ||
-      (point->have_y_errorbar && !(std::isfinite(point->ymin) && std::isfinite(point->ymax))))
-    return POINT_NONFINITE;
-
-  // Only a point whose own value has no logarithm is dropped; it is
-  // named with the values that were read.
-  bool keep = true;
-  if (rules.log_axis & 1) {
-    keep = to_log(&point->x);
-    if (keep && point->have_x_errorbar) bar_to_log(&point->xmin), bar_to_log(&point->xmax);
-  }
-  if (keep && (rules.log_axis & 2)) {
-    keep = to_log(&point->y);
-    if (keep && point->have_y_errorbar) bar_to_log(&point->ymin), bar_to_log(&point->ymax);
-  }
-  if (!keep) return POINT_NOT_LOG;
-
-  if (rules.transpose_axes) {
-    exchange(point->x, point->y);
-    exchange(point->xmin, point->ymin);
-    exchange(point->xmax, point->ymax);
-    exchange(point->have_x_errorbar, point->have_y_errorbar);
-  }
-  return POINT_KEPT;
 }
 
 message_kind *dropped_point_kind(PointVerdict verdict) {

@@ -5,6 +5,7 @@
 #ifndef GRAPH_READER_POINT_H
 #define GRAPH_READER_POINT_H
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -25,7 +26,18 @@ enum PointVerdict {
 };
 
 // A point's attributes before its values are read.
-void stamp_point(const DatasetAttributes &a, bool errorbar, Point *p);
+inline void stamp_point(const DatasetAttributes &a, bool errorbar, Point *point) {
+  point->symbol = a.symbol;
+  point->symbol_size = a.symbol_size;
+  point->symbol_font_name = a.symbol_font_name;
+  point->linemode = a.linemode;
+  point->line_width = a.line_width;
+  point->fill_fraction = a.fill_fraction;
+  point->use_color = a.use_color;
+  point->have_x_errorbar = false;
+  point->have_y_errorbar = errorbar;
+  point->xmin = point->xmax = point->ymin = point->ymax = 0.0;
+}
 // x, y and, with error bars, the bar's half height.
 inline void values_to_point(const double *values, bool errorbar, Point *p) {
   p->x = values[0];
@@ -36,9 +48,65 @@ inline void values_to_point(const double *values, bool errorbar, Point *p) {
     p->xmin = p->xmax = 0.0;
   }
 }
+namespace reader_detail {
+// Takes the base-10 logarithm of a value on a logarithmic axis; false when
+// the value has none.
+inline bool to_log(double *v) {
+  if (!(*v > 0.0)) return false;
+  *v = std::log10(*v);
+  return true;
+}
+
+// An end of an error bar on a logarithmic axis; one at zero or below has
+// no logarithm and becomes minus infinity: the bar reaches the axis's
+// lower limit, where it is cut.
+inline void bar_to_log(double *v) {
+  if (!to_log(v)) *v = -HUGE_VAL;
+}
+
+template <typename T>
+inline void exchange(T &a, T &b) {
+  T t = a;
+  a = b;
+  b = t;
+}
+
+}  // namespace reader_detail
+
 // Checks the point, takes logarithms and transposes; the values as read
 // are left in read_x and read_y for the messages about a dropped point.
-PointVerdict finish_point(const PointRules &rules, Point *p, double *read_x, double *read_y);
+inline PointVerdict finish_point(const PointRules &rules, Point *point, double *read_x,
+                                 double *read_y) {
+  *read_x = point->x, *read_y = point->y;
+  // A value that cannot be placed on an axis (an infinity, or a NaN in
+  // a text file) would poison the bounds and the output: it is a gap.
+  if (!std::isfinite(point->x) || !std::isfinite(point->y) ||
+      (point->have_y_errorbar && !(std::isfinite(point->ymin) && std::isfinite(point->ymax))))
+    return POINT_NONFINITE;
+
+  // Only a point whose own value has no logarithm is dropped; it is
+  // named with the values that were read.
+  bool keep = true;
+  if (rules.log_axis & 1) {
+    keep = reader_detail::to_log(&point->x);
+    if (keep && point->have_x_errorbar)
+      reader_detail::bar_to_log(&point->xmin), reader_detail::bar_to_log(&point->xmax);
+  }
+  if (keep && (rules.log_axis & 2)) {
+    keep = reader_detail::to_log(&point->y);
+    if (keep && point->have_y_errorbar)
+      reader_detail::bar_to_log(&point->ymin), reader_detail::bar_to_log(&point->ymax);
+  }
+  if (!keep) return POINT_NOT_LOG;
+
+  if (rules.transpose_axes) {
+    reader_detail::exchange(point->x, point->y);
+    reader_detail::exchange(point->xmin, point->ymin);
+    reader_detail::exchange(point->xmax, point->ymax);
+    reader_detail::exchange(point->have_x_errorbar, point->have_y_errorbar);
+  }
+  return POINT_KEPT;
+}
 
 // The messages about dropped points, counted over the whole run.
 message_kind *dropped_point_kind(PointVerdict verdict);
