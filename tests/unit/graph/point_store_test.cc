@@ -121,3 +121,57 @@ TEST(PointStore, BoundsAreThoseTakenPointByPoint)
 }
 
 }  // namespace
+
+// Stores filled apart and joined (a file read in chunks on several
+// threads) hold what one store filled with every point holds: the same
+// points, runs and bounds, wherever the joins fall.
+TEST(PointStore, JoinedStoresAreOneStore)
+{
+  const std::vector<Point> points = varied_points(270000);
+  PointStore whole;
+  for (const Point &p : points)
+    whole.append(p);
+  for (int pieces : {2, 7, 61})
+    {
+      PointStore joined;
+      std::size_t at = 0;
+      for (int k = 0; k < pieces; k++)
+        {
+          PointStore piece;
+          std::size_t end = k + 1 == pieces ? points.size() : points.size() * (k + 1) / pieces - k;
+          piece.expect(static_cast<int>(end - at) / 2);
+          for (; at < end; at++)
+            piece.append(points[at]);
+          piece.shrink_to_fit();
+          joined.adopt(std::move(piece));
+          EXPECT_EQ(piece.size(), 0);
+        }
+      // A point appended after a join goes on behind it.
+      Point last = points.back();
+      last.x += 1;
+      joined.append(last);
+      ASSERT_EQ(joined.size(), static_cast<int>(points.size()) + 1);
+      PointStore::Cursor cursor(joined);
+      for (int i = 0; i < static_cast<int>(points.size()); i++)
+        {
+          expect_same(cursor.next(), points[i], i);
+          if (::testing::Test::HasFailure())
+            return;
+        }
+      expect_same(cursor.next(), last, -1);
+      BoundsRequest request;
+      request.x.spec_min = true;
+      request.x.min = 10;
+      request.clip_mode = 2;
+      joined.walk([](const PointStore::Span &s) { EXPECT_GT(s.n, 0); }, [](const Point &) {});
+      PointStore again;
+      for (const Point &p : points)
+        again.append(p);
+      again.append(last);
+      const View a = data_bounds(joined, request), b = data_bounds(again, request);
+      EXPECT_EQ(a.x_min, b.x_min);
+      EXPECT_EQ(a.x_max, b.x_max);
+      EXPECT_EQ(a.y_min, b.y_min);
+      EXPECT_EQ(a.y_max, b.y_max);
+    }
+}
