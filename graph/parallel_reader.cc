@@ -258,7 +258,9 @@ bool parallel_read_wanted(const Reader *reader) {
   struct stat st;
   const int fd = fileno(reader->input);
   if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  return env_number("VEXKIT_READ_CHUNK") > 0 || st.st_size >= (1 << 20);
+  // A smaller file is read sooner on one thread than the threads start
+  // and join (the picture takes most of the time).
+  return env_number("VEXKIT_READ_CHUNK") > 0 || st.st_size >= (32 << 20);
 }
 
 void read_file_in_parallel(Reader *reader, PointStore *points, std::vector<Dataset> *datasets) {
