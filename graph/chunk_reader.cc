@@ -103,7 +103,7 @@ class ChunkScanner {
   }
 
   void read_text() {
-    const int n = errorbar_ ? 3 : 2;
+    const int n = errorbar_ || settings_.read_value ? 3 : 2;
     const char *p = data_;
     int line_ends = job_.line_ends;
     for (;;) {
@@ -191,7 +191,7 @@ class ChunkScanner {
   void add_values(const double *values) {
     Point point;
     stamp_point(settings_.attrs, errorbar_, &point);
-    values_to_point(values, errorbar_, &point);
+    values_to_point(values, errorbar_, settings_.read_value, &point);
     double read_x, read_y;
     const PointVerdict verdict = finish_point(settings_.rules, &point, &read_x, &read_y);
     if (verdict != POINT_KEPT) {
@@ -263,6 +263,7 @@ void read_chunk(const ChunkSettings &settings, const ChunkJob &job, ChunkResult 
     expected++;
   } else
     expected = job.size / (settings.format == FORMAT_DOUBLE ? 16 : 8) + 1;
+  if (settings.keep_values) result->points.keep_values();
   result->points.expect(static_cast<int>(std::min<std::size_t>(expected, INT_MAX)));
   ChunkScanner(settings, job, result).read();
   result->points.shrink_to_fit();

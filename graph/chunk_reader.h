@@ -25,6 +25,8 @@
 struct ChunkSettings {
   int format = 0;  // FORMAT_TEXT, FORMAT_ERRORBAR or a binary one
   PointRules rules;
+  bool read_value = false;           // text: a third value, coloured by (--color-by z)
+  bool keep_values = false;          // the points' values are kept (colouring by value)
   DatasetAttributes attrs;           // line mode and symbol are overridden
   const char *input_name = nullptr;  // for the stopping word's message
 };

@@ -39,6 +39,8 @@ void follow_axis(AxisSettings *axis, const AxisSettings &now) {
   axis->label = now.label;
   axis->far_end = now.far_end;
   axis->omit_ticks = now.omit_ticks;
+  axis->time = now.time;
+  axis->zone = now.zone;
 }
 
 }  // namespace
@@ -49,6 +51,7 @@ Figure::Figure(const GraphSettings &settings) : settings_(settings) {
   // An axis scaled from the data always ends on a tick.
   if (!x_.spec_min && !x_.spec_max) settings_.x.round_to_next_tick = true;
   if (!y_.spec_min && !y_.spec_max) settings_.y.round_to_next_tick = true;
+  if (settings.color.source != nullptr) points.keep_values();
 }
 
 void Figure::follow(const GraphSettings &now) {
@@ -57,10 +60,19 @@ void Figure::follow(const GraphSettings &now) {
   follow_axis(&settings_.y, now.y);
   settings_.clip_mode = now.clip_mode;
   settings_.place = now.place;
+  settings_.legend = now.legend;
+  // What is coloured by stays; how it is shown may change.
+  const char *source = settings_.color.source;
+  settings_.color = now.color;
+  settings_.color.source = source;
 }
 
 bool Figure::limits_given() const {
   return x_.spec_min && x_.spec_max && y_.spec_min && y_.spec_max;
+}
+
+bool Figure::drawn_as_read() const {
+  return limits_given() && (settings_.color.source == nullptr || settings_.color.range_given);
 }
 
 ReaderAxes Figure::reader_axes() const {
@@ -80,19 +92,42 @@ View Figure::autoscaled_view() const {
   return data_bounds(points, request);
 }
 
-void Figure::begin(Multigrapher *mg, const View &view) const {
-  begin_graph(mg, settings_.place);
-  use_layout(mg, lay_out(settings_, view, device_of(mg, settings_)));
-  draw_frame_of_graph(mg, view.blank_canvas);
+DecorInput Figure::decor_input() const {
+  DecorInput in;
+  in.settings = &settings_;
+  in.points = &points;
+  in.datasets = &datasets;
+  in.expected = &expected_names;
+  in.drawn_as_read = drawn_as_read();
+  return in;
 }
 
-void Figure::draw_points(Multigrapher *mg) const { plot_point_array(mg, points); }
+void Figure::begin(Multigrapher *mg, const View &view) const {
+  begin_graph(mg, settings_.place);
+  use_layout(mg, lay_out_decorated(mg, decor_input(), view, &decor_));
+  mg->color_scale = decor_.bar.drawn ? &decor_.bar.scale : nullptr;
+  begin_figure(mg);
+  draw_frame_of_graph(mg, view.blank_canvas);
+  draw_color_bar(mg, decor_.bar);
+  figure_part(mg, VX_PART_DATA);
+}
+
+void Figure::draw_points(Multigrapher *mg) const {
+  // Described first: how the data are drawn may depend on how many there are.
+  describe_points(mg, points);
+  plot_point_array(mg, points);
+}
 
 void Figure::end(Multigrapher *mg) const {
   if (settings_.frame.on_top) {
     end_polyline_and_flush(mg);
     draw_frame_of_graph(mg, false);
   }
+  if (decor_.drawn_as_read) lay_out_late_legend(mg, decor_input(), &decor_);
+  draw_legend(mg);
+  if (settings_.legend.report) report_layout(mg, decor_);
+  mg->color_scale = nullptr;
+  end_figure(mg);
   end_graph(mg);
 }
 

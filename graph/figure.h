@@ -9,8 +9,10 @@
 #ifndef GRAPH_FIGURE_H
 #define GRAPH_FIGURE_H
 
+#include <string>
 #include <vector>
 
+#include "figure_decor.h"
 #include "layout.h"
 #include "point_store.h"
 #include "reader.h"
@@ -30,13 +32,20 @@ class Figure {
   const GraphSettings &settings() const { return settings_; }
   void follow(const GraphSettings &settings);
 
-  // All four limits are given: the graph can be drawn as it is read.
+  // All four limits are given.
   bool limits_given() const;
+  // The graph is drawn as it is read: its limits are given, and so is the
+  // range of its colouring by value, if any.
+  bool drawn_as_read() const;
   // What the reader of each file of the graph is told.
   ReaderAxes reader_axes() const;
 
   PointStore points;
+  // The datasets read (drawn as read: listed, without points).
   std::vector<Dataset> datasets;
+  // Drawn as read: the names the first file is known to hold when the
+  // graph begins, for the room of its legend.
+  std::vector<std::string> expected_names;
 
   // The given limits, and the others taken from the points collected.
   View autoscaled_view() const;
@@ -52,7 +61,11 @@ class Figure {
   void end(Multigrapher *plotter) const;
 
  private:
+  DecorInput decor_input() const;
+
   GraphSettings settings_;
+  // The legend and colour bar of the view being drawn.
+  mutable Decor decor_;
   // The scales' limits in axis units (base-10 logarithms on a log axis).
   Limits x_, y_;
 };

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
+#include "colormap.h"
+#include "dataset_names.h"
 #include "frontend.h"
 #include "input.h"
 #include "linemode.h"
@@ -17,6 +20,9 @@
 #include "progname.h"
 #include "reader.h"
 #include "settings.h"
+#include "style.h"
+#include "figure_page.h"
+#include "stream_run.h"
 #include "table_input.h"
 #include "xmalloc.h"
 #include "printable.h"
@@ -41,6 +47,22 @@ enum {
   OPT_TIME_AXIS = 'A' << 8,
   OPT_TIME_FORMAT = 'j' << 8,
   OPT_TIME_ZONE = 'Y' << 8,
+  OPT_STYLE = 'y' << 8,
+  OPT_FIGURE_SIZE = 's' << 8,
+  OPT_DPI = 'd' << 8,
+  OPT_EMBED_FONTS = 'E' << 8,
+  OPT_ZERO_LINE = '0' << 8,
+  OPT_NAME = 'N' << 8,
+  OPT_LEGEND = 'g' << 8,
+  OPT_COLOR_BY = 'v' << 8,
+  OPT_COLORMAP = 'm' << 8,
+  OPT_COLOR_RANGE = 'u' << 8,
+  OPT_COLOR_LOG = 'o' << 8,
+  OPT_COLOR_LABEL = 'k' << 8,
+  OPT_REPORT_LAYOUT = 'q' << 8,
+  OPT_STREAM = 'S' << 8,
+  OPT_WINDOW = 'w' << 8,
+  OPT_WINDOW_X = 'x' << 8,
 };
 
 const struct option long_options[] = {
@@ -83,6 +105,7 @@ const struct option long_options[] = {
     {"frame-line-width", required_argument, nullptr, OPT_FRAME_LINE_WIDTH},
     {"frame-color", required_argument, nullptr, OPT_FRAME_COLOR},
     {"max-line-length", required_argument, nullptr, opt_max_line_length},
+    {"no-simplify", no_argument, nullptr, opt_no_simplify},
     {"pen-colors", required_argument, nullptr, OPT_PEN_COLORS},
     {"reposition", required_argument, nullptr, OPT_REPOSITION},
     {"rotation", required_argument, nullptr, opt_rotation},
@@ -90,11 +113,27 @@ const struct option long_options[] = {
     {"title-font-name", required_argument, nullptr, OPT_TITLE_FONT_NAME},
     {"title-font-size", required_argument, nullptr, OPT_TITLE_FONT_SIZE},
     {"page-size", required_argument, nullptr, opt_page_size},
+    {"style", required_argument, nullptr, OPT_STYLE},
+    {"figure-size", required_argument, nullptr, OPT_FIGURE_SIZE},
+    {"dpi", required_argument, nullptr, OPT_DPI},
+    {"embed-fonts", no_argument, nullptr, OPT_EMBED_FONTS},
+    {"zero-line", no_argument, nullptr, OPT_ZERO_LINE},
     {"columns", required_argument, nullptr, OPT_COLUMNS},
     {"delimiter", required_argument, nullptr, OPT_DELIMITER},
     {"time-axis", required_argument, nullptr, OPT_TIME_AXIS},
     {"time-format", required_argument, nullptr, OPT_TIME_FORMAT},
     {"time-zone", required_argument, nullptr, OPT_TIME_ZONE},
+    {"name", required_argument, nullptr, OPT_NAME},
+    {"legend", optional_argument, nullptr, OPT_LEGEND},
+    {"color-by", required_argument, nullptr, OPT_COLOR_BY},
+    {"colormap", required_argument, nullptr, OPT_COLORMAP},
+    {"color-range", required_argument, nullptr, OPT_COLOR_RANGE},
+    {"color-log", no_argument, nullptr, OPT_COLOR_LOG},
+    {"color-label", required_argument, nullptr, OPT_COLOR_LABEL},
+    {"report-layout", no_argument, nullptr, OPT_REPORT_LAYOUT},
+    {"stream", no_argument, nullptr, OPT_STREAM},
+    {"window", required_argument, nullptr, OPT_WINDOW},
+    {"window-x", required_argument, nullptr, OPT_WINDOW_X},
     {"portable-output", no_argument, nullptr, 'O'},
     {"help-fonts", no_argument, nullptr, opt_help_fonts},
     {"list-fonts", no_argument, nullptr, opt_list_fonts},
@@ -103,7 +142,7 @@ const struct option long_options[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-const int hidden_options[] = {opt_display_type, 0};
+const int hidden_options[] = {opt_display_type, OPT_REPORT_LAYOUT, 0};
 
 const char *usage_appendage = " [FILE]...\nWith no FILE, or when FILE is -, read standard input.\n";
 
@@ -121,6 +160,7 @@ GraphSettings gs;
 DatasetAttributes attrs;
 AttributeChanges changed;  // since the last file was read
 ReaderSettings input;
+StreamSettings streaming;  // --stream and the rolling windows
 
 // ------------------------------------------------------------------- run
 
@@ -130,7 +170,11 @@ struct RunState {
   bool plot_as_you_go = false;
   Multigrapher *multigrapher = nullptr;
   Reader *reader = nullptr;
-  Figure *figure = nullptr;  // the graph in progress
+  Figure *figure = nullptr;  // the graph in progress (the live page's, when kept)
+  // Graphs kept as they arrive (--stream, a window): the page that draws
+  // them, made with the first, and whether the graph in progress is one.
+  LivePage *live_page = nullptr;
+  bool kept = false;
   // The title's font when none is given: the axes' font when the first
   // graph is drawn that has one.
   const char *title_font = nullptr;
@@ -150,6 +194,13 @@ GraphSettings drawing_settings() {
   const TableGraphText &table = table_graph_text();
   if (s.x.label == nullptr && table.has_x_label) s.x.label = table.x_label.c_str();
   if (s.y.label == nullptr && table.has_y_label) s.y.label = table.y_label.c_str();
+  // Time axes: named by --time-axis, holding a table's time stamps, or
+  // with limits given as stamps; all in the zone of --time-zone.
+  const int time_axes = table_input_settings.time_axes | table.time_axes;
+  s.x.time = (time_axes & 1) != 0 || s.x.limits.stamps;
+  s.y.time = (time_axes & 2) != 0 || s.y.limits.stamps;
+  s.x.zone = s.y.zone = table_input_settings.table.time.zone;
+  if (s.color.label == nullptr && table.has_value_label) s.color.label = table.value_label.c_str();
   if (s.frame.title_font_name == nullptr) {
     if (run.title_font == nullptr) run.title_font = gs.frame.font_name;
     s.frame.title_font_name = run.title_font;
@@ -179,30 +230,70 @@ void draw_graph(bool whole) {
     figure->begin(mg, view);
 }
 
+// A logarithmic colour scale needs a positive range.
+void check_color_range() {
+  const ColorBySettings &c = gs.color;
+  if (c.source == nullptr || !c.range_given || !c.range.log) return;
+  if (c.range.min > 0 && c.range.max > 0) return;
+  std::fprintf(stderr,
+               "%s: error: the color range %g to %g of a logarithmic color scale is not positive\n",
+               progname, c.range.min, c.range.max);
+  std::exit(EXIT_FAILURE);
+}
+
 void make_reader(std::FILE *stream) {
   if (run.reader) delete_reader(run.reader);
   run.reader = new_reader(stream, input, attrs, run.figure->reader_axes());
   changed = AttributeChanges{};
 }
 
+// The live page, made for the first graph that keeps its points.
+LivePage *live_page() {
+  if (run.live_page == nullptr) {
+    const PageHooks hooks{page_plotter, drawing_settings};
+    run.live_page = new LivePage(format_shows_updates(front.output_format), hooks);
+  }
+  return run.live_page;
+}
+
+bool keeps_points() {
+  return streaming.on || streaming.window.points > 0 || streaming.window.x_span_given;
+}
+
 void read_into_graph() {
-  if (run.plot_as_you_go)
-    read_and_plot_file(run.reader, run.multigrapher);
+  if (run.kept)
+    run.live_page->read(run.reader);
+  else if (run.plot_as_you_go)
+    read_and_plot_file(run.reader, run.multigrapher, &run.figure->datasets);
   else
     read_file(run.reader, &run.figure->points, &run.figure->datasets);
 }
 
 void process_file(std::FILE *stream, const char *name) {
   if (run.first_file_of_graph) {
-    delete run.figure;
-    run.figure = new Figure(gs);
-    run.plot_as_you_go = run.figure->limits_given();
+    if (!run.kept) delete run.figure;
+    check_color_range();
+    run.kept = keeps_points();
+    if (run.kept) {
+      auto figure = std::make_unique<Figure>(gs);
+      run.figure = figure.get();
+      live_page()->begin_graph(std::move(figure), streaming, !run.first_graph_of_page);
+    } else
+      run.figure = new Figure(gs);
+    // A graph whose limits are all given is drawn as it is read, unless it
+    // is kept to be drawn again (--stream), or the plotter redraws it for
+    // other limits (an html page): then it needs the points.
+    run.plot_as_you_go =
+        !run.kept && run.figure->drawn_as_read() && !page_plotter()->describes_figures;
     table_graph_begin();
     // The reader comes first: a table's header, which may label the axes,
     // is read before the graph is drawn or begun.
     make_reader(stream);
     reader_set_input_name(run.reader, name);
-    if (run.plot_as_you_go) draw_graph(false);
+    if (run.plot_as_you_go) {
+      run.figure->expected_names = reader_expected_names(run.reader);
+      draw_graph(false);
+    }
   } else {
     alter_reader_parameters(run.reader, stream, input, attrs, changed);
     changed = AttributeChanges{};
@@ -220,14 +311,17 @@ void end_current_graph() {
   if (run.first_file_of_graph) return;
   // The graph's input has been read: the messages it left out are counted.
   report_suppressed_point_messages();
-  if (run.plot_as_you_go) {
+  if (run.kept) {
+    run.live_page->end_graph();
+    run.figure = nullptr;  // the page's
+  } else if (run.plot_as_you_go) {
     // Laid out when it began: of what options changed since, only the
-    // frame on top counts.
-    run.figure->follow(gs);
+    // frame on top and the legend count.
+    run.figure->follow(drawing_settings());
     run.figure->end(run.multigrapher);
   } else
     draw_graph(true);
-  delete run.figure;
+  if (!run.kept) delete run.figure;
   run.figure = nullptr;
   run.first_graph_of_page = false;
   run.first_file_of_graph = true;
@@ -236,6 +330,7 @@ void end_current_graph() {
 [[noreturn]] void finish_run() {
   end_current_graph();
   if (run.reader) delete_reader(run.reader);
+  delete run.live_page;
   if (run.multigrapher && delete_multigrapher(run.multigrapher) < 0) {
     std::fprintf(stderr, "%s: error: the graphing device could not be closed\n", progname);
     std::exit(EXIT_FAILURE);
@@ -265,16 +360,28 @@ bool next_word_double(int argc, char **argv, double *value) {
   return false;
 }
 
+// A limit written as an ISO 8601 time stamp, read in the zone of
+// --time-zone (UTC by default).
+bool convert_stamp(const char *word, double *value) {
+  const char *end = word + std::strlen(word);
+  return looks_like_iso_date(word, end) &&
+         parse_time(word, end, table_input_settings.table.time, value);
+}
+
 // -x and -y: minimum, maximum and spacing from the following words. "-"
 // leaves a limit not given; the first word that is neither ends the list.
+// A limit given as a time stamp makes the axis a time axis.
 void take_limits(int argc, char **argv, Limits *limits) {
   double *values[3] = {&limits->min, &limits->max, &limits->spacing};
   bool *given[3] = {&limits->spec_min, &limits->spec_max, &limits->spec_spacing};
+  limits->stamps = false;
   int i = 0;
   for (; i < 3 && optind < argc; i++) {
     const char *word = argv[optind];
     if (std::strcmp(word, "-") == 0)
       *given[i] = false;
+    else if (i < 2 && convert_stamp(word, values[i]))
+      *given[i] = limits->stamps = true;
     else if (convert_double(word, values[i]))
       *given[i] = true;
     else
@@ -410,18 +517,61 @@ struct PageParam {
 const PageParam page_params[] = {
     {"BG_COLOR", &PageSettings::bg_color},
     {"BITMAPSIZE", &PageSettings::bitmap_size},
+    {"EMBED_FONTS", &PageSettings::embed_fonts},
     {"EMULATE_COLOR", &PageSettings::emulate_color},
     {"MAX_LINE_LENGTH", &PageSettings::max_line_length},
     {"META_PORTABLE", &PageSettings::meta_portable},
     {"PAGESIZE", &PageSettings::page_size},
     {"ROTATION", &PageSettings::rotation},
+    {"SIMPLIFY", &PageSettings::simplify},
 };
+
+// Draws the following graphs in a style; the page takes it too when the
+// plotter is still to be made. The paper style draws data in colour.
+void use_style(const Style &style) {
+  gs.style = style;
+  page.style = style.kind;
+  attrs.use_color = style.kind == STYLE_PAPER;
+  changed.use_color = true;
+}
+
+int unknown_style(const char *name, const char *where) {
+  std::fprintf(stderr, "%s: error: the style `%s'%s is unknown (it should be classic or paper)\n",
+               progname, printable(name).c_str(), where);
+  return 1;
+}
 
 // The plotter's page: parameters kept until the plotter is made.
 int take_page_option(int option) {
-  if (option == 's') {
-    page.save_screen = true;
-    return 0;
+  double v;
+  Style style;
+  switch (option) {
+    case 's': page.save_screen = true; return 0;
+    case OPT_STYLE:
+      if (!style_named(optarg, &style)) return unknown_style(optarg, "");
+      use_style(style);
+      return 0;
+    case OPT_FIGURE_SIZE:
+      if (!parse_figure_size(optarg, &v, &v)) {
+        std::fprintf(stderr,
+                     "%s: error: the figure size `%s' should be WxH, each from 1pt to 200in in "
+                     "mm, cm, in or pt (as 86mmx60mm)\n",
+                     progname, printable(optarg).c_str());
+        return 1;
+      }
+      page.figure_size = optarg;
+      return 0;
+    case OPT_DPI:
+      if (!convert_double(optarg, &v)) return not_a_number("the resolution", optarg);
+      if (!(v > 0.0 && v <= 100000.0)) {
+        std::fprintf(stderr,
+                     "%s: error: the resolution `%s' should be from 1 to 100000 dots per inch\n",
+                     progname, printable(optarg).c_str());
+        return 1;
+      }
+      page.dpi = v;
+      return 0;
+    default: break;
   }
   const char *value;
   const char *param = plotter_param_of(long_options, option, optarg, &value);
@@ -432,6 +582,43 @@ int take_page_option(int option) {
       return 0;
     }
   return NOT_MINE;
+}
+
+// --stream and the rolling windows, for the graphs begun after them.
+int take_stream_option(int option) {
+  double v;
+  switch (option) {
+    case OPT_STREAM: streaming.on = true; return 0;
+    case OPT_WINDOW: {
+      char *end;
+      errno = 0;
+      const long long n = std::strtoll(optarg, &end, 10);
+      if (end == optarg || *end != '\0' || errno == ERANGE) {
+        std::fprintf(stderr,
+                     "%s: error: the window should be a number of points, but it was `%s'\n",
+                     progname, printable(optarg).c_str());
+        return 1;
+      }
+      if (n < 1)
+        std::fprintf(stderr,
+                     "%s: the window of `%s' points is disregarded (it should be at least 1)\n",
+                     progname, printable(optarg).c_str());
+      else
+        streaming.window.points = n;
+      return 0;
+    }
+    case OPT_WINDOW_X:
+      if (!convert_double(optarg, &v)) return not_a_number("the x window", optarg);
+      if (!(v > 0.0))
+        std::fprintf(stderr, "%s: the x window `%s' is disregarded (it should be positive)\n",
+                     progname, printable(optarg).c_str());
+      else {
+        streaming.window.x_span = v;
+        streaming.window.x_span_given = true;
+      }
+      return 0;
+    default: return NOT_MINE;
+  }
 }
 
 // How the following files are read.
@@ -465,7 +652,7 @@ int take_input_option(int option, int argc, char **argv) {
     case OPT_TIME_AXIS: return set_table_time_axis(optarg);
     case OPT_TIME_FORMAT: return set_table_time_format(optarg);
     case OPT_TIME_ZONE: return set_table_time_zone(optarg);
-    default: return NOT_MINE;
+    default: return take_stream_option(option);
   }
 }
 
@@ -570,6 +757,7 @@ int take_axis_option(int option, int argc, char **argv) {
       gs.frame.grid_style = n;
       return 0;
     case 'k': return take_double("the tick size", optarg, &gs.frame.tick_size);
+    case OPT_ZERO_LINE: gs.style.zero_line = true; return 0;
     case 'E': toggle_axis_flag(optarg, &gs.x.far_end, &gs.y.far_end); return 0;
     case 'l': toggle_axis_flag(optarg, &gs.x.log, &gs.y.log); return 0;
     case 'N': toggle_axis_flag(optarg, &gs.x.omit_ticks, &gs.y.omit_ticks); return 0;
@@ -653,6 +841,90 @@ int take_layout_option(int option, int argc, char **argv) {
   }
 }
 
+// --legend [POSITION]: the position may follow as the next word.
+int take_legend(int argc, char **argv) {
+  const char *arg = optarg;
+  auto known = [](const char *w) {
+    return std::strcmp(w, "none") == 0 || std::strcmp(w, "auto") == 0 ||
+           legend_spot_named(w).has_value();
+  };
+  if (arg == nullptr && optind < argc && known(argv[optind])) arg = argv[optind++];
+  LegendSettings &l = gs.legend;
+  if (arg == nullptr || std::strcmp(arg, "auto") == 0) {
+    l.request = LegendRequest::automatic;
+    return 0;
+  }
+  if (std::strcmp(arg, "none") == 0) {
+    l.request = LegendRequest::none;
+    return 0;
+  }
+  if (auto spot = legend_spot_named(arg)) {
+    l.request = LegendRequest::spot;
+    l.spot = *spot;
+    return 0;
+  }
+  std::fprintf(stderr,
+               "%s: error: the legend position `%s' is not one of ne, nw, se, sw, n, s, e, w, c, "
+               "outside, auto and none\n",
+               progname, printable(arg).c_str());
+  return 1;
+}
+
+// --color-range MIN MAX.
+int take_color_range(int argc, char **argv) {
+  double lo, hi;
+  if (!convert_double(optarg, &lo)) return not_a_number("the lower end of the color range", optarg);
+  if (optind >= argc) {
+    std::fprintf(stderr, "%s: error: the --color-range option needs a lower and an upper end\n",
+                 progname);
+    return 1;
+  }
+  const char *word = argv[optind++];
+  if (!convert_double(word, &hi)) return not_a_number("the upper end of the color range", word);
+  gs.color.range.min = lo;
+  gs.color.range.max = hi;
+  gs.color.range_given = true;
+  return 0;
+}
+
+// Names, the legend, and colouring by value.
+int take_legend_option(int option, int argc, char **argv) {
+  switch (option) {
+    case OPT_NAME:
+      if (!name_format_ok(optarg)) {
+        std::fprintf(stderr,
+                     "%s: error: the name `%s' has a conversion other than %%d (a percent sign is "
+                     "written %%%%)\n",
+                     progname, printable(optarg).c_str());
+        return 1;
+      }
+      input.name_format = optarg;
+      return 0;
+    case OPT_LEGEND: return take_legend(argc, argv);
+    case OPT_COLOR_BY:
+      if (optarg[0] == '\0') {
+        std::fprintf(stderr, "%s: error: the --color-by option needs a column, or z\n", progname);
+        return 1;
+      }
+      gs.color.source = optarg;
+      input.color_by = optarg;
+      return 0;
+    case OPT_COLORMAP:
+      if (const Colormap *map = find_colormap(optarg)) {
+        gs.color.map = map;
+        return 0;
+      }
+      std::fprintf(stderr, "%s: error: the colormap `%s' is not one of %s\n", progname,
+                   printable(optarg).c_str(), colormap_names().c_str());
+      return 1;
+    case OPT_COLOR_RANGE: return take_color_range(argc, argv);
+    case OPT_COLOR_LOG: gs.color.range.log = true; return 0;
+    case OPT_COLOR_LABEL: gs.color.label = optarg; return 0;
+    case OPT_REPORT_LAYOUT: gs.legend.report = true; return 0;
+    default: return NOT_MINE;
+  }
+}
+
 // Handles one option. Returns the number of errors it counts; an option
 // that no group takes (the parser's '?', and the letter V, which selects
 // nothing) counts as one.
@@ -663,6 +935,7 @@ int handle_option(int option, int argc, char **argv) {
   if (errors == NOT_MINE) errors = take_dataset_option(option, argc, argv);
   if (errors == NOT_MINE) errors = take_axis_option(option, argc, argv);
   if (errors == NOT_MINE) errors = take_layout_option(option, argc, argv);
+  if (errors == NOT_MINE) errors = take_legend_option(option, argc, argv);
   return errors == NOT_MINE ? 1 : errors;
 }
 
@@ -683,6 +956,15 @@ void open_and_process(const char *name) {
 
 int main(int argc, char **argv) {
   make_allocation_failure_fatal();
+  // A user's default style; an option given later overrides it.
+  if (const char *name = std::getenv("VEXKIT_STYLE"); name != nullptr && name[0] != '\0') {
+    Style style;
+    if (!style_named(name, &style)) {
+      unknown_style(name, " of VEXKIT_STYLE");
+      std::exit(EXIT_FAILURE);
+    }
+    use_style(style);
+  }
   bool options_done = false;
   // An answering option ends the loop at once: later words are not looked at.
   while (front.errors == 0 && !answer_requested(front)) {

@@ -10,6 +10,14 @@
 
 #include "progname.h"
 
+namespace {
+int quiet_layouts = 0;
+}  // namespace
+
+QuietLayout::QuietLayout() { ++quiet_layouts; }
+QuietLayout::~QuietLayout() { --quiet_layouts; }
+bool layout_is_quiet() { return quiet_layouts > 0; }
+
 double map_data(const Transform *trans, double v) {
   double t = (v - trans->data_min) / trans->data_range;
   if (trans->reversed) t = 1.0 - t;
@@ -53,6 +61,17 @@ AxisPlan plan_of(const AxisSettings &axis, double min, double max, const FrameSe
   p.round_to_next_tick = axis.round_to_next_tick;
   p.log = axis.log;
   p.omit_ticks = axis.omit_ticks;
+  p.time = axis.time;
+  p.zone = axis.zone;
+  if (axis.log && axis.time) {
+    std::fprintf(stderr, "%s: error: a logarithmic axis cannot be a time axis\n", progname);
+    std::exit(EXIT_FAILURE);
+  }
+  // A time axis's ticks follow the calendar.
+  if (axis.time && axis.limits.spec_spacing) {
+    std::fprintf(stderr, "%s: the tick spacing given for a time axis is disregarded\n", progname);
+    return p;
+  }
   const bool given = axis.limits.spec_spacing;
   // On a log axis a given spacing places evenly spaced ticks in data
   // units; the decade layout itself stays automatic.
@@ -71,7 +90,8 @@ AxisPlan plan_of(const AxisSettings &axis, double min, double max, const FrameSe
 
 void separate_equal_limits(AxisPlan *p, const char *name) {
   if (p->min != p->max) return;
-  std::fprintf(stderr, "%s: identical upper and lower %s limits are separated\n", progname, name);
+  if (!layout_is_quiet())
+    std::fprintf(stderr, "%s: identical upper and lower %s limits are separated\n", progname, name);
   p->min -= 1.0;
   p->max += 1.0;
 }
@@ -79,7 +99,7 @@ void separate_equal_limits(AxisPlan *p, const char *name) {
 // On a log axis a zero spacing would put infinitely many marks on the
 // axis, so it is refused there too.
 void check_given_spacing(AxisPlan *p, const AxisSettings &axis) {
-  if (!axis.limits.spec_spacing) return;
+  if (!axis.limits.spec_spacing || axis.time) return;
   if (p->user_subsubticks)
     p->subsubtick_spacing = nonzero_spacing(p->subsubtick_spacing);
   else
@@ -115,7 +135,8 @@ void place_area(Transform *t, double shift, double extent) {
 }
 
 // The two axes as drawn: their scales, the plot area, and where they cross.
-void lay_out_axes(Layout *l, const GraphSettings &s, const View &view) {
+// A time axis that ends on ticks ends on calendar ticks, not numeric ones.
+void lay_out_axes(Layout *l, const GraphSettings &s, const View &view, const TextMeasure &m) {
   AxisPlan x = plan_of(s.x, view.x_min, view.x_max, s.frame);
   AxisPlan y = plan_of(s.y, view.y_min, view.y_max, s.frame);
   separate_equal_limits(&x, "x");
@@ -128,10 +149,16 @@ void lay_out_axes(Layout *l, const GraphSettings &s, const View &view) {
   // Transposition: the data take their settings onto the other axis, so
   // that an axis switched to its far end stays the axis of its data.
   if (s.transpose_axes) std::swap(x, y);
+  const bool round_x_time = x.time && x.round_to_next_tick;
+  const bool round_y_time = y.time && y.round_to_next_tick;
+  if (x.time) x.round_to_next_tick = false;
+  if (y.time) y.round_to_next_tick = false;
   prepare_axis(&l->x_axis, &l->x_trans, x);
   prepare_axis(&l->y_axis, &l->y_trans, y);
   place_area(&l->x_trans, s.frame.right_shift, s.frame.width);
   place_area(&l->y_trans, s.frame.up_shift, s.frame.height);
+  if (round_x_time) round_time_axis(l, true, m);
+  if (round_y_time) round_time_axis(l, false, m);
   if (s.frame.grid_style != 4) {
     l->x_axis.other_axis_at = l->x_trans.data_min;
     l->x_axis.other_axis_at_far = l->x_trans.data_max;
@@ -146,6 +173,8 @@ void lay_out_axes(Layout *l, const GraphSettings &s, const View &view) {
 // Lengthens a tick (or subtick) by half the frame line, so that it reaches
 // its full length beyond the inner edge of a wide frame line.
 double tick_vector(double length, double h) { return length > 0.0 ? length + h : length - h; }
+
+}  // namespace
 
 FrameGeometry frame_of(const Layout &l, double half_line_width) {
   FrameGeometry f;
@@ -174,6 +203,8 @@ FrameGeometry frame_of(const Layout &l, double half_line_width) {
   f.top = map_area(&l.y_trans, 1.0);
   return f;
 }
+
+namespace {
 
 // Whether an axis of grid style 4 crosses the other strictly between the
 // other's limits (then labels at the crossing would sit on that axis).
@@ -274,26 +305,35 @@ void text_anchor(const TextPlacement &p, double F, double W, double *x, double *
   }
 }
 
-Layout lay_out(const GraphSettings &s, const View &view, const Device &device) {
+Layout lay_out(const GraphSettings &s, const View &view, const Device &device,
+               const TextMeasure &measure) {
   Layout l{};
-  lay_out_axes(&l, s, view);
-  l.grid_style = s.frame.grid_style;
+  l.style = s.style;
+  lay_out_axes(&l, s, view, measure);
+  FrameSettings frame = s.frame;
+  const TextFit fit = s.style.fit_text ? fit_area_to_text(&l, s, device, &frame) : TextFit{};
+  l.grid_style = frame.grid_style;
   l.clip_mode = s.clip_mode;
-  l.tick_size = s.frame.tick_size;
-  l.subtick_size = 0.4 * s.frame.tick_size;
-  l.frame_line_width = s.frame.line_width;
-  l.frame_color = s.frame.color;
-  l.blankout_fraction = s.frame.blankout;
+  l.tick_size = frame.tick_size;
+  l.subtick_size = 0.4 * frame.tick_size;
+  l.frame_line_width = frame.line_width;
+  l.frame_color = frame.color;
+  l.blankout_fraction = frame.blankout;
   // Frame lines are centred on the frame; ticks start at its inner edge.
   const double half_line_width =
-      s.frame.line_width >= 0.0 && device.wide_lines ? 0.5 * s.frame.line_width * PLOT_SIZE : 0.0;
+      frame.line_width >= 0.0 && device.wide_lines ? 0.5 * frame.line_width * PLOT_SIZE : 0.0;
   l.frame = frame_of(l, half_line_width);
-  l.title = title_placement(l, s.frame);
+  if (fit.clearance > l.frame.c) l.frame.c = fit.clearance;
+  l.title = title_placement(l, frame);
   if (l.grid_style != 0) {
-    lay_out_ticks(&l, true);
-    lay_out_ticks(&l, false);
+    const LabelPlan x = plan_labels(l, true, measure);
+    const LabelPlan y = plan_labels(l, false, measure);
+    lay_out_ticks(&l, true, x);
+    lay_out_ticks(&l, false, y);
+    fit_labels(&l, s, x, y, measure);
     l.x_label = x_label_placement(l);
-    l.y_label = y_label_placement(l, s.frame);
+    if (s.style.fit_text) l.x_label.gap = fit.x_label_gap;
+    l.y_label = y_label_placement(l, frame);
   }
   return l;
 }

@@ -5,24 +5,24 @@
 #include <cmath>
 
 #include "layout.h"
+#include "tick_offset.h"
 
 namespace {
 
 double tick_vector(double length, double h) { return length > 0.0 ? length + h : length - h; }
 
-// One axis of a layout: its scale, and the other's.
+// One axis of a layout: its scale, and what its labels say.
 struct AxisView {
   const Layout &l;
   bool horizontal;
   const Axis *axis;
   const Transform *t;
-  const Axis *other;
-  const Transform *other_t;
+  const LabelPlan &plan;
 };
 
-AxisView view_of(const Layout &l, bool horizontal) {
-  if (horizontal) return {l, true, &l.x_axis, &l.x_trans, &l.y_axis, &l.y_trans};
-  return {l, false, &l.y_axis, &l.y_trans, &l.x_axis, &l.x_trans};
+AxisView view_of(const Layout &l, bool horizontal, const LabelPlan &plan) {
+  if (horizontal) return {l, true, &l.x_axis, &l.x_trans, plan};
+  return {l, false, &l.y_axis, &l.y_trans, plan};
 }
 
 bool within(const Transform *t, double v) {
@@ -58,10 +58,8 @@ void set_grid_line(const AxisView &a, double pos, TickMark *m) {
     m->grid_line = {f.left, pos, f.right, pos};
 }
 
-void set_label(const AxisView &a, double pos, double value, TickMark *m) {
+void set_label_text(const AxisView &a, double pos, const char *text, TickMark *m) {
   const FrameGeometry &f = a.l.frame;
-  char text[TICK_LABEL_SIZE];
-  print_tick_label(text, a.axis, a.t, value);
   m->labelled = true;
   m->label.text = text;
   if (a.horizontal) {
@@ -77,6 +75,17 @@ void set_label(const AxisView &a, double pos, double value, TickMark *m) {
   }
 }
 
+void set_label(const AxisView &a, double pos, double value, TickMark *m) {
+  char text[TICK_LABEL_SIZE];
+  // A style's rules for the text; labels relative to an offset keep the
+  // usual ones.
+  if ((a.l.style.true_minus || a.l.style.common_exponent) && !a.plan.offset.used)
+    print_styled_tick_label(text, a.axis, a.t, value, a.l.style);
+  else
+    print_axis_tick_label(text, a.axis, a.t, a.plan.offset, value);
+  set_label_text(a, pos, text, m);
+}
+
 TickMark mark_at(const AxisView &a, double v, double vec) {
   TickMark m{};
   m.value = v;
@@ -89,16 +98,32 @@ TickMark mark_at(const AxisView &a, double v, double vec) {
 void lay_out_major_ticks(const AxisView &a, AxisMarks *out) {
   const Axis *axis = a.axis;
   const Transform *t = a.t;
-  bool skip_origin_label = a.l.grid_style == 4 && a.other->other_axis_at != a.other_t->data_min &&
-                           a.other->other_axis_at != a.other_t->data_max;
   for (long long k = axis->min_tick_index; k <= axis->max_tick_index; k++) {
     double v = static_cast<double>(k) * axis->tick_spacing;
     if (!within(t, v)) continue;
     TickMark m = mark_at(a, v, a.l.frame.L);
-    if (!(skip_origin_label &&
-          std::fabs(v - axis->other_axis_at) < 1e-6 * std::fabs(t->data_range)))
+    if (!skips_origin_label(a.l, a.horizontal, v) && k % a.plan.every == 0)
       set_label(a, map_data(t, v), axis->scale_kind == AXIS_LOG10 ? std::pow(10.0, v) : v, &m);
     out->ticks.push_back(m);
+  }
+}
+
+// A time axis: calendar ticks, and subticks on the next smaller unit.
+void lay_out_time_ticks(const AxisView &a, AxisMarks *out) {
+  for (const LabelPlan::TimeMark &tick : a.plan.time_ticks) {
+    TickMark m = mark_at(a, tick.at, a.l.frame.L);
+    if (!skips_origin_label(a.l, a.horizontal, tick.at))
+      set_label_text(a, map_data(a.t, tick.at), tick.label.c_str(), &m);
+    out->ticks.push_back(m);
+  }
+  const FrameGeometry &f = a.l.frame;
+  double vec = tick_vector(f.P * a.l.subtick_size, f.h);
+  for (double at : a.plan.time_subticks) {
+    TickMark m{};
+    m.value = at;
+    m.shown = true;
+    set_marks(a, map_data(a.t, at), vec, &m);
+    out->subticks.push_back(m);
   }
 }
 
@@ -122,7 +147,7 @@ void lay_out_subticks(const AxisView &a, AxisMarks *out) {
 void lay_out_zero_line(const AxisView &a, AxisMarks *out) {
   const Transform *t = a.t;
   const FrameGeometry &f = a.l.frame;
-  if (a.l.grid_style == 4 || a.axis->scale_kind != AXIS_LINEAR ||
+  if (!a.l.style.zero_line || a.l.grid_style == 4 || a.axis->scale_kind != AXIS_LINEAR ||
       !(t->data_min * t->data_max < 0.0))
     return;
   double zero = map_data(t, 0.0);
@@ -172,12 +197,16 @@ void lay_out_subsubticks(const AxisView &a, AxisMarks *out) {
 
 }  // namespace
 
-void lay_out_ticks(Layout *l, bool horizontal) {
-  const AxisView a = view_of(*l, horizontal);
+void lay_out_ticks(Layout *l, bool horizontal, const LabelPlan &plan) {
+  const AxisView a = view_of(*l, horizontal, plan);
   AxisMarks out;
   out.measured = !horizontal;
   out.ticks_drawn = !a.axis->omit_ticks && !a.axis->user_subsubticks;
-  if (out.ticks_drawn) {
+  out.every = plan.every;
+  out.step = plan.step;
+  if (out.ticks_drawn && a.axis->time) {
+    lay_out_time_ticks(a, &out);
+  } else if (out.ticks_drawn) {
     lay_out_major_ticks(a, &out);
     lay_out_subticks(a, &out);
     lay_out_zero_line(a, &out);

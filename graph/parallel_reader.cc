@@ -198,6 +198,7 @@ struct Carried {
   bool dataset_open = false;
   int linemode, symbol;
   long long resume;
+  int dataset_in_file;  // the datasets ended before, within the file
 };
 
 void say(const std::string &text) { std::fputs(text.c_str(), stderr); }
@@ -215,17 +216,20 @@ void join(ChunkResult &r, Carried *c, const Reader *reader, PointStore *points,
     linemodes[s] = c->linemode, symbols[s] = c->symbol;
     resolve_state(r.states[s], auto_bump, &linemodes[s], &symbols[s]);
   }
-  auto attrs_of = [&](int state) {
-    DatasetAttributes a = reader->attrs;
-    a.linemode = linemodes[std::size_t(state)];
-    a.symbol = symbols[std::size_t(state)];
-    return a;
+  // A dataset is listed as the stream reader lists it: numbered by the
+  // dataset ends before it, with the attributes of its first point.
+  auto dataset_of = [&](int first_point, int state) {
+    Point first;
+    stamp_point(reader->attrs, false, &first);
+    first.linemode = linemodes[std::size_t(state)];
+    first.symbol = symbols[std::size_t(state)];
+    return reader_dataset_numbered(reader, first_point, first, c->dataset_in_file + state);
   };
   const int base = points->size();
   if (r.points.size() > 0 && r.first_dataset_carried && !c->dataset_open)
-    datasets->push_back({reader->input_name, base, attrs_of(0)});
+    datasets->push_back(dataset_of(base, 0));
   for (const ChunkDataset &d : r.datasets)
-    datasets->push_back({reader->input_name, base + d.first_point, attrs_of(d.state)});
+    datasets->push_back(dataset_of(base + d.first_point, d.state));
 
   bool first = true;
   r.points.fix_runs([&](Point &attrs) {
@@ -242,6 +246,7 @@ void join(ChunkResult &r, Carried *c, const Reader *reader, PointStore *points,
   if (any_point || r.any_dataset_end) c->dataset_open = r.dataset_open_at_end;
   c->linemode = linemodes.back();
   c->symbol = symbols.back();
+  c->dataset_in_file += static_cast<int>(r.states.size()) - 1;
   c->resume = r.resume;
 }
 
@@ -253,7 +258,9 @@ bool parallel_read_wanted(const Reader *reader) {
       reader->settings.auto_abscissa || !(text_format(format) || binary_format(format)))
     return false;
   const stream_reader *r = reader->stream;
-  if (r == nullptr || r->finished || r->read_error || r->before_read != nullptr) return false;
+  if (r == nullptr || r->finished || r->read_error || r->before_read != nullptr ||
+      r->await_input != nullptr)
+    return false;
   if (thread_count() < 2) return false;
   struct stat st;
   const int fd = fileno(reader->input);
@@ -286,11 +293,17 @@ void read_file_in_parallel(Reader *reader, PointStore *points, std::vector<Datas
 
   ChunkSettings settings;
   settings.format = format;
-  settings.rules = PointRules{reader->log_axis, reader->transpose_axes};
+  settings.rules = PointRules{reader->log_axis, reader->transpose_axes, reader->read_value};
+  settings.read_value = reader->read_value;
+  settings.keep_values = points->has_values();
   settings.attrs = reader->attrs;
   settings.input_name = reader->input_name;
 
-  Carried carried{reader->need_break, false, reader->attrs.linemode, reader->attrs.symbol, start};
+  Carried carried{.need_break = reader->need_break,
+                  .linemode = reader->attrs.linemode,
+                  .symbol = reader->attrs.symbol,
+                  .resume = start,
+                  .dataset_in_file = reader->dataset_in_file};
   ChunkPool pool(fd, settings, slots,
                  static_cast<int>(std::min<std::size_t>(std::size_t(threads), slots.size())));
   for (std::size_t i = 0; i < slots.size(); i++) {
@@ -320,4 +333,5 @@ void read_file_in_parallel(Reader *reader, PointStore *points, std::vector<Datas
   reader->need_break = carried.need_break;
   reader->attrs.linemode = carried.linemode;
   reader->attrs.symbol = carried.symbol;
+  reader->dataset_in_file = carried.dataset_in_file;
 }

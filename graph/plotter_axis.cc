@@ -32,6 +32,7 @@ static bool drawable_limit(double v, int log_axis) {
 }
 
 static void disregard_spacing(double spacing) {
+  if (layout_is_quiet()) return;
   fprintf(stderr, "%s: the unusable tick spacing `%g' is disregarded\n", progname, spacing);
 }
 
@@ -249,4 +250,6 @@ void prepare_axis(Axis *axis, Transform *trans, const AxisPlan &plan) {
   axis->subsubtick_spacing = subsubtick_spacing;
   axis->use_far_position = plan.far_position;
   axis->omit_ticks = plan.omit_ticks;
+  axis->time = plan.time;
+  axis->zone = plan.zone;
 }

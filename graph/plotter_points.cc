@@ -10,6 +10,10 @@
 
 void set_line_style(Multigrapher *mg, int style, int use_color) {
   Plotter *pl = mg->plotter;
+  if (mg->layout.style.palette) {
+    set_palette_color(mg, style, use_color);
+    return;
+  }
   if (!use_color) {
     if (style > 0) vx_linemod_r(pl, linemodes[(style - 1) % NO_OF_LINEMODES]);
     if (mg->layout.frame_color != nullptr) vx_colorname_r(pl, mg->layout.frame_color);
@@ -96,11 +100,21 @@ void plot_errorbar(Multigrapher *mg, const Point *p) {
 }
 
 // Fill level of a region: 1 is the full colour, 65535 white.
-static int fill_level(double fill_fraction) {
+int fill_level(double fill_fraction) {
   if (fill_fraction < 0.0) return 0;
   double v = (1.0 - fill_fraction) * 65534.0;
   v = v > 0.0 ? v + 0.5 : v - 0.5;
   return 1 + static_cast<int>(v);
+}
+
+void set_point_attributes(Multigrapher *mg, const Point &point) {
+  set_line_style(mg, point.linemode, point.use_color);
+  // A style's width stands in for the device's default.
+  const double given = point.line_width * PLOT_SIZE, own = mg->layout.data_line_width;
+  const double width = given < 0.0 && own >= 0.0 ? own : given;
+  vx_flinewidth_r(mg->plotter, width);
+  if (mg->layout.style.palette) set_palette_dashes(mg, point.linemode, width);
+  vx_filltype_r(mg->plotter, fill_level(point.fill_fraction));
 }
 
 static void draw_marker(Multigrapher *mg, const Point *p) {
@@ -151,9 +165,15 @@ void plot_point(Multigrapher *mg, const Point *point) {
   }
 
   if (!point->pendown || mg->new_polyline) {
-    set_line_style(mg, point->linemode, point->use_color);
-    vx_flinewidth_r(pl, point->line_width * PLOT_SIZE);
-    vx_filltype_r(pl, fill_level(point->fill_fraction));
+    set_point_attributes(mg, *point);
+    mg->color_step = -1;
+  }
+  // Coloured by value, a segment takes the mean of its ends' values.
+  const bool colored = mg->color_scale != nullptr;
+  double segment_value = 0.0;
+  if (colored) {
+    segment_value = mg->new_polyline ? point->value : 0.5 * (mg->last_value + point->value);
+    mg->last_value = point->value;
   }
 
   double x0 = mg->new_polyline ? point->x : mg->last_x;
@@ -175,6 +195,7 @@ void plot_point(Multigrapher *mg, const Point *point) {
   bool first_clipped = clipval & CLIPPED_FIRST;
   bool second_clipped = clipval & CLIPPED_SECOND;
   if (point->pendown && point->linemode > 0) {
+    if (colored) set_value_color(mg, segment_value);
     switch (mg->layout.clip_mode) {
       case 0:
         if (!first_clipped && !second_clipped && continuing)
@@ -208,7 +229,16 @@ void plot_point(Multigrapher *mg, const Point *point) {
   mg->new_polyline = 0;
 
   if (second_clipped) return;
+  if (colored) set_value_color(mg, point->value);
   draw_marker(mg, point);
+}
+
+void set_value_color(Multigrapher *mg, double value) {
+  const int step = mg->color_scale->step_of(value);
+  if (step == mg->color_step) return;
+  mg->color_step = step;
+  const ColorScale::Rgb16 &c = mg->color_scale->steps[static_cast<std::size_t>(step)];
+  vx_color_r(mg->plotter, c.r, c.g, c.b);
 }
 
 namespace {
@@ -224,9 +254,10 @@ void send_line(Multigrapher *mg, ContinuedLine &line) {
 // draws no marker or error bar, and whose segment from the last point
 // lies inside the limits, so that nothing is clipped.
 bool only_continues(const Multigrapher *mg, const ClipBox &box, const Point &p) {
-  return p.pendown && !mg->new_polyline && p.linemode > 0 && p.symbol <= 0 && !p.have_x_errorbar &&
-         !p.have_y_errorbar && std::isfinite(p.x) && std::isfinite(p.y) &&
-         clip_outcode(box, p.x, p.y) == 0 && clip_outcode(box, mg->last_x, mg->last_y) == 0;
+  return p.pendown && !mg->new_polyline && mg->color_scale == nullptr && p.linemode > 0 &&
+         p.symbol <= 0 && !p.have_x_errorbar && !p.have_y_errorbar && std::isfinite(p.x) &&
+         std::isfinite(p.y) && clip_outcode(box, p.x, p.y) == 0 &&
+         clip_outcode(box, mg->last_x, mg->last_y) == 0;
 }
 
 // A point inside the limits that only continues the polyline.
@@ -253,11 +284,12 @@ void add_span(PointPlotter *pp, const PointStore::Span &s) {
   Point q = *s.attrs;
   if (s.starts_run) {
     q.x = s.xy[0].x, q.y = s.xy[0].y;
+    if (s.value) q.value = s.value[0];
     point_plotter_add(pp, &q);
     k = 1;
   }
   q.pendown = true;
-  const bool lines_only = q.linemode > 0 && q.symbol <= 0;
+  const bool lines_only = q.linemode > 0 && q.symbol <= 0 && mg->color_scale == nullptr;
   bool last_inside = false;  // not known yet
   for (; k < s.n; k++) {
     const double x = s.xy[k].x, y = s.xy[k].y;
@@ -265,6 +297,7 @@ void add_span(PointPlotter *pp, const PointStore::Span &s) {
         clip_outcode(pp->box, x, y) != 0 ||
         (!last_inside && clip_outcode(pp->box, mg->last_x, mg->last_y) != 0)) {
       q.x = x, q.y = y;
+      if (s.value) q.value = s.value[k];
       send_line(mg, pp->line);
       plot_point(mg, &q);
       last_inside = false;
@@ -307,6 +340,6 @@ void plot_point_array(Multigrapher *mg, const PointStore &points) {
 
 void end_polyline_and_flush(Multigrapher *mg) {
   vx_endpath_r(mg->plotter);
-  if (vx_flushpl_r(mg->plotter) < 0 && stdout_failed()) exit_output_error();
+  if (!mg->hold_flushes && vx_flushpl_r(mg->plotter) < 0 && stdout_failed()) exit_output_error();
   mg->new_polyline = 1;
 }

@@ -1,19 +1,32 @@
 // plotter_setup.cc: creating and deleting the Multigrapher with its plotter,
 // bracketing each graph in a saved plotter state, and taking a graph's
 // layout into use.
+#include <cmath>
 #include <utility>
 
+#include "figure_page.h"
 #include "plotter.h"
 
+namespace {
+
+// A parameter's value, or null for its default.
+const char *or_null(const std::string &value) { return value.empty() ? nullptr : value.c_str(); }
+
+}  // namespace
+
 Multigrapher *new_multigrapher(const char *output_format, const PageSettings &page) {
+  const FigurePage figure = figure_page(output_format, page);
   PlotterParams *params = vx_newplparams();
   vx_setplparam(params, "BG_COLOR", page.bg_color);
-  vx_setplparam(params, "BITMAPSIZE", page.bitmap_size);
+  vx_setplparam(params, "BITMAPSIZE", or_null(figure.bitmap_size));
+  if (!figure.embed_fonts.empty()) vx_setplparam(params, "EMBED_FONTS", figure.embed_fonts.c_str());
   vx_setplparam(params, "EMULATE_COLOR", page.emulate_color);
   vx_setplparam(params, "MAX_LINE_LENGTH", page.max_line_length);
   vx_setplparam(params, "META_PORTABLE", page.meta_portable);
-  vx_setplparam(params, "PAGESIZE", page.page_size);
+  vx_setplparam(params, "PAGESIZE", or_null(figure.page_size));
+  if (!figure.resolution.empty()) vx_setplparam(params, "RESOLUTION", figure.resolution.c_str());
   vx_setplparam(params, "ROTATION", page.rotation);
+  if (page.simplify != nullptr) vx_setplparam(params, "SIMPLIFY", page.simplify);
 
   Plotter *plotter = vx_newpl_r(output_format, nullptr, stdout, stderr, params);
   vx_deleteplparams(params);
@@ -25,10 +38,14 @@ Multigrapher *new_multigrapher(const char *output_format, const PageSettings &pa
   Multigrapher *multigrapher = new Multigrapher;
   multigrapher->plotter = plotter;
   multigrapher->bg_color = page.bg_color;
+  multigrapher->describes_figures = vx_havecap_r(plotter, "FIGURES") > 0;
+  multigrapher->output_format = output_format;
   // Keep the screen only when asked to and no background colour would
   // have to be painted anyway.
   if (!page.save_screen || page.bg_color != nullptr) vx_erase_r(plotter);
   vx_fspace_r(plotter, 0.0, 0.0, PLOT_SIZE, PLOT_SIZE);
+  vx_fpagebox_r(plotter, &multigrapher->page_x0, &multigrapher->page_y0, &multigrapher->page_x1,
+                &multigrapher->page_y1, &multigrapher->unit_pt);
   return multigrapher;
 }
 
@@ -52,9 +69,31 @@ Device device_of(Multigrapher *multigrapher, const GraphSettings &settings) {
   Device device;
   // Asked only when it matters: a frame line of the default width has no
   // width to allow for.
+  Plotter *pl = multigrapher->plotter;
+  const bool fit = settings.style.fit_text;
   device.wide_lines =
-      settings.frame.line_width >= 0.0 && vx_havecap_r(multigrapher->plotter, "WIDE_LINES") != 0;
+      (settings.frame.line_width >= 0.0 || fit) && vx_havecap_r(pl, "WIDE_LINES") != 0;
+  if (!fit) return device;
+  // The graph fills the page as its placement maps it: with --reposition a
+  // part of the page, in which text and lines keep their sizes in points.
+  device.page_x0 = multigrapher->page_x0;
+  device.page_y0 = multigrapher->page_y0;
+  device.page_x1 = multigrapher->page_x1;
+  device.page_y1 = multigrapher->page_y1;
+  device.unit_pt = multigrapher->unit_pt * std::fabs(multigrapher->place.scale);
+  device.label_width = [pl](const char *font, double size, const char *text) {
+    vx_savestate_r(pl);
+    vx_fontname_r(pl, font);
+    vx_ffontsize_r(pl, size);
+    double width = vx_flabelwidth_r(pl, text);
+    vx_restorestate_r(pl);
+    return width;
+  };
   return device;
+}
+
+double PlotterMeasure::width(const char *font_name, double size, const char *text) const {
+  return vx_ftextwidth_r(plotter_, font_name, size, text);
 }
 
 void use_layout(Multigrapher *multigrapher, Layout layout) {

@@ -44,7 +44,13 @@ static int decimals_for_spacing(int precision, double q) {
   return wider > precision ? decimals(wider, q) : d;
 }
 
-void print_tick_label(char *labelbuf, const Axis *axis, const Transform *transform, double value) {
+// Decimals for labels a spacing q apart: either rule above.
+static int label_decimals(int precision, double q, bool widen) {
+  return widen ? decimals_for_spacing(precision, q) : decimals(precision, q);
+}
+
+static void write_tick_label(char *labelbuf, const Axis *axis, const Transform *transform,
+                             double value, bool widen) {
   double lo = transform->data_min, hi = transform->data_max;
   bool log_axis = axis->scale_kind == AXIS_LOG10;
   if (log_axis) {
@@ -60,7 +66,7 @@ void print_tick_label(char *labelbuf, const Axis *axis, const Transform *transfo
     if (decade_labels)
       snprintf(labelbuf, TICK_LABEL_SIZE, "%.9g", value);
     else
-      snprintf(labelbuf, TICK_LABEL_SIZE, "%.*f", decimals_for_spacing(9, r), value);
+      snprintf(labelbuf, TICK_LABEL_SIZE, "%.*f", label_decimals(9, r, widen), value);
     return;
   }
 
@@ -78,7 +84,7 @@ void print_tick_label(char *labelbuf, const Axis *axis, const Transform *transfo
     snprintf(labelbuf, TICK_LABEL_SIZE, "0");
   } else {
     double mantissa = strtod(buf, nullptr);
-    int d = decimals_for_spacing(6, r / pow(10.0, n));
+    int d = label_decimals(6, r / pow(10.0, n), widen);
     if (d > 6) {
       // "%e" keeps six decimals; a label that needs more takes its
       // mantissa and exponent from a conversion that has them.
@@ -92,4 +98,13 @@ void print_tick_label(char *labelbuf, const Axis *axis, const Transform *transfo
     }
     snprintf(labelbuf, TICK_LABEL_SIZE, "%.*f\\r6\\mu10\\sp%d\\ep", d, mantissa, n);
   }
+}
+
+void print_tick_label(char *labelbuf, const Axis *axis, const Transform *transform, double value) {
+  write_tick_label(labelbuf, axis, transform, value, true);
+}
+
+void print_tick_label_at_usual_precision(char *labelbuf, const Axis *axis,
+                                         const Transform *transform, double value) {
+  write_tick_label(labelbuf, axis, transform, value, false);
 }

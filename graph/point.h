@@ -16,4 +16,5 @@ struct Point {
   double line_width;             // fraction; negative: library default
   double fill_fraction;          // at most 1; negative: no filling
   bool use_color;                // draw in colour
+  double value;                  // what it is coloured by (when colouring by value)
 };

@@ -42,13 +42,17 @@ void *block_memory(std::size_t bytes) {
 PointStore::PointStore(PointStore &&other) noexcept
     : xy_(std::move(other.xy_)),
       bars_(std::move(other.bars_)),
+      values_(std::move(other.values_)),
       runs_(std::move(other.runs_)),
       count_(other.count_),
-      bar_count_(other.bar_count_) {
+      bar_count_(other.bar_count_),
+      expected_(other.expected_),
+      keep_values_(other.keep_values_) {
   other.xy_.clear();
   other.bars_.clear();
+  other.values_.clear();
   other.runs_.clear();
-  other.count_ = other.bar_count_ = 0;
+  other.count_ = other.bar_count_ = other.expected_ = 0;
 }
 
 PointStore &PointStore::operator=(PointStore &&other) noexcept {
@@ -56,9 +60,12 @@ PointStore &PointStore::operator=(PointStore &&other) noexcept {
     clear();
     std::swap(xy_, other.xy_);
     std::swap(bars_, other.bars_);
+    std::swap(values_, other.values_);
     std::swap(runs_, other.runs_);
     std::swap(count_, other.count_);
     std::swap(bar_count_, other.bar_count_);
+    std::swap(expected_, other.expected_);
+    std::swap(keep_values_, other.keep_values_);
   }
   return *this;
 }
@@ -112,6 +119,16 @@ void PointStore::append_slow(const Point &p) {
   if (count_ == INT_MAX) too_many_points();
   if (runs_.empty() || !same_run(runs_.back().attrs, p)) runs_.push_back({count_, bar_count_, p});
   push(xy_, count_, XY{p.x, p.y}, &expected_);
+  if (keep_values_) {
+    // A block of values for each block of x and y, of its measure.
+    if (values_.size() < xy_.size()) {
+      const Block<XY> &b = xy_.back();
+      double *data = static_cast<double *>(block_memory(std::size_t(b.capacity) * sizeof(double)));
+      values_.push_back({data, b.first, 0, b.capacity});
+    }
+    Block<double> &v = values_.back();
+    v.data[v.size++] = p.value;
+  }
   count_++;
   if (has_bars(p)) {
     int bars_expected = 0;
@@ -123,11 +140,18 @@ void PointStore::append_slow(const Point &p) {
 void PointStore::shrink_to_fit() {
   shrink_last(xy_);
   shrink_last(bars_);
+  shrink_last(values_);
 }
 
 void PointStore::adopt(PointStore &&tail) {
   if (tail.count_ == 0) return;
   if (tail.count_ > INT_MAX - count_) too_many_points();
+  if (tail.keep_values_ != keep_values_) {
+    // Both keep values or neither; the join of a file's chunks sees to it.
+    std::fprintf(stderr, "%s: internal error: joined point stores differ in kept values\n",
+                 progname);
+    std::abort();
+  }
   // A partly filled last block here would be filled no further: what
   // follows goes to the tail's blocks.
   shrink_to_fit();
@@ -141,6 +165,7 @@ void PointStore::adopt(PointStore &&tail) {
   }
   move_blocks(xy_, tail.xy_, count_);
   move_blocks(bars_, tail.bars_, bar_count_);
+  if (keep_values_) move_blocks(values_, tail.values_, count_);
   count_ += tail.count_;
   bar_count_ += tail.bar_count_;
   tail.clear();
@@ -149,6 +174,7 @@ void PointStore::adopt(PointStore &&tail) {
 void PointStore::clear() {
   release(xy_);
   release(bars_);
+  release(values_);
   runs_.clear();
   count_ = bar_count_ = 0;
 }
@@ -165,6 +191,8 @@ const Point &PointStore::Cursor::next() {
   const XY &xy = at(store_.xy_, xy_block_, index_);
   point_.x = xy.x;
   point_.y = xy.y;
+  if (store_.keep_values_)
+    point_.value = store_.values_[xy_block_].data[index_ - store_.xy_[xy_block_].first];
   if (has_bars(point_)) {
     const Bars &b = at(store_.bars_, bar_block_, bar_index_);
     point_.xmin = b.xmin, point_.xmax = b.xmax, point_.ymin = b.ymin, point_.ymax = b.ymax;

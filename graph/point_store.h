@@ -12,7 +12,10 @@
 // joined by moving their blocks, which may then be of any size.
 //
 // Points go in and come out as Point records, which stay the interface
-// between the reader, the bounds and the point plotter.
+// between the reader, the bounds and the point plotter. The value a point
+// is coloured by is kept, in blocks of its own, only by a store told to
+// keep values: a graph that is not coloured by value pays nothing for it
+// (one that is, 8 bytes a point more).
 #ifndef GRAPH_POINT_STORE_H
 #define GRAPH_POINT_STORE_H
 
@@ -39,12 +42,20 @@ class PointStore {
         same_run(runs_.back().attrs, p)) {
       Block<XY> &b = xy_.back();
       b.data[b.size++] = XY{p.x, p.y};
+      if (keep_values_) {
+        Block<double> &v = values_.back();
+        v.data[v.size++] = p.value;
+      }
       count_++;
       return;
     }
     append_slow(p);
   }
   int size() const { return count_; }
+  // Keeps each point's value from now on (before the first point). The
+  // stores that one adopts keep them too.
+  void keep_values() { keep_values_ = true; }
+  bool has_values() const { return keep_values_; }
   void clear();
 
   // The attributes of each run in turn, which `fix` may change (all but
@@ -86,6 +97,7 @@ class PointStore {
     const Point *attrs;  // the run's attributes, pen of the run's first point
     bool starts_run;     // xy[0] is the run's first point
     const XY *xy;
+    const double *value;  // the points' values, when kept; else null
     int n;
   };
   // Walks the points in order without building a Point for each: `plain`
@@ -141,9 +153,13 @@ class PointStore {
 
   Blocks<XY> xy_;
   Blocks<Bars> bars_;
+  // The values, when kept, are in blocks of the measure of those of x and
+  // y: block k of each holds the same points.
+  Blocks<double> values_;
   std::vector<Run> runs_;
   int count_ = 0, bar_count_ = 0;
   int expected_ = 0;
+  bool keep_values_ = false;
 };
 
 template <typename Fix>
@@ -162,7 +178,8 @@ void PointStore::walk(Plain plain, Each each) const {
         const XY *xy = &at(xy_, xy_block, i);
         const Block<XY> &b = xy_[xy_block];
         const int n = std::min(end - i, b.first + b.size - i);
-        plain(Span{&run.attrs, i == run.first, xy, n});
+        const double *value = keep_values_ ? values_[xy_block].data + (i - b.first) : nullptr;
+        plain(Span{&run.attrs, i == run.first, xy, value, n});
         i += n;
       }
       continue;
@@ -173,6 +190,7 @@ void PointStore::walk(Plain plain, Each each) const {
       const XY &xy = at(xy_, xy_block, i);
       const Bars &b = at(bars_, bar_block, bar);
       point.x = xy.x, point.y = xy.y;
+      if (keep_values_) point.value = values_[xy_block].data[i - xy_[xy_block].first];
       point.xmin = b.xmin, point.xmax = b.xmax, point.ymin = b.ymin, point.ymax = b.ymax;
       each(static_cast<const Point &>(point));
     }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "dataset_names.h"
 #include "parallel_reader.h"
 #include "plotter.h"
 #include "output.h"
@@ -33,6 +34,30 @@ int stream_format_of(int format) {
              : format;
 }
 
+// --color-by names a table's column, or z: a third value of each point of
+// plain text. Input that has neither is drawn uncoloured, and that is said.
+void check_color_by(Reader *reader) {
+  const char *by = reader->settings.color_by;
+  reader->read_value = false;
+  if (by == nullptr || reader->table != nullptr) return;
+  std::string of("the standard input");
+  if (reader->input_name != nullptr && std::strcmp(reader->input_name, "-") != 0) {
+    of.assign(1, '`');
+    of.append(printable(reader->input_name));
+    of.push_back('\'');
+  }
+  if (std::strcmp(by, "z") != 0)
+    std::fprintf(stderr, "%s: --color-by `%s' is disregarded for %s, which is not a table\n",
+                 progname, printable(by).c_str(), of.c_str());
+  else if (reader->settings.format != FORMAT_TEXT)
+    std::fprintf(
+        stderr,
+        "%s: --color-by z is disregarded for %s, as a third value is read only under -I a\n",
+        progname, of.c_str());
+  else
+    reader->read_value = true;
+}
+
 // Text (with or without error bars) is read as a table when its first line
 // says so, and a declared table always; a byte-order mark before plain text
 // is passed over.
@@ -40,12 +65,14 @@ void attach_table(Reader *reader) {
   if (reader->table) table_source_close(reader->table);
   reader->table = nullptr;
   const int f = reader->settings.format;
-  if ((f != FORMAT_TEXT && f != FORMAT_ERRORBAR && f != FORMAT_TABLE) || reader->resumed) return;
-  if (table_input_wanted(reader->stream, f == FORMAT_TABLE))
-    reader->table = table_source_open(reader->stream, reader->input_name, f == FORMAT_ERRORBAR,
-                                      reader->settings.auto_abscissa);
-  else
-    table_skip_bom(reader->stream);
+  if ((f == FORMAT_TEXT || f == FORMAT_ERRORBAR || f == FORMAT_TABLE) && !reader->resumed) {
+    if (table_input_wanted(reader->stream, f == FORMAT_TABLE))
+      reader->table = table_source_open(reader->stream, reader->input_name, f == FORMAT_ERRORBAR,
+                                        reader->settings.auto_abscissa, reader->settings.color_by);
+    else
+      table_skip_bom(reader->stream);
+  }
+  check_color_by(reader);
 }
 
 // Standard input may be named more than once; what was read ahead of the
@@ -118,11 +145,13 @@ int dataset_end(Reader *reader) {
 
 int read_text_point(Reader *reader, Point *point) {
   const bool errorbar = reader->settings.format == FORMAT_ERRORBAR;
-  // x, y and the error bar; a generated abscissa is not read.
+  // x, y and the error bar or the value coloured by; a generated abscissa
+  // is not read.
   double values[3];
   double *first = reader->settings.auto_abscissa ? values + 1 : values;
-  switch (stream_read_record(reader->stream, first,
-                             static_cast<std::size_t>(values + (errorbar ? 3 : 2) - first))) {
+  const int count = errorbar || reader->read_value ? 3 : 2;
+  switch (
+      stream_read_record(reader->stream, first, static_cast<std::size_t>(values + count - first))) {
     case STREAM_OK: break;
     case STREAM_DATASET_END: return dataset_end(reader);
     case STREAM_TRUNCATED:
@@ -139,7 +168,7 @@ int read_text_point(Reader *reader, Point *point) {
     values[0] = reader->abscissa;
     reader->abscissa += reader->settings.delta_x;
   }
-  values_to_point(values, errorbar, point);
+  values_to_point(values, errorbar, reader->read_value, point);
   return STATUS_POINT;
 }
 
@@ -222,6 +251,8 @@ void alter_reader_parameters(Reader *reader, std::FILE *input, const ReaderSetti
   if (changes.line_width) a.line_width = attrs.line_width;
   if (changes.fill_fraction) a.fill_fraction = attrs.fill_fraction;
   if (changes.use_color) a.use_color = attrs.use_color;
+  reader->file++;
+  reader->dataset_in_file = 0;
   attach_stream(reader, input);
 }
 
@@ -313,7 +344,7 @@ std::string binary_nan_message() {
 
 int read_point(Reader *reader, Point *point) {
   const bool errorbar = reader->settings.format == FORMAT_ERRORBAR;
-  const PointRules rules{reader->log_axis, reader->transpose_axes};
+  const PointRules rules{reader->log_axis, reader->transpose_axes, reader->read_value};
   for (;;) {
     stamp_point(reader->attrs, errorbar, point);
 
@@ -348,6 +379,7 @@ int read_point(Reader *reader, Point *point) {
 
 void reset_reader(Reader *reader) {
   reader->need_break = true;
+  reader->dataset_in_file++;
   // The count stops at the ends of the int range rather than wrapping
   // round to line modes of the other sign.
   int &linemode = reader->attrs.linemode;
@@ -380,11 +412,10 @@ void read_file(Reader *reader, PointStore *points, std::vector<Dataset> *dataset
   int status;
   do {
     // A dataset is listed with its first point, with the attributes it
-    // begins with.
-    const DatasetAttributes attrs = reader->attrs;
+    // begins with (read_point stamps them on it).
     Point point;
     if ((status = read_point(reader, &point)) == STATUS_POINT) {
-      datasets->push_back({reader->input_name, points->size(), attrs});
+      datasets->push_back(reader_dataset(reader, points->size(), point));
       do points->append(point);
       while ((status = read_point(reader, &point)) == STATUS_POINT);
     }
@@ -392,14 +423,58 @@ void read_file(Reader *reader, PointStore *points, std::vector<Dataset> *dataset
   } while (status != STATUS_EOF);
 }
 
+void read_file_live(Reader *reader, PointSink *sink) {
+  reader->kept_live = true;
+  std::vector<int> columns;  // of a table: the dataset of each column
+  int status;
+  do {
+    int dataset = -1;
+    Point point;
+    while ((status = read_point(reader, &point)) == STATUS_POINT) {
+      if (reader->table) {
+        if (columns.empty()) {
+          const std::vector<std::string> names = reader_expected_names(reader);
+          for (std::size_t k = 0, n = table_dataset_count(reader); k < n; k++) {
+            Dataset d = reader_dataset(reader, 0, point);
+            d.in_file = static_cast<int>(k);
+            d.name = k < names.size() ? names[k] : std::string();
+            columns.push_back(sink->begin_dataset(d));
+          }
+        }
+        dataset = columns[table_dataset_of(reader)];
+      } else if (dataset < 0)
+        dataset = sink->begin_dataset(reader_dataset(reader, 0, point));
+      sink->add(dataset, point);
+    }
+    reset_after(reader, status);
+  } while (status != STATUS_EOF);
+  reader->kept_live = false;
+}
+
 namespace {
 
 void send_held_points(void *plotter) { point_plotter_send(static_cast<PointPlotter *>(plotter)); }
 
-int read_and_plot_dataset(Reader *reader, PointPlotter *plotter) {
+// A dataset is listed once, however many times drawing as it is read
+// stops and goes on with it.
+void list_dataset(const Reader *reader, const Point &first, std::vector<Dataset> *datasets) {
+  if (datasets == nullptr) return;
+  Dataset d = reader_dataset(reader, 0, first);
+  // Within a file the numbers only grow, but for a table's columns drawn
+  // in turns.
+  for (auto it = datasets->rbegin();
+       it != datasets->rend() && it->file == d.file && it->in_file >= d.in_file; ++it)
+    if (it->in_file == d.in_file) return;
+  datasets->push_back(std::move(d));
+}
+
+int read_and_plot_dataset(Reader *reader, PointPlotter *plotter, std::vector<Dataset> *datasets) {
   Point point;
   int status;
+  bool first = true;
   while ((status = read_point(reader, &point)) == STATUS_POINT) {
+    if (first) list_dataset(reader, point, datasets);
+    first = false;
     point_plotter_add(plotter, &point);
     // An endless stream drawn into output that nobody can receive any
     // more stops at the first write that failed.
@@ -410,7 +485,8 @@ int read_and_plot_dataset(Reader *reader, PointPlotter *plotter) {
 
 }  // namespace
 
-void read_and_plot_file(Reader *reader, Multigrapher *multigrapher) {
+void read_and_plot_file(Reader *reader, Multigrapher *multigrapher,
+                        std::vector<Dataset> *datasets) {
   PointPlotter plotter;
   point_plotter_init(&plotter, multigrapher);
   reader->streaming = true;
@@ -421,7 +497,7 @@ void read_and_plot_file(Reader *reader, Multigrapher *multigrapher) {
   stream->before_read_arg = &plotter;
   int status;
   do {
-    status = read_and_plot_dataset(reader, &plotter);
+    status = read_and_plot_dataset(reader, &plotter, datasets);
     point_plotter_send(&plotter);
     reset_after(reader, status);
     end_polyline_and_flush(multigrapher);
@@ -429,4 +505,44 @@ void read_and_plot_file(Reader *reader, Multigrapher *multigrapher) {
   stream->before_read = nullptr;
   stream->before_read_arg = nullptr;
   reader->streaming = false;
+}
+
+Dataset reader_dataset(const Reader *reader, int first_point, const Point &first) {
+  return reader_dataset_numbered(
+      reader, first_point, first,
+      reader->table ? table_dataset_index(reader->table) : reader->dataset_in_file);
+}
+
+Dataset reader_dataset_numbered(const Reader *reader, int first_point, const Point &first,
+                                int in_file) {
+  Dataset d;
+  d.input_name = reader->input_name;
+  d.first_point = first_point;
+  DatasetAttributes &a = d.attributes;
+  a.symbol = first.symbol;
+  a.symbol_size = first.symbol_size;
+  a.symbol_font_name = first.symbol_font_name;
+  a.linemode = first.linemode;
+  a.line_width = first.line_width;
+  a.fill_fraction = first.fill_fraction;
+  a.use_color = first.use_color;
+  d.file = reader->file;
+  d.in_file = in_file;
+  if (reader->settings.name_format != nullptr)
+    d.name = format_dataset_name(reader->settings.name_format, d.in_file + 1);
+  else if (reader->table)
+    d.name = table_dataset_name(reader->table, d.in_file);
+  return d;
+}
+
+std::vector<std::string> reader_expected_names(const Reader *reader) {
+  std::vector<std::string> names;
+  const int n = reader->table ? table_dataset_count(reader->table) : 1;
+  for (int k = 0; k < n; k++) {
+    if (reader->settings.name_format != nullptr)
+      names.push_back(format_dataset_name(reader->settings.name_format, k + 1));
+    else if (reader->table)
+      names.push_back(table_dataset_name(reader->table, k));
+  }
+  return names;
 }

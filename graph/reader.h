@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "point.h"
@@ -44,12 +45,16 @@ struct ReaderAxes {
   bool log_x = false, log_y = false;  // of the values as read
 };
 
-// One dataset of a collected graph: where its points start in the store,
-// the file it came from, and the attributes it began with.
+// One dataset of a graph: where its points start in the store (of a
+// collected graph), the file it came from, the attributes it began with,
+// and its name (from --name or a table's header; empty: none).
 struct Dataset {
   const char *input_name;  // "-": standard input
   int first_point;
   DatasetAttributes attributes;
+  std::string name;
+  int file = 0;     // the file's number among the graph's files
+  int in_file = 0;  // the dataset's number within its file (a table's column), from 0
 };
 
 struct Reader {
@@ -66,6 +71,13 @@ struct Reader {
   TableSource *table;          // owned; the input is a table (text formats)
   bool streaming;              // points are drawn as they are read
   bool resumed;                // standard input, read before by this run
+  bool read_value;             // a third value per point, coloured by (-I a, --color-by z)
+  int file;                    // the file's number among the graph's files
+  int dataset_in_file;         // the dataset being read, counted within its file
+  // Points are kept as they arrive and the graph is drawn again at times
+  // (graph --stream): a table hands out its rows in short runs, as when
+  // drawing as it reads, each dataset going on from its last point.
+  bool kept_live;
 };
 
 Reader *new_reader(std::FILE *input, const ReaderSettings &settings, const DatasetAttributes &attrs,
@@ -86,7 +98,35 @@ int read_point(Reader *reader, Point *point);
 void report_suppressed_point_messages();
 // Appends the points of the file to a store, and its datasets to a list.
 void read_file(Reader *reader, PointStore *points, std::vector<Dataset> *datasets);
-void read_and_plot_file(Reader *reader, Multigrapher *multigrapher);
+// Draws the points of the file as they are read, and lists its datasets
+// (each once, without points) when given a list.
+void read_and_plot_file(Reader *reader, Multigrapher *multigrapher,
+                        std::vector<Dataset> *datasets = nullptr);
+// The dataset the reader is at, as a list of a graph's datasets shows it.
+Dataset reader_dataset(const Reader *reader, int first_point, const Point &first);
+// The same for the dataset numbered in_file (from 0) within the file.
+Dataset reader_dataset_numbered(const Reader *reader, int first_point, const Point &first,
+                                int in_file);
+// The names of the datasets that the reader's input is known to hold
+// before it is read (a table's columns, or --name's first), for a graph
+// drawn as it is read, which must leave room for its legend first.
+std::vector<std::string> reader_expected_names(const Reader *reader);
+
+// Where read_file_live hands the points: each dataset is begun before its
+// first point (a table's datasets all at once, in the order of its
+// columns) and named by what begin_dataset returned.
+struct PointSink {
+  // The dataset as a graph's list of datasets shows it (its first point
+  // and attributes aside): input, name and place in its file.
+  virtual int begin_dataset(const Dataset &dataset) = 0;
+  virtual void add(int dataset, const Point &point) = 0;
+
+ protected:
+  ~PointSink() = default;
+};
+// Reads the file as read_file does, into a sink. The datasets of a table
+// arrive in runs of rows that interleave them.
+void read_file_live(Reader *reader, PointSink *sink);
 void reset_reader(Reader *reader);
 
 #endif

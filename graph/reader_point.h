@@ -17,6 +17,7 @@
 struct PointRules {
   int log_axis = 0;  // 1: first value read is logarithmic, 2: second
   bool transpose_axes = false;
+  bool check_value = false;  // a point's value coloured by must be finite too
 };
 
 enum PointVerdict {
@@ -37,11 +38,14 @@ inline void stamp_point(const DatasetAttributes &a, bool errorbar, Point *point)
   point->have_x_errorbar = false;
   point->have_y_errorbar = errorbar;
   point->xmin = point->xmax = point->ymin = point->ymax = 0.0;
+  point->value = 0.0;
 }
-// x, y and, with error bars, the bar's half height.
-inline void values_to_point(const double *values, bool errorbar, Point *p) {
+// x, y and, with error bars, the bar's half height, or the value coloured
+// by (the two are never read together).
+inline void values_to_point(const double *values, bool errorbar, bool read_value, Point *p) {
   p->x = values[0];
   p->y = values[1];
+  if (read_value) p->value = values[2];
   if (errorbar) {
     p->ymin = p->y - values[2];
     p->ymax = p->y + values[2];
@@ -81,7 +85,8 @@ inline PointVerdict finish_point(const PointRules &rules, Point *point, double *
   // A value that cannot be placed on an axis (an infinity, or a NaN in
   // a text file) would poison the bounds and the output: it is a gap.
   if (!std::isfinite(point->x) || !std::isfinite(point->y) ||
-      (point->have_y_errorbar && !(std::isfinite(point->ymin) && std::isfinite(point->ymax))))
+      (point->have_y_errorbar && !(std::isfinite(point->ymin) && std::isfinite(point->ymax))) ||
+      (rules.check_value && !std::isfinite(point->value)))
     return POINT_NONFINITE;
 
   // Only a point whose own value has no logarithm is dropped; it is

@@ -22,7 +22,7 @@ TableGraphText graph_text;
 
 // --columns: "X:Y[,Y...][:E[,E...]]", or "Y[,Y...]" with x the first column
 // (or generated, under -a). Each column is a header name or a 1-based index.
-struct ColumnSpec {
+struct ColumnChoice {
   bool has_x = false;
   std::string x;
   std::vector<std::string> ys, errors;
@@ -39,8 +39,8 @@ std::vector<std::string> split_list(const std::string &list) {
   }
 }
 
-bool parse_spec(const std::string &text, ColumnSpec *spec) {
-  *spec = ColumnSpec();
+bool parse_columns(const std::string &text, ColumnChoice *choice) {
+  *choice = ColumnChoice();
   std::vector<std::string> parts;
   std::size_t start = 0;
   for (;;) {
@@ -51,18 +51,18 @@ bool parse_spec(const std::string &text, ColumnSpec *spec) {
   }
   if (parts.size() > 3) return false;
   if (parts.size() >= 2) {
-    spec->has_x = true;
-    spec->x = parts[0];
-    if (spec->x.empty()) return false;
+    choice->has_x = true;
+    choice->x = parts[0];
+    if (choice->x.empty()) return false;
   }
-  spec->ys = split_list(parts.size() == 1 ? parts[0] : parts[1]);
+  choice->ys = split_list(parts.size() == 1 ? parts[0] : parts[1]);
   if (parts.size() == 3) {
-    spec->errors = split_list(parts[2]);
-    if (spec->errors.size() != spec->ys.size()) return false;
+    choice->errors = split_list(parts[2]);
+    if (choice->errors.size() != choice->ys.size()) return false;
   }
-  for (const std::string &w : spec->ys)
+  for (const std::string &w : choice->ys)
     if (w.empty()) return false;
-  for (const std::string &w : spec->errors)
+  for (const std::string &w : choice->errors)
     if (w.empty()) return false;
   return true;
 }
@@ -108,8 +108,9 @@ struct TableSource {
   std::size_t x_column = 0;
   std::vector<std::size_t> y_columns;
   std::vector<long> error_columns;  // -1: no error bar
-  // The rows at hand: x, then each dataset's y and error.
-  std::vector<double> xs;
+  long value_column = -1;           // --color-by's column; -1: none
+  // The rows at hand: x, the value, then each dataset's y and error.
+  std::vector<double> xs, zs;
   std::vector<std::vector<double>> ys, es;
   // The last point of each dataset, which the next run of rows starts from
   // when several datasets are drawn as they are read.
@@ -144,14 +145,14 @@ int set_table_delimiter(const char *arg) {
 }
 
 int set_table_columns(const char *arg) {
-  ColumnSpec spec;
-  if (parse_spec(arg, &spec)) {
+  ColumnChoice choice;
+  if (parse_columns(arg, &choice)) {
     table_input_settings.columns = arg;
     return 0;
   }
   std::fprintf(
       stderr,
-      "%s: error: the column specification `%s' is bad (it should be X:Y[,Y...][:E[,E...]] or Y[,Y...])\n",
+      "%s: error: the column list `%s' is bad (it should be X:Y[,Y...][:E[,E...]] or Y[,Y...])\n",
       progname, arg);
   return 1;
 }
@@ -202,7 +203,7 @@ bool table_input_wanted(stream_reader *stream, bool declared) {
 }
 
 TableSource *table_source_open(stream_reader *stream, const char *input_name, bool errorbars,
-                               bool auto_abscissa) {
+                               bool auto_abscissa, const char *value_column) {
   TableSource *s = new TableSource;
   s->name = input_name;
   struct stat st;
@@ -210,21 +211,28 @@ TableSource *table_source_open(stream_reader *stream, const char *input_name, bo
   s->live = fd >= 0 && fstat(fd, &st) == 0 && !S_ISREG(st.st_mode);
   table_open(&s->table, stream, table_input_settings.table);
   const table_reader &t = s->table;
-  ColumnSpec spec;
-  if (!table_input_settings.columns.empty()) parse_spec(table_input_settings.columns, &spec);
-  s->x_generated = auto_abscissa && !spec.has_x;
-  if (spec.has_x) s->x_column = resolve_column(t, spec.x, input_name);
-  if (!spec.ys.empty()) {
-    for (std::size_t k = 0; k < spec.ys.size(); ++k) {
-      s->y_columns.push_back(resolve_column(t, spec.ys[k], input_name));
+  ColumnChoice choice;
+  if (!table_input_settings.columns.empty()) parse_columns(table_input_settings.columns, &choice);
+  s->x_generated = auto_abscissa && !choice.has_x;
+  if (choice.has_x) s->x_column = resolve_column(t, choice.x, input_name);
+  if (value_column != nullptr) s->value_column = long(resolve_column(t, value_column, input_name));
+  if (!choice.ys.empty()) {
+    for (std::size_t k = 0; k < choice.ys.size(); ++k) {
+      s->y_columns.push_back(resolve_column(t, choice.ys[k], input_name));
       s->error_columns.push_back(
-          spec.errors.empty() ? -1 : long(resolve_column(t, spec.errors[k], input_name)));
+          choice.errors.empty() ? -1 : long(resolve_column(t, choice.errors[k], input_name)));
     }
   } else {
-    // Every column but x; under -I e each y with the column after it.
-    for (std::size_t k = s->x_generated ? 0 : 1; k < t.columns; k += errorbars ? 2 : 1) {
+    // Every column but x (and the value's); under -I e each y with the
+    // column after it.
+    for (std::size_t k = s->x_generated ? 0 : 1; k < t.columns;) {
+      if (long(k) == s->value_column) {
+        ++k;
+        continue;
+      }
       s->y_columns.push_back(k);
       s->error_columns.push_back(errorbars ? (k + 1 < t.columns ? long(k + 1) : -1) : -1);
+      k += errorbars ? 2 : 1;
     }
   }
   const std::size_t n = s->y_columns.size();
@@ -233,9 +241,12 @@ TableSource *table_source_open(stream_reader *stream, const char *input_name, bo
   s->last.resize(n);
   s->has_last.assign(n, false);
 
-  // Names for the datasets, and the axis labels of the graph's first table.
+  // The axis labels of the graph's first table, and the colour bar's.
   if (!t.names.empty()) {
-    for (std::size_t y : s->y_columns) graph_text.dataset_names.push_back(t.names[y]);
+    if (!graph_text.has_value_label && s->value_column >= 0) {
+      graph_text.value_label = t.names[std::size_t(s->value_column)];
+      graph_text.has_value_label = true;
+    }
     if (!graph_text.has_x_label && !s->x_generated) {
       graph_text.x_label = t.names[s->x_column];
       graph_text.has_x_label = true;
@@ -250,6 +261,18 @@ TableSource *table_source_open(stream_reader *stream, const char *input_name, bo
 }
 
 void table_source_close(TableSource *source) { delete source; }
+
+int table_dataset_count(const TableSource *s) { return int(s->y_columns.size()); }
+
+int table_dataset_index(const TableSource *s) {
+  return s->y_columns.size() == 1 ? 0 : int(s->dataset);
+}
+
+std::string table_dataset_name(const TableSource *s, int k) {
+  const table_reader &t = s->table;
+  if (t.names.empty() || k < 0 || std::size_t(k) >= s->y_columns.size()) return std::string();
+  return t.names[s->y_columns[std::size_t(k)]];
+}
 
 namespace {
 
@@ -274,24 +297,27 @@ void report_read_error(Reader *reader, TableSource *s) {
 // at hand. An empty line is a gap in every dataset.
 void load_rows(Reader *reader, TableSource *s) {
   s->xs.clear();
+  s->zs.clear();
   for (auto &v : s->ys) v.clear();
   for (auto &v : s->es) v.clear();
   s->row = 0;
   s->dataset = 0;
   stream_reader *in = reader->stream;
   table_reader &t = s->table;
-  const std::size_t limit = reader->streaming ? streaming_run : SIZE_MAX;
+  const bool in_runs = reader->streaming || reader->kept_live;
+  const std::size_t limit = in_runs ? streaming_run : SIZE_MAX;
   const double gap = std::nan("");
   while (s->xs.size() < limit && !s->input_ended) {
     // While drawing as the input is read, what is at hand is drawn before
     // waiting for more.
-    if (reader->streaming && s->live && !s->xs.empty() && in->pos == in->end) break;
+    if (in_runs && s->live && !s->xs.empty() && in->pos == in->end) break;
     table_row_status status = table_read_row(&t);
     switch (status) {
       case TABLE_ROW_READ: {
         double x = s->x_generated ? s->abscissa : t.values[s->x_column];
         if (s->x_generated) s->abscissa += reader->settings.delta_x;
         s->xs.push_back(x);
+        s->zs.push_back(s->value_column >= 0 ? t.values[std::size_t(s->value_column)] : 0.0);
         for (std::size_t k = 0; k < s->y_columns.size(); ++k) {
           s->ys[k].push_back(t.values[s->y_columns[k]]);
           long e = s->error_columns[k];
@@ -305,6 +331,7 @@ void load_rows(Reader *reader, TableSource *s) {
         break;
       case TABLE_ROW_EMPTY:
         s->xs.push_back(gap);
+        s->zs.push_back(gap);
         for (auto &v : s->ys) v.push_back(gap);
         for (auto &v : s->es) v.push_back(gap);
         break;
@@ -335,6 +362,12 @@ void report_no_points(Reader *reader, const TableSource *s) {
 // The end of the table: the reader carries the last dataset's line mode,
 // which the end of the file bumps once more.
 int end_of_table(Reader *reader, TableSource *s) {
+  // Columns of time stamps make time axes.
+  const std::vector<table_column_kind> &kinds = s->table.kinds;
+  if (!s->x_generated && s->x_column < kinds.size() && kinds[s->x_column] == COLUMN_TIME)
+    graph_text.time_axes |= 1;
+  for (std::size_t y : s->y_columns)
+    if (y < kinds.size() && kinds[y] == COLUMN_TIME) graph_text.time_axes |= 2;
   const std::size_t datasets = s->y_columns.size();
   if (datasets > 0) reader->attrs.linemode = linemode_of(reader, s, datasets - 1);
   if (s->points == 0 && !s->said_empty) {
@@ -350,6 +383,7 @@ void set_xy(Point *point, const Point &from) {
   point->ymin = from.ymin;
   point->ymax = from.ymax;
   point->have_y_errorbar = from.have_y_errorbar;
+  point->value = from.value;
 }
 
 // One dataset needs no runs of rows: each row is its point.
@@ -377,7 +411,8 @@ int read_single_dataset(Reader *reader, TableSource *s, Point *point) {
         const double y = t.values[s->y_columns[0]];
         const long ec = s->error_columns[0];
         const double e = ec >= 0 ? t.values[std::size_t(ec)] : 0.0;
-        if (std::isnan(x) || std::isnan(y) || std::isnan(e)) {
+        const double z = s->value_column >= 0 ? t.values[std::size_t(s->value_column)] : 0.0;
+        if (std::isnan(x) || std::isnan(y) || std::isnan(e) || std::isnan(z)) {
           reader->need_break = true;
           s->has_last[0] = s->resume = false;
           continue;
@@ -386,6 +421,7 @@ int read_single_dataset(Reader *reader, TableSource *s, Point *point) {
         const Point before = p;
         p.x = x;
         p.y = y;
+        p.value = z;
         p.have_y_errorbar = ec >= 0;
         p.ymin = ec >= 0 ? y - e : 0.0;
         p.ymax = ec >= 0 ? y + e : 0.0;
@@ -451,12 +487,16 @@ int read_table_point(Reader *reader, Point *point) {
       s->dataset_starts = false;
       // Several datasets: each starts its polyline anew in every run of
       // rows, from the last point it had, so that its line goes on.
-      if (datasets > 1) {
+      if (datasets > 1 && reader->kept_live) {
+        // Kept rather than drawn: the dataset goes on where it was.
+        reader->need_break = !s->has_last[k];
+      } else if (datasets > 1) {
         reader->need_break = true;
         if (s->has_last[k] && !s->xs.empty()) {
           const Point &p = s->last[k];
           point->x = p.x;
           point->y = p.y;
+          point->value = p.value;
           point->have_y_errorbar = false;  // drawn with the point already
           return STATUS_POINT;
         }
@@ -473,14 +513,15 @@ int read_table_point(Reader *reader, Point *point) {
       continue;
     }
     const std::size_t r = s->row++;
-    const double x = s->xs[r], y = s->ys[k][r], e = s->es[k][r];
-    if (std::isnan(x) || std::isnan(y) || std::isnan(e)) {
+    const double x = s->xs[r], y = s->ys[k][r], e = s->es[k][r], z = s->zs[r];
+    if (std::isnan(x) || std::isnan(y) || std::isnan(e) || std::isnan(z)) {
       reader->need_break = true;
       s->has_last[k] = false;
       continue;
     }
     point->x = x;
     point->y = y;
+    point->value = z;
     point->have_y_errorbar = s->error_columns[k] >= 0;
     if (point->have_y_errorbar) {
       point->ymin = y - e;
@@ -491,4 +532,11 @@ int read_table_point(Reader *reader, Point *point) {
     ++s->points;
     return STATUS_POINT;
   }
+}
+
+std::size_t table_dataset_count(const Reader *reader) { return reader->table->y_columns.size(); }
+
+std::size_t table_dataset_of(const Reader *reader) {
+  const TableSource *s = reader->table;
+  return s->y_columns.size() == 1 ? 0 : s->dataset;
 }

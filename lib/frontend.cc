@@ -17,16 +17,19 @@ namespace {
 struct plotter_option {
   const char *name;   // the long option
   const char *param;  // the plotter parameter it sets
+  const char *value = nullptr;  // for an option without argument: its value ("yes" if null)
 };
 
 const plotter_option plotter_options[] = {
     {"bg-color", "BG_COLOR"},
     {"bitmap-size", "BITMAPSIZE"},
+    {"embed-fonts", "EMBED_FONTS"},
     {"emulate-color", "EMULATE_COLOR"},
     {"max-line-length", "MAX_LINE_LENGTH"},
     {"page-size", "PAGESIZE"},
     {"rotation", "ROTATION"},
     {"portable-output", "META_PORTABLE"},
+    {"no-simplify", "SIMPLIFY", "no"},
 };
 
 // The table entry of option value `opt`, or null.
@@ -52,7 +55,7 @@ const char *plotter_param_of(const option *long_options, int opt, const char *ar
   for (const plotter_option &p : plotter_options)
     if (is(o->name, p.name)) {
       // The parser may leave an earlier option's argument in optarg.
-      *value = o->has_arg == no_argument ? "yes" : arg;
+      *value = o->has_arg != no_argument ? arg : p.value != nullptr ? p.value : "yes";
       return p.param;
     }
   return nullptr;

@@ -22,6 +22,7 @@ enum front_option {
   opt_max_line_length = 'M' << 8,
   opt_page_size = 'P' << 8,
   opt_rotation = 'r' << 8,
+  opt_no_simplify = 'n' << 8,
   opt_help_fonts = 'f' << 8,
   opt_list_fonts = 'l' << 8,
   opt_version = 'V' << 8,
@@ -43,7 +44,8 @@ inline bool answer_requested(const front_end &fe) {
 // The plotter parameter that option `opt` of `long_options` sets, found by
 // the option's long name ("bg-color" sets BG_COLOR, "portable-output" sets
 // META_PORTABLE), or null when it sets none. `*value` becomes the value to
-// set: `arg`, or "yes" for an option that takes no argument.
+// set: `arg`, or for an option that takes no argument "yes" ("no" for
+// "no-simplify", which sets SIMPLIFY).
 const char *plotter_param_of(const option *long_options, int opt, const char *arg,
                              const char **value);
 

@@ -65,6 +65,12 @@ struct stream_reader {
   // input: a program that draws as it reads hands on what it holds back.
   void (*before_read)(void *arg) = nullptr;
   void *before_read_arg = nullptr;
+  // Called, when set, before each read from a descriptor, after
+  // before_read: a program that redraws what it has read at times does so
+  // here, while the input has nothing at hand; it returns once the input
+  // may be read (the read itself may still wait).
+  void (*await_input)(void *arg, int fd) = nullptr;
+  void *await_input_arg = nullptr;
   std::vector<char> buf;
   std::size_t pos = 0, end = 0;  // unread bytes are buf[pos, end)
 };

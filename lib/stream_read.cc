@@ -52,6 +52,7 @@ bool stream_refill(stream_reader *r) {
     }
     return false;
   }
+  if (r->await_input != nullptr) r->await_input(r->await_input_arg, fd);
   for (;;) {
     ssize_t got = ::read(fd, r->buf.data() + r->end, r->buf.size() - r->end);
     if (got > 0) {

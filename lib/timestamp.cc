@@ -1,6 +1,8 @@
 // Reading and writing time stamps: ISO 8601 by hand (it is on the hot path
 // of every table with a time column), other forms through strptime.
 #include "timestamp.h"
+
+#include "civil_time.h"
 #include "time_zone.h"
 
 #include <cmath>
@@ -20,13 +22,6 @@ bool digits(const char *&p, const char *last, int count, int *value) {
   p += count;
   *value = v;
   return true;
-}
-
-bool leap_year(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int days_in_month(int y, int m) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && leap_year(y) ? 29 : days[m - 1];
 }
 
 // Digits of a fraction, as a fraction; at least one.
@@ -70,7 +65,7 @@ bool parse_iso(const char *p, const char *last, const time_reading &how, double 
       p == last || *p++ != '-' || !digits(p, last, 2, &day))
     return false;
   if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, month)) return false;
-  std::int64_t local = days_from_civil(year, unsigned(month), unsigned(day)) * 86400;
+  std::int64_t local = days_from_civil(year, month, day) * 86400;
   if (p == last) {
     *seconds = place(local, 0, how);
     return true;
@@ -123,9 +118,8 @@ bool parse_formatted(const char *first, const char *last, const time_reading &ho
     if (k + 1 < parts.size() && !fraction(p, text + n, &frac)) return false;
   }
   if (p != text + n) return false;
-  std::int64_t local =
-      days_from_civil(tm.tm_year + 1900, unsigned(tm.tm_mon + 1), unsigned(tm.tm_mday)) * 86400 +
-      tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
+  std::int64_t local = days_from_civil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) * 86400 +
+                       tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
   if (how.format->has_offset) {
     *seconds = static_cast<double>(local - tm.tm_gmtoff) + frac;
     return true;
@@ -135,17 +129,6 @@ bool parse_formatted(const char *first, const char *last, const time_reading &ho
 }
 
 }  // namespace
-
-std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
-  // Years counted from March, so that the leap day ends the year; eras of
-  // 400 years repeat exactly.
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
 
 bool compile_time_format(const char *format, time_format *out) {
   *out = time_format();
@@ -184,21 +167,9 @@ std::size_t format_iso_time(char *buf, double seconds) {
   std::int64_t us = std::llround(seconds * 1e6);
   std::int64_t secs = us / 1000000, frac = us % 1000000;
   if (frac < 0) frac += 1000000, secs -= 1;
-  std::int64_t days = secs / 86400, rest = secs % 86400;
-  if (rest < 0) rest += 86400, days -= 1;
-  // The civil date of a day count, the inverse of days_from_civil.
-  std::int64_t z = days + 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-  const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
-  int n = std::snprintf(buf, iso_time_size, "%04lld-%02u-%02uT%02d:%02d:%02d",
-                        static_cast<long long>(y), m, d, int(rest / 3600), int(rest / 60 % 60),
-                        int(rest % 60));
+  const civil_time c = civil_from_seconds(secs);
+  int n = std::snprintf(buf, iso_time_size, "%04lld-%02d-%02dT%02d:%02d:%02d",
+                        static_cast<long long>(c.year), c.month, c.day, c.hour, c.minute, c.second);
   if (frac) {
     char digits[8];
     std::snprintf(digits, sizeof digits, "%06lld", static_cast<long long>(frac));

@@ -31,7 +31,7 @@ bool compile_time_format(const char *format, time_format *out);
 // without an offset (null: UTC).
 struct time_reading {
   const time_format *format = nullptr;
-  time_zone *zone = nullptr;
+  const time_zone *zone = nullptr;
 };
 
 // The whole of [first, last) as a stamp. False when it is not one.
@@ -45,9 +45,6 @@ inline bool looks_like_iso_date(const char *first, const char *last) {
     if (first[k] < '0' || first[k] > '9') return false;
   return first[4] == '-';
 }
-
-// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
-std::int64_t days_from_civil(std::int64_t year, unsigned month, unsigned day);
 
 // `seconds` as an ISO 8601 stamp in UTC ("2026-03-01T12:30:00Z", with a
 // fraction of at most six digits when there is one). `buf` holds at least

@@ -35,6 +35,7 @@ const struct option long_options[] = {
     {"bitmap-size", required_argument, nullptr, opt_bitmap_size},
     {"emulate-color", required_argument, nullptr, opt_emulate_color},
     {"max-line-length", required_argument, nullptr, opt_max_line_length},
+    {"no-simplify", no_argument, nullptr, opt_no_simplify},
     {"merge-pages", no_argument, nullptr, 's'},
     {"page-number", required_argument, nullptr, 'p'},
     {"page-size", required_argument, nullptr, opt_page_size},

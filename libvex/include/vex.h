@@ -88,8 +88,9 @@ typedef struct vx_format_info {
 /* The table of output formats, in the order the programs list them. */
 const vx_format_info *_vx_get_format_info(void);
 
-/* Plotter parameters: "BG_COLOR", "BITMAPSIZE", "EMULATE_COLOR",
-   "MAX_LINE_LENGTH", "META_PORTABLE", "PAGESIZE", "ROTATION",
+/* Plotter parameters: "BG_COLOR", "BITMAPSIZE", "EMBED_FONTS",
+   "EMULATE_COLOR", "MAX_LINE_LENGTH", "META_PORTABLE", "PAGESIZE",
+   "RESOLUTION", "ROTATION",
    "GIF_ANIMATION", "GIF_ITERATIONS", "GIF_DELAY", "INTERLACE",
    "TRANSPARENT_COLOR", "TEXT_ENCODING" (values and defaults in libvex(3)).
 
@@ -154,6 +155,16 @@ int vx_space_r(Plotter *p, int x0, int y0, int x1, int y1);
 int vx_fspace2_r(Plotter *p, double x0, double y0, double x1, double y1,
                  double x2, double y2);
 int vx_space2_r(Plotter *p, int x0, int y0, int x1, int y1, int x2, int y2);
+/* The whole page of the open page in the user coordinates in effect: its
+   lower left (x0, y0) and upper right (x1, y1) corners, which on a page
+   that is not square reach beyond the square the drawing area is, and in
+   *unit the length of one user unit in points (1/72 inch) at the page's
+   real size. A pixel of the bitmap, screen and terminal formats is
+   1/RESOLUTION inch (1/96 when that is unset); a metafile's page is the
+   square of its PAGESIZE paper's shorter side. Any pointer may be null.
+   Returns 0, or -1 with no page open. */
+int vx_fpagebox_r(Plotter *p, double *x0, double *y0, double *x1, double *y1,
+                  double *unit);
 /* Applies the affine matrix (m0 m1 m2 m3, translation m4 m5) to user
    coordinates before the current map. */
 int vx_fconcat_r(Plotter *p, double m0, double m1, double m2, double m3,
@@ -349,6 +360,101 @@ int vx_label_r(Plotter *p, const char *text);
 /* The width of a label in user units, without drawing it. */
 double vx_flabelwidth_r(Plotter *p, const char *text);
 int vx_labelwidth_r(Plotter *p, const char *text);
+/* The width in user units that a label would have in the font `font_name`
+   at the size `size` (as the font operations take them), measured as
+   vx_flabelwidth_r would after setting them, but without changing the
+   plotter's state or writing anything: a program decides where its text
+   goes before it draws. */
+double vx_ftextwidth_r(Plotter *p, const char *font_name, double size, const char *text);
+
+/* Zoomable figures. A program that draws a plot (a frame with ticked axes
+   and data inside it) may describe it as well, so that a format that can
+   redraw it for other limits does so: "html" writes a page on which the
+   plot zooms and pans, ticked afresh at each view by the rules below. Every
+   other format (and "meta") draws only what is drawn and ignores the
+   description; vx_havecap_r(p, "FIGURES") tells which formats use it.
+
+   The calls, in order, on an open page:
+     vx_beginfigure_r(p, &figure)    the frame and axes, in the user
+                                     coordinates and transformation of now
+     vx_figurepart_r(p, part)        what is drawn next, until the next part
+                                     or the end: the drawing as usual
+     vx_figureseries_r(p, &series)   the data, one series at a time, each
+                                     drawn in the attributes then in effect
+     vx_endfigure_r(p)
+   Coordinates along an axis are "axis units": the data themselves on a
+   linear axis, their base-10 logarithms on a logarithmic one. The ticks of
+   a view are those of the rules of graph(1): about five intervals of 1, 2
+   or 5 times a power of ten, subticks between them, decades and the marks
+   at 2 to 9 times each power of ten on a logarithmic axis, and labels in
+   plain or power-of-ten notation with the decimals of the spacing. */
+
+/* One axis: its scale and the ticks of the figure's first view. */
+typedef struct vx_figure_axis {
+  double min, max;   /* the limits of the first view, axis units, min < max */
+  int log;           /* logarithmic (base 10) */
+  int reversed;      /* drawn from max to min */
+  double spacing;    /* tick spacing of the first view, axis units; 0: automatic */
+  double subsubtick_spacing; /* logarithmic axis: labelled marks at the multiples
+                                of this (data units) in the first view; 0: none */
+  int omit_ticks;    /* neither ticks nor tick labels */
+  int other_at_far;  /* the other axis crosses this one at max, not min */
+} vx_figure_axis;
+
+/* Grid styles of a figure. */
+enum {
+  VX_GRID_NONE = 0,   /* no frame, ticks or labels */
+  VX_GRID_AXES = 1,   /* the two axis lines with their ticks */
+  VX_GRID_BOX = 2,    /* a box, ticked on both sides */
+  VX_GRID_FULL = 3,   /* a box with dotted grid lines at the ticks */
+  VX_GRID_ORIGIN = 4  /* axes through the origin (or the nearer limit) */
+};
+
+typedef struct vx_figure {
+  double left, bottom, right, top; /* the plot area, user coordinates */
+  vx_figure_axis x, y;             /* horizontal and vertical */
+  int grid_style;                  /* VX_GRID_* */
+  double tick_size;     /* fraction of the plot area's smaller side; < 0: outwards */
+  double subtick_size;  /* likewise */
+  double line_width;    /* of the frame, user units; < 0: the format's default */
+  const char *color;    /* of the frame and the tick labels; NULL: black */
+  const char *font_name; /* of the tick labels; NULL: the format's default */
+  double font_size;     /* of the tick labels, user units */
+  int clip_mode;        /* lines of points outside the limits: 0 not drawn,
+                           1 drawn up to the limit, 2 also across the area */
+} vx_figure;
+
+/* Parts of a figure's drawing. */
+enum {
+  VX_PART_STATIC = 0, /* stays as drawn at every view (a blanked background) */
+  VX_PART_TITLE = 1,  /* stays as drawn */
+  VX_PART_X_LABEL = 2, /* follows the horizontal axis */
+  VX_PART_Y_LABEL = 3, /* follows the vertical axis and its widest tick label */
+  VX_PART_FRAME = 4,  /* frame, ticks, tick labels and grid: redrawn per view */
+  VX_PART_DATA = 5    /* the series: redrawn per view */
+};
+
+/* One series of points, drawn with the pen colour, line mode, line width,
+   fill and font in effect at the call, as vx_fcont_r and vx_fmarker_r
+   would draw them. */
+typedef struct vx_figure_series {
+  int n;               /* points */
+  const double *xy;    /* 2n axis units: x0 y0 x1 y1 ... */
+  const double *bars;  /* NULL, or 4n: x low, x high, y low, y high per point */
+  int bar_axes;        /* with bars: 1 horizontal, 2 vertical, 3 both */
+  double bar_serif;    /* half the length of an error bar's end, user units */
+  int joined;          /* lines join consecutive points */
+  int continues;       /* the first point is joined to the last of the
+                          previous series, in that series' attributes */
+  int marker;          /* vx_fmarker_r type at each point shown; 0: none */
+  double marker_size;  /* user units */
+  const char *label;   /* the series' name, or NULL */
+} vx_figure_series;
+
+int vx_beginfigure_r(Plotter *p, const vx_figure *figure);
+int vx_figurepart_r(Plotter *p, int part);
+int vx_figureseries_r(Plotter *p, const vx_figure_series *series);
+int vx_endfigure_r(Plotter *p);
 
 #ifdef __cplusplus
 }

@@ -1,4 +1,5 @@
 // Entry points for parameters, plotters and pages.
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include "api_internal.h"
 #include "color.h"
 #include "drivers/registry.h"
+#include "params.h"
+#include "render.h"
 #include "text/text.h"
 
 // Programs of the suite define their fixed name; the library uses it when
@@ -113,6 +116,10 @@ static void reset_state(vx_plotter *p) {
   p->path.clear();
   p->run_points = 0;
   p->compound = false;
+  p->held.clear();
+  p->line_state = vx_plotter::LineState::counting;
+  p->simplifier_open = false;
+  p->dash_first = false;
 }
 
 static bool create_device(vx_plotter *p) {
@@ -135,7 +142,11 @@ vx_plotter *new_plotter(const FormatEntry *f, std::FILE *out, std::FILE *err,
   params_validate(&p->params, err);
   p->emulate_color = param_yes(&p->params, "EMULATE_COLOR");
   p->max_line_length = std::atoi(param_get(&p->params, "MAX_LINE_LENGTH"));
+  for (const auto &[name, value] : p->params.values)
+    if (name == "MAX_LINE_LENGTH") p->max_line_length_set = true;
   parse_text_encoding(param_get(&p->params, "TEXT_ENCODING"), &p->text_encoding);
+  if (!param_no(&p->params, "SIMPLIFY")) p->simplify_tolerance = f->simplify_tolerance;
+  p->simplify_grid = f->simplify_grid;
   if (f->ops == nullptr) {
     // Labels are measured (vx_flabelwidth_r, the advance of the current
     // point) in the default font of the formats a metafile is most often
@@ -236,6 +247,7 @@ int vx_openpl_r(Plotter *p) try {
   if (p->ops != nullptr && p->dev == nullptr && !create_device(p)) return -1;
   reset_state(p);
   p->page_open = true;
+  p->in_figure = false;
   p->pages++;
   if (p->meta) {
     meta_header(*p->meta);
@@ -257,6 +269,7 @@ int vx_closepl_r(Plotter *p) try {
     return -1;
   }
   p->page_open = false;
+  p->in_figure = false;  // a figure left open ends with its page
   if (p->failed) return -1;
   if (p->meta) {
     put_ints(p, 'x');
@@ -330,12 +343,49 @@ int vx_havecap_r(Plotter *p, const char *name) {
       {"SETTABLE_BACKGROUND", feature_settable_bg}, {"WIDE_LINES", feature_wide_lines},
       {"HERSHEY_FONTS", feature_hershey_fonts},     {"STICK_FONTS", feature_stick_fonts},
       {"EXTRA_STICK_FONTS", feature_extra_stick_fonts}, {"PCL_FONTS", feature_pcl_fonts},
-      {"PS_FONTS", feature_ps_fonts},
+      {"PS_FONTS", feature_ps_fonts},                 {"FIGURES", feature_figures},
   };
   unsigned features = format_features(p->format);
   for (const auto &c : caps)
     if (strcasecmp(c.name, name) == 0) return (features & c.bit) ? 1 : 0;
   return -1;
+}
+
+int vx_fpagebox_r(Plotter *p, double *x0, double *y0, double *x1, double *y1,
+                  double *unit) try {
+  if (p == nullptr || p->failed || !p->page_open) return -1;
+  // The page's corners and the inches of a device unit. A metafile's page
+  // is the square of its paper's shorter side, in the unit square.
+  double w = 1, h = 1, inches_per_unit;
+  Affine to_device = p->st.user_to_ndc;
+  if (p->meta) {
+    PaperSize paper = page_size_of(&p->params);
+    inches_per_unit = std::min(paper.width, paper.height);
+  } else {
+    w = p->page.width;
+    h = p->page.height;
+    to_device = user_to_device(p);
+    double per_inch = p->ops->units_per_inch;
+    if (!(per_inch > 0)) per_inch = resolution_of(&p->params) > 0 ? resolution_of(&p->params) : 96;
+    inches_per_unit = 1 / per_inch;
+  }
+  Affine to_user;
+  if (!affine_invert(to_device, &to_user)) return -1;
+  const Point corners[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+  Point lo = to_user.apply(corners[0]), hi = lo;
+  for (const Point &c : corners) {
+    Point u = to_user.apply(c);
+    lo = {std::min(lo.x, u.x), std::min(lo.y, u.y)};
+    hi = {std::max(hi.x, u.x), std::max(hi.y, u.y)};
+  }
+  if (x0) *x0 = lo.x;
+  if (y0) *y0 = lo.y;
+  if (x1) *x1 = hi.x;
+  if (y1) *y1 = hi.y;
+  if (unit) *unit = affine_scale(to_device) * inches_per_unit * 72.0;
+  return 0;
+} catch (...) {
+  return call_failed(p);
 }
 
 const vx_font_info *_vx_get_hershey_font_info(Plotter *) { return hershey_font_table(); }

@@ -33,9 +33,12 @@ double font_size_in_effect(const vx_plotter *p) {
   return s > 0 ? default_font_fraction / s : 0;
 }
 
-const char *resolved_font(const vx_plotter *p) {
-  const char *name = p->st.font_name.c_str();
-  if (*name == '\0') return p->default_font;
+namespace {
+
+// The font the format draws a name with: itself where the format has it,
+// else the format's default.
+const char *font_for_name(const vx_plotter *p, const char *name) {
+  if (name == nullptr || *name == '\0') return p->default_font;
   unsigned f = format_features(p->format);
   if (in_table(hershey_font_table(), name) ||
       ((f & feature_ps_fonts) && in_table(ps_font_table(), name)) ||
@@ -44,6 +47,10 @@ const char *resolved_font(const vx_plotter *p) {
     return name;
   return p->default_font;
 }
+
+}  // namespace
+
+const char *resolved_font(const vx_plotter *p) { return font_for_name(p, p->st.font_name.c_str()); }
 
 }  // namespace vx
 
@@ -160,6 +167,16 @@ int vx_label_r(Plotter *p, const char *text) try {
 double vx_flabelwidth_r(Plotter *p, const char *text) try {
   if (!enter(p, "vx_flabelwidth_r") || !drawable_label(p, text)) return -1;
   return call_result(p, label_width(p, text));
+} catch (...) {
+  return call_failed(p);
+}
+
+double vx_ftextwidth_r(Plotter *p, const char *font_name, double size, const char *text) try {
+  if (!enter(p, "vx_ftextwidth_r") || !finite_args(p, size) || !drawable_label(p, text)) return -1;
+  if (text == nullptr || *text == '\0') return call_result(p, 0.0);
+  double in_effect = size > 0 ? size : default_font_fraction / affine_scale(p->st.user_to_ndc);
+  return call_result(p, text_width_em(font_for_name(p, font_name), text, p->text_encoding) *
+                            in_effect);
 } catch (...) {
   return call_failed(p);
 }

@@ -38,6 +38,32 @@ bool is_bitmap_size(const char *s) {
   return parse_bitmap_size(s, &w, &h);
 }
 
+// Reads "WxH" or "W" of positive whole numbers, of any size.
+bool read_bitmap_size(const char *text, long *width, long *height) {
+  if (text == nullptr) return false;
+  char *end;
+  const long w = std::strtol(text, &end, 10);
+  if (end == text || w < 1) return false;
+  long h = w;
+  if (*end == 'x' || *end == 'X') {
+    const char *s = end + 1;
+    h = std::strtol(s, &end, 10);
+    if (end == s || h < 1) return false;
+  }
+  if (*end != '\0') return false;  // a number too large to read is LONG_MAX
+  *width = w;
+  *height = h;
+  return true;
+}
+
+// Why a bad bitmap size is bad, where that is not plain from the value.
+const char *bitmap_size_fault(const char *s) {
+  static const std::string too_large =
+      "it should be at most " + std::to_string(largest_bitmap_side) + " pixels on a side";
+  long w, h;
+  return read_bitmap_size(s, &w, &h) ? too_large.c_str() : nullptr;
+}
+
 // A whole decimal integer in [lo, hi].
 bool is_int_in(const char *s, long lo, long hi) {
   if (*s == '\0') return false;
@@ -48,6 +74,13 @@ bool is_int_in(const char *s, long lo, long hi) {
 }
 
 bool is_line_length(const char *s) { return is_int_in(s, 2, 100000000); }
+
+// Dots per inch: a positive number up to a hundred thousand.
+bool is_resolution(const char *s) {
+  char *end;
+  double v = std::strtod(s, &end);
+  return end != s && *end == '\0' && v > 0.0 && v <= 100000.0;
+}
 bool is_nonnegative_int(const char *s) { return is_int_in(s, 0, 65535); }
 
 bool is_text_encoding(const char *s) {
@@ -65,19 +98,24 @@ struct ParamInfo {
   const char *name;
   const char *default_value;  // may be null: unset means "none"
   bool (*valid)(const char *);
+  // Why a value that is not valid is bad, to follow the message; null
+  // where the value shows it.
+  const char *(*fault)(const char *) = nullptr;
 };
 
 // The parameters the library knows. Others may be set; they are kept
 // unchecked for drivers that look for them.
 const ParamInfo param_table[] = {
     {"BG_COLOR", "white", is_color},
-    {"BITMAPSIZE", "570x570", is_bitmap_size},
+    {"BITMAPSIZE", "570x570", is_bitmap_size, bitmap_size_fault},
     {"EMBED_FONTS", "no", is_yes_no},
     {"EMULATE_COLOR", "no", is_yes_no},
     {"MAX_LINE_LENGTH", "500", is_line_length},
     {"META_PORTABLE", "no", is_yes_no},
     {"PAGESIZE", "letter", is_page_size},
+    {"RESOLUTION", nullptr, is_resolution},
     {"ROTATION", "0", is_rotation},
+    {"SIMPLIFY", "yes", is_yes_no},
     {"GIF_ANIMATION", "yes", is_yes_no},
     {"GIF_ITERATIONS", "0", is_nonnegative_int},
     {"GIF_DELAY", "0", is_nonnegative_int},
@@ -118,18 +156,53 @@ const Paper papers[] = {
     {"c6", 114 * mm, 162 * mm},
 };
 
+// The inches in one unit named by the text from `s` to `end` ("in", "cm",
+// "mm" or "pt"); 0 for anything else.
+double unit_inches(const char *s, const char *end) {
+  std::string u(s, end);
+  if (strcasecmp(u.c_str(), "in") == 0) return 1;
+  if (strcasecmp(u.c_str(), "cm") == 0) return 10 * mm;
+  if (strcasecmp(u.c_str(), "mm") == 0) return mm;
+  if (strcasecmp(u.c_str(), "pt") == 0) return 1 / 72.0;
+  return 0;
+}
+
 // A length such as "1.5in", "2cm", "10mm", "36pt" or "1" (inches).
 bool parse_length(const char *s, double *inches) {
   char *end;
   double v = std::strtod(s, &end);
   if (end == s || !(v > -1e6 && v < 1e6)) return false;
-  double unit;
-  if (*end == '\0' || strcasecmp(end, "in") == 0) unit = 1;
-  else if (strcasecmp(end, "cm") == 0) unit = 10 * mm;
-  else if (strcasecmp(end, "mm") == 0) unit = mm;
-  else if (strcasecmp(end, "pt") == 0) unit = 1 / 72.0;
-  else return false;
+  double unit = *end == '\0' ? 1 : unit_inches(end, end + std::strlen(end));
+  if (unit == 0) return false;
   *inches = v * unit;
+  return true;
+}
+
+// A page of its own size, "WxH": two lengths, each with a unit or the
+// other's ("86mmx60mm", "86x60mm", "3.4inx2.4in"; inches when neither has
+// one), from a point to 200 inches (the largest page a pdf may have).
+bool parse_custom_size(const std::string &s, double *width, double *height) {
+  std::size_t x = s.find_first_of("xX");
+  if (x == std::string::npos || x == 0) return false;
+  const std::string first = s.substr(0, x), second = s.substr(x + 1);
+  const char *a = first.c_str(), *b = second.c_str();
+  char *a_end, *b_end;
+  double w = std::strtod(a, &a_end), h = std::strtod(b, &b_end);
+  if (a_end == a || b_end == b || !std::isdigit(static_cast<unsigned char>(*a)) ||
+      !std::isdigit(static_cast<unsigned char>(*b)))
+    return false;
+  const char *a_stop = a + first.size(), *b_stop = b + second.size();
+  double wu = a_end == a_stop ? 0 : unit_inches(a_end, a_stop);
+  double hu = b_end == b_stop ? 0 : unit_inches(b_end, b_stop);
+  if ((a_end != a_stop && wu == 0) || (b_end != b_stop && hu == 0)) return false;
+  if (wu == 0) wu = hu != 0 ? hu : 1;
+  if (hu == 0) hu = wu;
+  w *= wu;
+  h *= hu;
+  constexpr double smallest = 1 / 72.0, largest = 200;
+  if (!(w >= smallest && w <= largest && h >= smallest && h <= largest)) return false;
+  *width = w;
+  *height = h;
   return true;
 }
 
@@ -149,12 +222,21 @@ bool param_yes(const vx_plotter_params *params, const char *name) {
   return v != nullptr && strcasecmp(v, "yes") == 0;
 }
 
+bool param_no(const vx_plotter_params *params, const char *name) {
+  const char *v = param_get(params, name);
+  return v != nullptr && strcasecmp(v, "no") == 0;
+}
+
 void params_validate(vx_plotter_params *params, std::FILE *err) {
   auto &vals = params->values;
   for (std::size_t i = 0; i < vals.size();) {
     const ParamInfo *info = find_param(vals[i].first.c_str());
     if (info != nullptr && !info->valid(vals[i].second.c_str())) {
-      if (err != nullptr)
+      const char *fault = info->fault ? info->fault(vals[i].second.c_str()) : nullptr;
+      if (err != nullptr && fault != nullptr)
+        std::fprintf(err, "%s: the bad value `%s' of the parameter %s is disregarded (%s)\n",
+                     report_name(), vals[i].second.c_str(), info->name, fault);
+      else if (err != nullptr)
         std::fprintf(err, "%s: the bad value `%s' of the parameter %s is disregarded\n",
                      report_name(), printable(vals[i].second.c_str()).c_str(), info->name);
       vals.erase(vals.begin() + static_cast<std::ptrdiff_t>(i));
@@ -174,8 +256,11 @@ bool parse_page_size(const char *text, PaperSize *out) {
   const Paper *paper = nullptr;
   for (const Paper &p : papers)
     if (name == p.name) paper = &p;
-  if (paper == nullptr) return false;
-  PaperSize r{paper->name, paper->width, paper->height};
+  PaperSize r{nullptr, 0, 0};
+  if (paper != nullptr)
+    r = PaperSize{paper->name, paper->width, paper->height};
+  else if (!parse_custom_size(name, &r.width, &r.height))
+    return false;
   while (comma != std::string::npos) {
     std::size_t next = s.find(',', comma + 1);
     std::string item = s.substr(comma + 1, next == std::string::npos ? next : next - comma - 1);
@@ -201,21 +286,17 @@ PaperSize page_size_of(const vx_plotter_params *params) {
 }
 
 bool parse_bitmap_size(const char *text, int *width, int *height) {
-  if (text == nullptr) return false;
-  char *end;
-  errno = 0;
-  long w = std::strtol(text, &end, 10);
-  if (end == text || errno != 0 || w < 1 || w > 32768) return false;
-  long h = w;
-  if (*end == 'x' || *end == 'X') {
-    const char *s = end + 1;
-    h = std::strtol(s, &end, 10);
-    if (end == s || errno != 0 || h < 1 || h > 32768) return false;
-  }
-  if (*end != '\0') return false;
+  long w, h;
+  if (!read_bitmap_size(text, &w, &h) || w > largest_bitmap_side || h > largest_bitmap_side)
+    return false;
   *width = static_cast<int>(w);
   *height = static_cast<int>(h);
   return true;
+}
+
+double resolution_of(const vx_plotter_params *params) {
+  const char *v = param_get(params, "RESOLUTION");
+  return v != nullptr ? std::strtod(v, nullptr) : 0.0;
 }
 
 int rotation_of(const vx_plotter_params *params) {

@@ -3,6 +3,7 @@
 #ifndef VEX_PLOTTER_H
 #define VEX_PLOTTER_H
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "drivers/meta.h"
 #include "params.h"
 #include "path.h"
+#include "simplify.h"
 #include "state.h"
 #include "text/utf8.h"
 
@@ -61,6 +63,7 @@ struct vx_plotter {
   std::vector<std::string> missing_fonts;  // native fonts reported as not loadable
   bool emulate_color = false;
   int max_line_length = 500;
+  bool max_line_length_set = false;  // MAX_LINE_LENGTH was given by the caller
   const char *default_font = "HersheySerif";
   vx::TextEncoding text_encoding = vx::TextEncoding::automatic;  // TEXT_ENCODING
 
@@ -87,6 +90,27 @@ struct vx_plotter {
   bool compound = false;  // endsubpath was called: a move keeps the path
   bool filled_path = false;  // the path was begun with a fill level set
   bool open_shown = false;   // the device has been shown the open path
+
+  // Long polylines (see simplify.h): the tolerance of the format, in device
+  // units (0 when the format or SIMPLIFY keeps every point), and the
+  // polyline of the current subpath. Up to the threshold its pieces of
+  // MAX_LINE_LENGTH are held, so that a short polyline is painted exactly
+  // as given when it ends; beyond it, its points go through the simplifier,
+  // or, when it is dashed, the core dashes each piece and simplifies the
+  // dashes (so that the dash pattern falls where it always did).
+  enum class LineState : std::uint8_t { counting, simplifying, as_given };
+  double simplify_tolerance = 0;
+  double simplify_grid = 0;  // the step of the coordinates the format writes
+  LineState line_state = LineState::counting;
+  long long line_points = 0;  // points of the polyline so far
+  std::vector<vx::Path> held;  // its pieces cut but not yet painted
+  vx::LineSimplifier simplifier;
+  vx::SimplifyLimits simplify_limits;  // of the polyline's style
+  bool simplifier_open = false;  // a run of lines is going through it
+  bool dash_first = false;  // the path is painted as simplified dashes
+  bool path_simplified = false;  // `path` holds a simplified polyline
+  std::size_t subpath_op = 0, subpath_pt = 0;  // where the polyline begins in `path`
+  bool in_figure = false;    // between vx_beginfigure_r and vx_endfigure_r
 };
 
 #endif

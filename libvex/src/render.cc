@@ -8,6 +8,7 @@
 #include "color.h"
 #include "label.h"
 #include "markers.h"
+#include "simplify.h"
 #include "text/text.h"
 
 namespace vx {
@@ -15,6 +16,8 @@ namespace vx {
 namespace {
 
 bool has(const vx_plotter *p, unsigned feature) { return (p->ops->features & feature) != 0; }
+
+}  // namespace
 
 Color16 shown(const vx_plotter *p, Color16 c) { return p->emulate_color ? color_to_grey(c) : c; }
 
@@ -36,6 +39,8 @@ const std::vector<double> &mode_pattern(LineMode m) {
 // The smallest dot a device shows well: a fraction of the drawing area.
 double min_dot(const vx_plotter *p) { return p->display_side / 850.0; }
 
+namespace {
+
 // A filled disc in device coordinates.
 Path disc(Point c, double r) {
   Path path;
@@ -44,6 +49,8 @@ Path disc(Point c, double r) {
   path.close();
   return path;
 }
+
+}  // namespace
 
 PaintStyle dot_style(const vx_plotter *p) {
   PaintStyle s;
@@ -55,12 +62,27 @@ PaintStyle dot_style(const vx_plotter *p) {
   return s;
 }
 
+namespace {
+
+void end_polyline(vx_plotter *p);
+
+// Before a curve joins the polyline, or it ends: the simplifier gives up
+// what it holds.
+void settle_line(vx_plotter *p) {
+  if (p->simplifier_open) p->simplifier.finish([p](Point q) { p->path.line_to(q); });
+  p->simplifier_open = false;
+}
+
 // Moves the path to its own start when the next piece needs one.
 void ensure_start(vx_plotter *p) {
   if (p->need_move || p->path.empty()) {
+    end_polyline(p);  // of the subpath before, in a compound path
+    p->subpath_op = p->path.ops.size();
+    p->subpath_pt = p->path.pts.size();
     p->path.move_to(user_to_device(p).apply(p->st.pos));
     p->need_move = false;
     p->run_points = 1;
+    p->line_points = 1;
     p->filled_path = p->st.fill_level != 0;
   }
 }
@@ -88,6 +110,191 @@ void show_open_path(vx_plotter *p) {
   if (!paints_anything(p->path)) return;
   p->open_shown = true;
   p->ops->open_path(p->dev, p->path, current_style(p));
+}
+
+// ---- long polylines (see simplify.h) ----
+
+// Paints a path that was built by lines and curves: as dots at its
+// vertices in the disconnected line mode, else in the current style.
+void paint_built(vx_plotter *p, const Path &path) {
+  if (!paints_anything(path)) return;
+  PaintStyle style = current_style(p);
+  style.simplified = p->path_simplified;
+  if (p->st.line_mode == line_disconnected && !p->st.user_dashes) {
+    // Only the vertices are shown, each as a dot.
+    double r = std::max(style.line_width, min_dot(p)) / 2;
+    Path dots;
+    std::size_t k = 0;
+    for (Seg op : path.ops) {
+      if (op == Seg::close) continue;
+      k += op == Seg::cubic ? 3 : 1;  // the end point of the segment
+      Path d = disc(path.pts[k - 1], r);
+      dots.ops.insert(dots.ops.end(), d.ops.begin(), d.ops.end());
+      dots.pts.insert(dots.pts.end(), d.pts.begin(), d.pts.end());
+    }
+    if (style.stroke) render_paint(p, dots, dot_style(p));
+  } else if (p->dash_first) {
+    // The dashes are cut where the pattern puts them on the whole piece,
+    // and only then simplified, each a solid line of its own (the path is
+    // not filled: filled paths are drawn as given).
+    const double tol = p->simplify_tolerance;
+    PaintStyle dash = style;
+    dash.fill = false;
+    dash.dashes.clear();
+    dash.dash_offset = 0;
+    dash.simplified = true;
+    Path flat = flatten(path, std::max(p->display_side * 1e-4, 1e-6));
+    Path pieces = dash_path(flat, style.dashes, style.dash_offset);
+    SimplifyLimits limits = simplify_limits(tol, p->simplify_grid, style.line_width,
+                                            style.join, style.miter_limit);
+    if (!pieces.empty()) render_paint(p, simplify_path(pieces, limits), dash);
+  } else {
+    render_paint(p, path, style);
+  }
+}
+
+// Up to the threshold, the pieces of a polyline wait for its end.
+bool holding(const vx_plotter *p) {
+  return p->simplify_tolerance > 0 && p->line_state == vx_plotter::LineState::counting;
+}
+
+// An open path has grown to MAX_LINE_LENGTH points: the piece is painted
+// (or held) and the next one starts where it ended.
+void cut_piece(vx_plotter *p, Point at) {
+  if (holding(p)) {
+    p->held.push_back(std::move(p->path));
+    p->path = Path{};
+  } else {
+    paint_built(p, p->path);
+    p->path.clear();
+  }
+  p->path_simplified = p->line_state == vx_plotter::LineState::simplifying;
+  p->path.move_to(at);
+  p->need_move = false;
+  p->run_points = 1;
+  p->subpath_op = p->subpath_pt = 0;
+}
+
+// Appends a line to the path, which an open path cuts in pieces of
+// MAX_LINE_LENGTH points; filled paths stay whole.
+void append_line(vx_plotter *p, Point d) {
+  p->path.line_to(d);
+  if (++p->run_points >= p->max_line_length && !p->filled_path && !p->compound) cut_piece(p, d);
+}
+
+// A line to d of a polyline being simplified. It is painted whole, its
+// segments joined where the line given is cut into pieces of the default
+// MAX_LINE_LENGTH (a limit of old devices, which the simplifying formats
+// do not have; the joins draw the line as one stroke, without the butt
+// caps and the seams where those pieces meet). A MAX_LINE_LENGTH the
+// caller gives is kept: the pieces are cut where they are cut as given,
+// at the same points of the line, and hold only the points kept.
+void simplified_line(vx_plotter *p, Point d) {
+  auto keep = [p](Point q) { p->path.line_to(q); };
+  if (!p->simplifier_open) {
+    p->simplifier.start(p->path.pts.back(), p->simplify_limits);
+    p->simplifier_open = true;
+  }
+  p->simplifier.add(d, keep);
+  if (++p->run_points >= p->max_line_length && p->max_line_length_set && !p->filled_path &&
+      !p->compound) {
+    p->simplifier.finish(keep);  // ends with d
+    p->simplifier_open = false;
+    cut_piece(p, p->path.pts.back());
+  }
+}
+
+void release_held(vx_plotter *p) {
+  for (const Path &piece : p->held) paint_built(p, piece);
+  p->held.clear();
+}
+
+// Feeds the polyline so far through the simplifier, from its first point.
+void begin_simplifying(vx_plotter *p) {
+  Path line;
+  auto take = [&line](const Path &from, std::size_t op0, std::size_t pt0, bool skip_move) {
+    std::size_t k = pt0;
+    for (std::size_t i = op0; i < from.ops.size(); i++) {
+      Seg op = from.ops[i];
+      std::size_t n = op == Seg::cubic ? 3 : op == Seg::close ? 0 : 1;
+      if (!(skip_move && i == op0)) {
+        line.ops.push_back(op);
+        line.pts.insert(line.pts.end(), from.pts.begin() + static_cast<std::ptrdiff_t>(k),
+                        from.pts.begin() + static_cast<std::ptrdiff_t>(k + n));
+      }
+      k += n;
+    }
+  };
+  // Each piece after the first begins with a move to where the last ended.
+  for (std::size_t i = 0; i < p->held.size(); i++) take(p->held[i], 0, 0, i > 0);
+  take(p->path, p->subpath_op, p->subpath_pt, !p->held.empty());
+  p->held.clear();
+  p->path.ops.resize(p->subpath_op);
+  p->path.pts.resize(p->subpath_pt);
+  PaintStyle style = current_style(p);
+  p->simplify_limits =
+      simplify_limits(p->simplify_tolerance, p->simplify_grid,
+                      style.stroke ? style.line_width : 0, style.join, style.miter_limit);
+  p->line_state = vx_plotter::LineState::simplifying;
+  p->path_simplified = true;
+  p->simplifier_open = false;
+  std::size_t k = 0;
+  for (Seg op : line.ops) {
+    switch (op) {
+      case Seg::move:
+        p->path.move_to(line.pts[k++]);
+        p->run_points = 1;
+        break;
+      case Seg::line: simplified_line(p, line.pts[k++]); break;
+      case Seg::cubic:
+        settle_line(p);
+        p->path.cubic_to(line.pts[k], line.pts[k + 1], line.pts[k + 2]);
+        p->run_points++;
+        k += 3;
+        break;
+      case Seg::close: break;  // a closed subpath has ended its polyline
+    }
+  }
+}
+
+// The polyline has passed the threshold: from now on it is simplified,
+// or painted as given where dropping points would change what is drawn
+// (the dots of the disconnected mode are markers; dashes are cut first).
+void long_polyline(vx_plotter *p) {
+  PaintStyle style = current_style(p);
+  if (p->st.line_mode == line_disconnected && !p->st.user_dashes) {
+    p->line_state = vx_plotter::LineState::as_given;
+    release_held(p);
+  } else if (style.stroke && !style.dashes.empty()) {
+    p->line_state = vx_plotter::LineState::as_given;
+    p->dash_first = true;
+    release_held(p);
+  } else {
+    begin_simplifying(p);
+  }
+}
+
+// Counts a point of the polyline (the end of a line or a curve). A filled
+// path is drawn as given, so that its edge and the area it encloses stay
+// exactly what they were.
+void count_point(vx_plotter *p) {
+  if (p->simplify_tolerance > 0 && p->line_state == vx_plotter::LineState::counting &&
+      !p->filled_path && ++p->line_points > simplify_threshold)
+    long_polyline(p);
+}
+
+// A line to device point d.
+void line_point(vx_plotter *p, Point d) {
+  if (p->line_state == vx_plotter::LineState::simplifying) return simplified_line(p, d);
+  append_line(p, d);
+  count_point(p);
+}
+
+
+void end_polyline(vx_plotter *p) {
+  settle_line(p);
+  p->line_state = vx_plotter::LineState::counting;
+  p->line_points = 0;
 }
 
 // Paints a shape path of its own (box, circle, marker) and starts afresh.
@@ -210,25 +417,9 @@ void render_flush(vx_plotter *p) {
 }
 
 void render_end_path(vx_plotter *p) {
-  if (paints_anything(p->path)) {
-    PaintStyle style = current_style(p);
-    if (p->st.line_mode == line_disconnected && !p->st.user_dashes) {
-      // Only the vertices are shown, each as a dot.
-      double r = std::max(style.line_width, min_dot(p)) / 2;
-      Path dots;
-      std::size_t k = 0;
-      for (Seg op : p->path.ops) {
-        if (op == Seg::close) continue;
-        k += op == Seg::cubic ? 3 : 1;  // the end point of the segment
-        Path d = disc(p->path.pts[k - 1], r);
-        dots.ops.insert(dots.ops.end(), d.ops.begin(), d.ops.end());
-        dots.pts.insert(dots.pts.end(), d.pts.begin(), d.pts.end());
-      }
-      if (style.stroke) render_paint(p, dots, dot_style(p));
-    } else {
-      render_paint(p, p->path, style);
-    }
-  }
+  end_polyline(p);
+  release_held(p);
+  paint_built(p, p->path);
   if (p->open_shown) {
     p->open_shown = false;
     p->ops->open_path(p->dev, Path{}, PaintStyle{});
@@ -237,6 +428,9 @@ void render_end_path(vx_plotter *p) {
   p->need_move = true;
   p->compound = false;
   p->run_points = 0;
+  p->dash_first = false;
+  p->path_simplified = false;
+  p->subpath_op = p->subpath_pt = 0;
 }
 
 void render_move(vx_plotter *p, Point) {
@@ -249,16 +443,7 @@ void render_move(vx_plotter *p, Point) {
 
 void render_line(vx_plotter *p, Point to) {
   ensure_start(p);
-  Point d = user_to_device(p).apply(to);
-  p->path.line_to(d);
-  // A long open polyline is painted in pieces of MAX_LINE_LENGTH points,
-  // each starting where the last ended; filled paths stay whole.
-  if (++p->run_points >= p->max_line_length && !p->filled_path && !p->compound) {
-    render_end_path(p);
-    p->path.move_to(d);
-    p->need_move = false;
-    p->run_points = 1;
-  }
+  line_point(p, user_to_device(p).apply(to));
   show_open_path(p);
 }
 
@@ -269,17 +454,16 @@ void render_lines(vx_plotter *p, const double *xy, int n) {
   // (painting a piece changes none of them).
   ensure_start(p);
   const Affine m = user_to_device(p);
+  if (p->simplify_tolerance > 0) {
+    for (int i = 0; i < n; i++) line_point(p, m.apply({xy[2 * i], xy[2 * i + 1]}));
+    return;
+  }
   const bool cut = !p->filled_path && !p->compound;
   Path &path = p->path;
   for (int i = 0; i < n; i++) {
     Point d = m.apply({xy[2 * i], xy[2 * i + 1]});
     path.line_to(d);
-    if (++p->run_points >= p->max_line_length && cut) {
-      render_end_path(p);
-      path.move_to(d);
-      p->need_move = false;
-      p->run_points = 1;
-    }
+    if (++p->run_points >= p->max_line_length && cut) cut_piece(p, d);
   }
   show_open_path(p);
 }
@@ -294,9 +478,11 @@ void render_arc(vx_plotter *p, Point c, Point from, Point to) {
   double delta = std::remainder(a1 - a0, 2 * M_PI);
   if (std::fabs(std::fabs(delta) - M_PI) < 1e-12) delta = M_PI * p->st.orientation;
   Affine m = user_to_device(p);
+  settle_line(p);
   append_elliptic_arc(p->path, m.apply(c), m.apply_vector({r, 0}), m.apply_vector({0, r}), a0,
                       a0 + delta);
   p->run_points++;
+  count_point(p);
   show_open_path(p);
 }
 
@@ -305,29 +491,36 @@ void render_ellarc(vx_plotter *p, Point c, Point from, Point to) {
   Point u{from.x - c.x, from.y - c.y}, v{to.x - c.x, to.y - c.y};
   if (u.x * v.y - u.y * v.x == 0) return render_line(p, to);
   Affine m = user_to_device(p);
+  settle_line(p);
   append_elliptic_arc(p->path, m.apply(c), m.apply_vector(u), m.apply_vector(v), 0, M_PI / 2);
   p->run_points++;
+  count_point(p);
   show_open_path(p);
 }
 
 void render_bezier2(vx_plotter *p, Point p0, Point p1, Point p2) {
   start_at(p, p0);
   Affine m = user_to_device(p);
+  settle_line(p);
   append_quadratic(p->path, m.apply(p0), m.apply(p1), m.apply(p2));
   p->run_points++;
+  count_point(p);
   show_open_path(p);
 }
 
 void render_bezier3(vx_plotter *p, Point p0, Point p1, Point p2, Point p3) {
   start_at(p, p0);
   Affine m = user_to_device(p);
+  settle_line(p);
   p->path.cubic_to(m.apply(p1), m.apply(p2), m.apply(p3));
   p->run_points++;
+  count_point(p);
   show_open_path(p);
 }
 
 void render_close_subpath(vx_plotter *p) {
   if (p->path.empty() || p->need_move) return;
+  end_polyline(p);
   p->path.close();
   p->need_move = true;
   show_open_path(p);

@@ -60,6 +60,14 @@ void render_paint(vx_plotter *p, const Path &path, const PaintStyle &style);
 // units (line width, dashes, colours after fill level and grey emulation).
 PaintStyle current_style(const vx_plotter *p);
 
+// What current_style is made of: a colour as shown (grey under
+// EMULATE_COLOR), a line mode's dashes in units of the dash unit (the line
+// width, at least min_dot), and the paint of a filled dot or marker part.
+Color16 shown(const vx_plotter *p, Color16 c);
+const std::vector<double> &mode_pattern(LineMode m);
+double min_dot(const vx_plotter *p);
+PaintStyle dot_style(const vx_plotter *p);
+
 }  // namespace vx
 
 #endif

@@ -58,6 +58,7 @@ for file in $(grep -oE '> *[A-Za-z0-9_./-]+' "$work/commands" | sed 's/> *//' | 
   case $file in
     *.png) pngtopnm "$path" > "$work/pic.pnm" || bad "$file is not a readable png" ;;
     *.svg) rsvg-convert "$path" > /dev/null || bad "$file is not a readable svg" ;;
+    *.html) ! command -v tidy > /dev/null || tidy -q -e "$path" || bad "$file is not well-formed html" ;;
     *.ps) gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage "$path" || bad "$file is not readable PostScript" ;;
   esac
 done

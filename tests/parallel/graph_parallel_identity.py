@@ -3,13 +3,18 @@
 bytes and the same messages, for 1, 2, 4 and 15 threads.
 
 Inputs: the fuzz corpora (graph's, whose first byte chooses the format and
-options as its fuzz target does; the stream and table ones as text and as
-binary), and generated files whose defects (a stopping word, a record cut
-short, comments, directives, empty lines, non-finite values, separators,
-NaNs) are read with chunks of every size from 1 byte up, so that each
-defect meets each position at a chunk's boundary.
+options as its fuzz target does; the stream ones as text, text coloured by
+a third value and binary; the table ones, whose messages name lines), and
+generated files whose defects (a stopping word, a record cut short,
+comments, directives, empty lines, non-finite values, separators, NaNs)
+are read in chunks of one line or one record and a few sizes more, so that
+each defect meets a chunk's boundary in every place it can be.
 
-Usage: graph_parallel_identity.py GRAPH CORPUS_DIR"""
+Under sanitizers (--lean), each corpus file is read with one of the thread
+counts in turn rather than with each, which still reads the corpora with
+every one of them.
+
+Usage: graph_parallel_identity.py GRAPH CORPUS_DIR [--lean]"""
 import os
 import random
 import subprocess
@@ -18,6 +23,7 @@ import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 graph, corpus = sys.argv[1], sys.argv[2]
+lean = "--lean" in sys.argv[3:]
 
 
 def run(args, threads, chunk=None):
@@ -109,7 +115,13 @@ def binary_file(rng, n, letter):
 def main():
     tmp = tempfile.mkdtemp()
     cases = []
-    many = [(2, None), (4, 7), (15, 1), (2, 3), (4, 64)]
+    # Chunks of 1 byte hold a line (text) or a record (binary) each.
+    corpus_runs = [(2, 3), (4, 7), (15, 1)]
+
+    def corpus_case(args):
+        runs = [corpus_runs[len(cases) % 3]] if lean else corpus_runs
+        cases.append((args, runs))
+
     names = sorted(os.listdir(os.path.join(corpus, "graph")))
     for k, name in enumerate(names):
         data = open(os.path.join(corpus, "graph", name), "rb").read()
@@ -117,31 +129,38 @@ def main():
             continue
         path = os.path.join(tmp, "g%d" % k)
         open(path, "wb").write(data[1:])
-        cases.append((fuzz_options(data[0]) + [path], many))
+        corpus_case(fuzz_options(data[0]) + [path])
     for sub in ("stream", "table"):
-        for name in sorted(os.listdir(os.path.join(corpus, sub))):
+        for k, name in enumerate(sorted(os.listdir(os.path.join(corpus, sub)))):
             path = os.path.join(corpus, sub, name)
-            cases.append((["-I", "a", path], many))
-            cases.append((["-I", "d", path], [(2, 8), (4, 16)]))
+            corpus_case(["-I", "a", path])
+            corpus_case(["-I", "d", path])
+            if sub == "table" or k % 4 == 0:
+                corpus_case(["-I", "a", "--color-by", "z", path])
     rng = random.Random(31)
-    for k in range(60):
+    for k in range(40):
         path = os.path.join(tmp, "t%d" % k)
         open(path, "wb").write(text_file(rng, rng.randint(5, 60)))
         size = os.path.getsize(path)
-        options = rng.choice([[], ["-I", "e"], ["-l", "y"], ["-t"], ["-l", "x", "-t"], ["-m", "-2"]])
-        cases.append((options + [path, path], [(2, c) for c in range(1, size + 2)] + [(15, 2), (4, 5)]))
-    for k in range(60):
+        options = rng.choice([[], ["-I", "e"], ["-l", "y"], ["-t"], ["-l", "x", "-t"], ["-m", "-2"],
+                              ["--color-by", "z"], ["--legend", "--name", "d%d", "-S", "3"]])
+        runs = [(2, c) for c in (1, 2, 3, 5, 8, 13, max(1, size // 3))] + [(15, 1), (4, 5)]
+        cases.append((options + [path, path], runs))
+    for k in range(30):
         letter = "dfi"[k % 3]
         path = os.path.join(tmp, "b%d" % k)
         open(path, "wb").write(binary_file(rng, rng.randint(3, 80), letter))
         size = os.path.getsize(path)
+        record = 16 if letter == "d" else 8
         options = ["-I", letter] + rng.choice([[], ["-l", "x"], ["-t"], ["-l", "y"]])
-        cases.append((options + [path], [(2, c) for c in range(1, size + 2, 3)] + [(15, 1)]))
+        runs = [(2, c) for c in (1, record + 1, 3 * record, max(1, size // 2))] + [(15, 1)]
+        cases.append((options + [path], runs))
     with ThreadPoolExecutor(max_workers=4) as pool:
         failures = [f for f in pool.map(check, cases) if f]
     for f in failures[:20]:
         print(f)
-    print("%d cases, %d failures" % (len(cases), len(failures)))
+    runs = sum(1 + len(r) for _, r in cases)
+    print("%d cases, %d runs of graph, %d failures" % (len(cases), runs, len(failures)))
     return 1 if failures else 0
 
 

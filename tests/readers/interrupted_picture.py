@@ -22,7 +22,8 @@ import time
 import tty
 
 START = {"sixel": rb"\x1bP[0-9;]*q", "kitty": rb"\x1b_Ga=T"}
-END = {"sixel": b"\x1b\\", "kitty": b"\x1b\\\x1b_Gm=0,q=2;\x1b\\"}
+# The format's own end, then the end of the synchronized update.
+END = {"sixel": b"\x1b\\\x1b[?2026l", "kitty": b"\x1b\\\x1b_Gm=0,q=2;\x1b\\\x1b[?2026l"}
 
 
 def main():

@@ -24,9 +24,13 @@ RATE = 5  # pictures a second at most, as the terminal formats document
 SLACK = 0.05  # seconds the reader may see a picture late
 
 
+# Where a picture begins, by format.
+STARTS = {"sixel": rb"\x1bP[0-9;]*q", "kitty": rb"\x1b_Ga=T"}
+
+
 def read_pictures(graph, fmt):
     """Reads graph's output to its end: the stream, and when each picture began."""
-    start = re.compile(rb"\x1bP[0-9;]*q" if fmt == "sixel" else rb"\x1b_Ga=T")
+    start = re.compile(STARTS[fmt])
     stream, times, seen = b"", [], 0
     while True:
         chunk = os.read(graph.stdout.fileno(), 65536)

@@ -11,8 +11,19 @@
 #   xterm_pictures.sh regis META    plot -T regis META in xterm -ti vt340,
 #                                   when this xterm has ReGIS built in
 #
-# Prints one line saying whether the window agrees with the png. Run in an
-# empty directory; needs xvfb-run, xterm, xwd and ImageMagick.
+#   xterm_pictures.sh tmux-sixel DATA
+#                                   graph --stream -T sixel fed DATA slowly,
+#                                   in tmux in xterm -ti vt340: with tmux's
+#                                   allow-passthrough on, then off
+#   xterm_pictures.sh kitty-stream DATA
+#                                   graph --stream -T kitty fed DATA slowly,
+#                                   in kitty (software OpenGL); screenshots
+#                                   while it runs (shot1.png, shot2.png) and
+#                                   at the end
+#
+# Prints one line saying whether the window agrees with the png (the
+# stream modes a line or two more). Run in an empty directory; needs
+# xvfb-run, xterm, xwd and ImageMagick (and tmux, kitty).
 set -u
 mode=$1 input=$2
 
@@ -65,7 +76,83 @@ agree() {
   [ $worst -eq 0 ] && echo "the window agrees with the png" || echo "the window differs from the png"
 }
 
+# A script that feeds DATA to `graph --stream OPTIONS` through a slow pipe
+# (the first two lines at once, then a line every tenth of a second), then
+# marks it done and waits, so that the terminal keeps the picture.
+stream_script() {
+  cat > slow.py <<'END'
+import sys, time
+lines = open(sys.argv[1]).readlines()
+sys.stdout.write("".join(lines[:2]))
+for line in lines[2:]:
+    sys.stdout.flush()
+    time.sleep(0.1)
+    sys.stdout.write(line)
+END
+  printf 'python3 slow.py %s | graph --stream %s\ntouch %s/done\nsleep 60\n' "$input" "$1" \
+    "$PWD" > stream.sh
+}
+
+# The picture in a screenshot of a terminal with a dark background: the
+# bounding box of its white pixels, cropped to the picture's size.
+picture_in() {
+  local box
+  box=$(convert "$1" -threshold 97% -format '%@' info:)
+  convert "$1" -crop "$3x$3+${box#*+}" +repage "$2"
+}
+
 case $mode in
+  tmux-sixel)
+    stream_script "-T sixel --bitmap-size 300x300 -m 1 -S 3"
+    graph -T png --bitmap-size 300x300 -m 1 -S 3 "$input" > ref.png
+    for passing in on off; do
+      printf 'set -g allow-passthrough %s\nset -g status off\n' $passing > tmux.conf
+      in_xterm "tmux -L vexkit$$ -f tmux.conf new-session 'sh stream.sh'" -ti vt340 \
+        -xrm 'XTerm*numColorRegisters: 256' -bw 0 -b 0 -geometry 100x50+0+0
+      tmux -L vexkit$$ kill-server 2>/dev/null
+      printf 'allow-passthrough %s: ' $passing
+      cp shot.png shot-$passing.png
+      # The window of 100 x 50 cells of 6 x 13 pixels, but for the first
+      # two rows, where tmux leaves the cursor (the picture is below them).
+      convert shot.png -crop 600x624+0+26 +repage window.png
+      ink window.png w.png 2>/dev/null
+      if [ "$(convert w.png -format '%[fx:round(mean*w*h)]' info:)" = 0 ]; then
+        echo "nothing reaches xterm"
+      else
+        agree window.png ref.png
+      fi
+    done
+    ;;
+  kitty-stream)
+    stream_script "-T kitty --bitmap-size 300x300"
+    graph -T png --bitmap-size 300x300 "$input" > ref.png
+    rm -f done
+    xvfb-run -a -s '-screen 0 800x600x24' sh -c '
+      LIBGL_ALWAYS_SOFTWARE=1 kitty -o initial_window_width=640 -o initial_window_height=480 \
+        sh stream.sh > kitty.log 2>&1 & pid=$!
+      sleep 1.5; xwd -root -silent | convert xwd:- shot1.png
+      sleep 1; xwd -root -silent | convert xwd:- shot2.png
+      for i in $(seq 150); do [ -e done ] && break; sleep 0.2; done
+      sleep 1
+      xwd -root -silent | convert xwd:- shot.png
+      kill $pid'
+    [ -e done ] || { echo "the stream did not finish in kitty"; exit 0; }
+    for k in 1 2 ""; do picture_in shot$k.png picture$k.png 300; done
+    differ=$(compare -metric AE picture.png ref.png null: 2>&1)
+    [ "$differ" = 0 ] && echo "the last picture is the png exactly" ||
+      echo "the last picture differs from the png in $differ pixels"
+    # While the stream runs: a picture, not yet the last one, and the
+    # second one with more of the line than the first.
+    ink picture1.png i1.png
+    ink picture2.png i2.png
+    ink picture.png i.png
+    growing=yes
+    for pair in "picture1 picture2" "picture2 picture"; do
+      set -- $pair
+      [ "$(compare -metric AE $1.png $2.png null: 2>&1)" != 0 ] || growing=no
+    done
+    echo "pictures while it runs: $growing, growing"
+    ;;
   sixel)
     # 100 x 50 cells of 6 x 13 pixels, no borders: the picture begins at
     # the window's corner and its size comes from the terminal.

@@ -110,6 +110,28 @@ int vx_havecap_r(Plotter *, const char *name) {
   return 0;
 }
 
+// The stand-in draws no figures (it has no FIGURES capability): their
+// descriptions are accepted and dropped.
+int vx_beginfigure_r(Plotter *, const vx_figure *) { return 0; }
+int vx_figureseries_r(Plotter *, const vx_figure_series *) { return 0; }
+// A few formats of each kind, as the real table has them.
+const vx_format_info *_vx_get_format_info(void) {
+  static const vx_format_info formats[] = {
+      {"png", "bitmap", 0, 1, 1, 1, nullptr},  {"X", "screen", 1, 1, 1, 1, nullptr},
+      {"ps", "vector", 0, 2, 1, 1, nullptr},   {"svg", "vector", 0, 2, 1, 1, nullptr},
+      {"meta", "metafile", 0, 0, 0, 1, nullptr}, {nullptr, nullptr, 0, 0, 0, 0, nullptr}};
+  return formats;
+}
+
+int vx_fpagebox_r(Plotter *, double *x0, double *y0, double *x1, double *y1, double *unit) {
+  if (x0) *x0 = fake.page_box[0];
+  if (y0) *y0 = fake.page_box[1];
+  if (x1) *x1 = fake.page_box[2];
+  if (y1) *y1 = fake.page_box[3];
+  if (unit) *unit = fake.page_unit;
+  return 0;
+}
+
 double vx_fontname_r(Plotter *, const char *name) {
   fake_record_text("fontname", {}, name);
   return current_font_size;
@@ -121,6 +143,10 @@ double vx_ffontsize_r(Plotter *, double size) {
 }
 double vx_flabelwidth_r(Plotter *, const char *text) {
   return std::strlen(text) * current_font_size * fake.char_width;
+}
+double vx_ftextwidth_r(Plotter *, const char *, double size, const char *text) {
+  double granted = size > 0 ? size * fake.font_size_scale : current_font_size;
+  return text ? std::strlen(text) * granted * fake.char_width : 0.0;
 }
 int vx_labelwidth_r(Plotter *p, const char *text) {
   return static_cast<int>(vx_flabelwidth_r(p, text));

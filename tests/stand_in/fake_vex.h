@@ -25,6 +25,9 @@ struct FakeVex {
   double char_width = 0.5;         // label width = chars * size * this
   int open_result = 0;             // what vx_openpl_r returns
   int close_result = 0;            // what vx_closepl_r returns
+  // What vx_fpagebox_r answers: the page's corners and a unit in points.
+  double page_box[4] = {0, 0, 4096, 4096};
+  double page_unit = 612.0 / 4096;
 };
 
 extern FakeVex fake;

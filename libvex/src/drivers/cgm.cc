@@ -338,6 +338,7 @@ extern constexpr DriverOps driver_cgm = {
     .features = feature_wide_lines | feature_settable_bg | feature_ps_fonts |
                 feature_hershey_fonts | feature_multiple_pages | feature_paper,
     .default_line_width = 0.6 / 72.0 * vdc_per_inch,
+    .units_per_inch = vdc_per_inch,
     .page_size = page_size,
     .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
       CgmDoc *d = new CgmDoc;

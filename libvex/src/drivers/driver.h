@@ -47,6 +47,9 @@ struct PaintStyle {
   // One of many copies of a small shape (a marker): a driver may define it
   // once and place the copies.
   bool repeated_shape = false;
+  // The path holds a long polyline that was simplified: a driver may write
+  // it in a shorter form (drawn the same).
+  bool simplified = false;
 };
 
 // A run of text in a native font, placed at its baseline start.
@@ -108,7 +111,11 @@ enum Feature : unsigned {
   feature_paper = 1u << 11,  // the page is the PAGESIZE paper: its offsets apply
   feature_unicode_text = 1u << 12,  // draws any glyph of the PostScript fonts' outlines
   feature_fallback_text = 1u << 13,  // names installed fonts for TextRun::fallback runs
+  feature_figures = 1u << 14,  // redraws the figures described to it (figure.h)
 };
+
+struct FigureFrame;
+struct FigureSeries;
 
 // One format's operations. Drivers fill it with designated initializers
 // and leave out what they have nothing to do for: an absent operation is
@@ -116,6 +123,9 @@ enum Feature : unsigned {
 struct DriverOps {
   unsigned features = 0;            // Feature bits
   double default_line_width = 1.0;  // device units, for a negative line width
+  // Device units in an inch of the page's real size; 0 for a device of
+  // pixels, whose inch is the RESOLUTION parameter's (96 when unset).
+  double units_per_inch = 0.0;
   // Device units of the page for the given parameters.
   void (*page_size)(const vx_plotter_params *params, double *width, double *height) = nullptr;
   // The device's state, or null when it cannot be made (reported on err).
@@ -147,6 +157,13 @@ struct DriverOps {
   // Absent: a path is seen once it is painted.
   bool (*wants_open_path)(const void *dev) = nullptr;
   void (*open_path)(void *dev, const Path &path, const PaintStyle &style) = nullptr;
+  // A figure described by the caller (feature_figures): it begins, the
+  // parts of its drawing follow (the paths and text between are the part's),
+  // its series are handed over, and it ends.
+  void (*begin_figure)(void *dev, const FigureFrame &figure) = nullptr;
+  void (*figure_part)(void *dev, int part) = nullptr;
+  void (*figure_series)(void *dev, const FigureSeries &series) = nullptr;
+  void (*end_figure)(void *dev) = nullptr;
 };
 
 // A driver's capabilities must agree with its operations: the core hands
@@ -159,6 +176,10 @@ constexpr bool driver_is_consistent(const DriverOps &ops) {
   if ((ops.features & feature_extra_stick_fonts) != 0 && (ops.features & feature_stick_fonts) == 0)
     return false;
   if ((ops.wants_open_path == nullptr) != (ops.open_path == nullptr)) return false;
+  if ((ops.features & feature_figures) != 0 &&
+      (ops.begin_figure == nullptr || ops.figure_part == nullptr ||
+       ops.figure_series == nullptr || ops.end_figure == nullptr))
+    return false;
   return true;
 }
 
@@ -193,6 +214,7 @@ extern const DriverOps driver_x;
 extern const DriverOps driver_sixel;
 extern const DriverOps driver_kitty;
 extern const DriverOps driver_pdf;
+extern const DriverOps driver_html;
 
 }  // namespace vx
 

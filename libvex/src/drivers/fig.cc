@@ -224,6 +224,7 @@ extern constexpr DriverOps driver_fig = {
     .features = feature_wide_lines | feature_settable_bg | feature_ps_fonts |
                 feature_hershey_fonts | feature_paper,
     .default_line_width = 0.6 / 72.0 * fig_units_per_inch,
+    .units_per_inch = fig_units_per_inch,
     .page_size = page_size,
     .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *params) -> void * {
       FigDoc *d = new FigDoc;

@@ -64,6 +64,7 @@ extern constexpr DriverOps driver_pcl = {
                 feature_extra_stick_fonts | feature_pcl_fonts | feature_hershey_fonts |
                 feature_multiple_pages | feature_paper,
     .default_line_width = 0.3 * hpgl_units_per_inch / 25.4,
+    .units_per_inch = hpgl_units_per_inch,
     .page_size = hpgl_page_size,
     .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *params) -> void * {
       HpglJob *job = new HpglJob;

@@ -79,6 +79,8 @@ void deflate_text(PdfDoc &d, std::string &text, int flush) {
 void packer_loop(PdfDoc &d) {
   Packer &w = *d.packer;
   std::unique_lock<std::mutex> lock(w.m);
+  w.started = true;
+  w.cv.notify_all();
   for (;;) {
     w.cv.wait(lock, [&w] { return w.stop || !w.queue.empty(); });
     if (w.queue.empty()) return;
@@ -107,7 +109,7 @@ void drain(PdfDoc &d) {
 void packer_rest(void *self) {
   Packer &w = *static_cast<Packer *>(self);
   std::unique_lock<std::mutex> lock(w.m);
-  w.cv.wait(lock, [&w] { return w.queue.empty() && !w.busy; });
+  w.cv.wait(lock, [&w] { return w.started && w.queue.empty() && !w.busy; });
   lock.release();
 }
 
@@ -628,6 +630,7 @@ extern constexpr DriverOps driver_pdf = {
                 feature_unicode_text | feature_fallback_text | feature_multiple_pages |
                 feature_paper,
     .default_line_width = 0.6,  // points, as for "ps"
+    .units_per_inch = 72.0,
     .page_size = pdf_page_size,
     .create = pdf_create,
     .begin_page = pdf_begin_page,

@@ -66,6 +66,7 @@ struct Packer {
   std::condition_variable cv;
   std::deque<std::string> queue;
   bool busy = false, stop = false;
+  bool started = false;  // the thread runs its loop (a fork waits for it)
   bool orphaned = false;
   ForkWatch watch;  // last: it stops watching before the rest goes
 };

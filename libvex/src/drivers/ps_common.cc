@@ -210,6 +210,7 @@ PsDoc *ps_create(std::FILE *out, std::FILE *err, bool ai, const vx_plotter_param
   d->err = err;
   d->ai = ai;
   d->embed = !ai && param_yes(params, "EMBED_FONTS");
+  d->figure_page = page_size_of(params).name == nullptr;
   d->body.spool_after(page_memory);
   return d;
 }
@@ -360,7 +361,7 @@ int ps_finish(PsDoc &d) {
       all.add({p.box.x0, p.box.y0});
       all.add({p.box.x1, p.box.y1});
     }
-  if (all.empty()) all = BBox{0, 0, d.width, d.height};
+  if (all.empty() || d.figure_page) all = BBox{0, 0, d.width, d.height};
   // Clipped to the page: a bounding box off the page helps nobody.
   all.x0 = std::clamp(all.x0, 0.0, d.width); all.y0 = std::clamp(all.y0, 0.0, d.height);
   all.x1 = std::clamp(all.x1, 0.0, d.width); all.y1 = std::clamp(all.y1, 0.0, d.height);

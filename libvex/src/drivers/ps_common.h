@@ -36,6 +36,9 @@ struct PsDoc {
   bool embed = false;
   std::map<std::string, PsGlyphsUsed> used;  // kept when embedding
   double width = 612, height = 792;
+  // The page is a figure of its own size (PAGESIZE "WxH"): the document's
+  // bounding box is the whole page, not only what is drawn on it.
+  bool figure_page = false;
   OutBuf body;                     // the pages, each between its DSC comments
   std::vector<PsPage> pages;       // "ps": every page; "ai": the last one
   std::set<std::string> fonts;     // native fonts used
@@ -63,6 +66,7 @@ constexpr DriverOps ps_family_driver(unsigned features) {
   return {
       .features = features,
       .default_line_width = 0.6,  // points
+      .units_per_inch = 72.0,
       .page_size = ps_page_size,
       .create = [](std::FILE *out, std::FILE *err, const vx_plotter_params *params) -> void * {
         return ps_create(out, err, ai, params);

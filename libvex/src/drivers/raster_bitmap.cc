@@ -16,6 +16,7 @@ void bitmap_init(BitmapDev &d, std::FILE *out, std::FILE *err, const vx_plotter_
   d.err = err;
   d.antialias = antialias;
   bitmap_size(params, &d.width, &d.height);
+  d.resolution = resolution_of(params);
   if (const char *t = param_get(params, "TRANSPARENT_COLOR")) {
     Color16 c;
     if (color_parse(t, &c)) d.transparent = c;

@@ -20,6 +20,7 @@ struct BitmapDev {
   Canvas canvas;
   int width = 570, height = 570;
   bool antialias = true;
+  double resolution = 0;  // "RESOLUTION", dots per inch; 0: none recorded
   int pages_ended = 0;
   bool failed = false;
   Color16 background;

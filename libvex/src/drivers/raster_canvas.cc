@@ -8,6 +8,7 @@
 #include "raster_fill.h"
 #include "raster_fonts.h"
 #include "raster_lines.h"
+#include "raster_scan_fill.h"
 #include "raster_thin.h"
 #include "raster_thinner.h"
 
@@ -190,27 +191,53 @@ bool lines_only(const Path &path) {
   return true;
 }
 
-// A path that is one horizontal or vertical segment, moved onto the centres
-// of the pixel row (or column) it runs through; false for any other path.
-bool snap_axis_segment(const Path &path, double height, Path *out) {
+// A path that is one horizontal or vertical segment (within the snapping
+// tolerance), moved onto the centres of the pixel row (or column) it runs
+// through, as the thin-line painter draws it; false for any other path.
+bool snap_axis_segment(const Path &path, int width, int height, Path *out) {
   if (path.ops.size() != 2 || path.ops[0] != Seg::move || path.ops[1] != Seg::line) return false;
   Point a = path.pts[0], b = path.pts[1];
   // Device y grows upwards and canvas y downwards: centres lie at
   // half-integers in both, since the canvas is a whole number of pixels.
-  auto centre = [height](double device, bool flipped) {
+  auto place = [height](double device, bool flipped, int extent) {
     double v = flipped ? height - device : device;
-    v = std::floor(v) + 0.5;
+    v = snap_line(v, extent) + 0.5;
     return flipped ? height - v : v;
   };
-  if (a.y == b.y && std::fabs(a.x - b.x) >= 1.0) {
-    a.y = b.y = centre(a.y, true);
-  } else if (a.x == b.x && std::fabs(a.y - b.y) >= 1.0) {
-    a.x = b.x = centre(a.x, false);
+  if (snap_equal(a.y, b.y) && snap_pixel_long(a.x, b.x)) {
+    a.y = b.y = place(0.5 * a.y + 0.5 * b.y, true, height);
+  } else if (snap_equal(a.x, b.x) && snap_pixel_long(a.y, b.y)) {
+    a.x = b.x = place(0.5 * a.x + 0.5 * b.x, false, width);
   } else {
     return false;
   }
   out->move_to(a);
   out->line_to(b);
+  return true;
+}
+
+// Without antialiasing, Cairo inks the pixel row above a one-pixel line on
+// a row boundary (the column left of one on a column boundary). The thin
+// path's points within the snapping tolerance of a boundary are put on it,
+// so that a replayed metafile draws them on the same pixels, and points on
+// the image's top or left edge onto its first row or column, which the
+// line would miss. False, leaving `out` alone, for a path with curves or
+// with no point moved.
+bool onto_boundaries(const Path &path, double height, Path *out) {
+  if (!lines_only(path)) return false;
+  auto place = [](double v) {
+    const double boundary = std::nearbyint(v);
+    if (!(std::fabs(v - boundary) <= snap_tolerance(v))) return v;
+    return boundary == 0 ? 0.5 : boundary;
+  };
+  auto placed = [&](Point p) { return Point{place(p.x), height - place(height - p.y)}; };
+  auto moves = [&](Point p) {
+    const Point q = placed(p);
+    return q.x != p.x || q.y != p.y;
+  };
+  if (std::none_of(path.pts.begin(), path.pts.end(), moves)) return false;
+  *out = path;
+  for (Point &p : out->pts) p = placed(p);
   return true;
 }
 
@@ -305,7 +332,7 @@ void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
     }
     // A thin dashed line is cut into its dashes, which the thin-line
     // painter draws; a dashed grid line keeps its snapping below.
-    if (!snap_axis_segment(path, c.height, &unused)) {
+    if (!snap_axis_segment(path, c.width, c.height, &unused)) {
       paint_thin_dashed(c, path, style);
       c.drawn = true;
       return;
@@ -327,6 +354,36 @@ void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
       return;
     }
   }
+  // A large polygon whose edges cross each row many times is filled by the
+  // scanline filler (see raster_scan_fill.h), and its thin outline drawn by
+  // the thin-line painter meanwhile: the general stroker would take as long
+  // over it. The fill is blended first, as it would be painted.
+  const bool own_pixels = c.thin_lines && cairo_image_surface_get_data(c.surface) != nullptr;
+  if (style.fill && own_pixels) {
+    const PixelTarget t = pixels_of(c);
+    ScanFill fill(t, path, c.height, style.fill_rule != fill_nonzero, c.antialias);
+    if (fill.taken()) {
+      fit_mask(t, c.fill_mask);
+      clear_mask(c.fill_mask);
+      const bool thin = style.stroke && c.antialias && style.line_width <= 1.25;
+      fill.start(c.fill_mask);
+      if (thin && style.dashes.empty()) mask_thin_path(t, c.mask, path, c.height);
+      fill.finish();
+      blend_mask(t, c.fill_mask, style.fill_color);
+      if (thin && style.dashes.empty()) blend_mask(t, c.mask, style.pen);
+      cairo_surface_mark_dirty(c.surface);
+      c.drawn = true;
+      if (!style.stroke || (thin && style.dashes.empty())) return;
+      if (thin) {
+        paint_thin_dashed(c, path, style);
+        return;
+      }
+      PaintStyle outline = style;
+      outline.fill = false;
+      canvas_paint(c, path, outline);
+      return;
+    }
+  }
   cairo_t *cr = c.cr;
   if (style.fill) {
     add_path(c, path, false);
@@ -339,9 +396,10 @@ void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
     // A thin dashed or dotted grid line, like the solid ones of the
     // thin-line painter, is centred on the pixels it runs through.
     Path snapped;
-    const bool snap = style.line_width <= 1.25 && c.antialias &&
-                      snap_axis_segment(path, c.height, &snapped);
-    add_path(c, snap ? snapped : path, !snap && style.dashes.empty());
+    const bool snap = style.line_width <= 1.25 &&
+                      (c.antialias ? snap_axis_segment(path, c.width, c.height, &snapped)
+                                   : onto_boundaries(path, c.height, &snapped));
+    add_path(c, snap ? snapped : path, style.dashes.empty());
     // The thinnest line a bitmap shows is one pixel wide.
     cairo_set_line_width(cr, std::max(std::min(style.line_width, widest_useful_pen), 1.0));
     cairo_set_line_cap(cr, cap_of(style.cap));

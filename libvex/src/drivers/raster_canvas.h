@@ -25,6 +25,7 @@ struct Canvas {
   bool drawn = false;  // something was painted since the last clear
   bool thin_lines = true;  // one-pixel lines are drawn by our own rasteriser
   CoverageMask mask;       // its scratch space
+  CoverageMask fill_mask;  // the scanline filler's, beside it (raster_scan_fill.h)
   // Threads painting thin dashed lines and markers (raster_thin_pool.h),
   // started once the canvas has been given many of them.
   ThinPool *pool = nullptr;

@@ -192,10 +192,12 @@ void wu(const Masker &out, double x0, double y0, double x1, double y1) {
   };
   const double dx = x1 - x0, dy = y1 - y0;
   const double gradient = dx == 0 ? 1.0 : dy / dx;
-  // A segment shorter than a pixel leaves a dot of its length's weight.
-  if (dx < 1.0) {
+  // A segment shorter than a pixel leaves a dot of its length's weight, in
+  // the pixel holding its middle (the one after, when that is on a
+  // boundary within the snapping tolerance).
+  if (!snap_pixel_long(x0, x1)) {
     const double xm = (x0 + x1) / 2, ym = (y0 + y1) / 2, w = std::max(dx, 0.25);
-    const int xi = static_cast<int>(std::floor(xm + 0.5));
+    const int xi = static_cast<int>(snap_floor(xm + 0.5));
     const int yi = static_cast<int>(std::floor(ym));
     plot(xi, yi, rfpart(ym) * w);
     plot(xi, yi + 1, fpart(ym) * w);
@@ -228,11 +230,13 @@ void wu(const Masker &out, double x0, double y0, double x1, double y1) {
 }
 
 // Full coverage on the pixels from the one holding `a` to the one holding
-// `b`, in the row (or, `vertical`, the column) holding `at`.
+// `b`, in the row (or, `vertical`, the column) holding `at` (all within a
+// few pixels of the image, clipped). A coordinate on a pixel boundary is
+// taken within the snapping tolerance (snap_floor).
 void axis_run(const Masker &out, double a, double b, double at, bool vertical) {
   if (a > b) std::swap(a, b);
-  const int line = static_cast<int>(std::floor(at));
-  const int first = static_cast<int>(std::floor(a)), last = static_cast<int>(std::floor(b));
+  const int line = static_cast<int>(snap_line(at, vertical ? out.t.width : out.t.height));
+  const int first = static_cast<int>(snap_floor(a)), last = static_cast<int>(snap_floor(b));
   for (int i = first; i <= last; ++i) {
     if (vertical) out.plot(line, i, 1.0);
     else out.plot(i, line, 1.0);
@@ -264,12 +268,13 @@ void mask_thin_line(const PixelTarget &t, CoverageMask &m, double x0, double y0,
   // on the pixels it runs through, centred on them, from the pixel of one
   // end to that of the other: one crisp row or column, where a line on a
   // pixel boundary would otherwise be two grey ones, and corners meet.
-  if (y0 == y1 && std::fabs(x1 - x0) >= 1.0) {
-    axis_run(out, x0, x1, y0, false);
+  // Ends that lie on one row within the snapping tolerance count as level.
+  if (snap_equal(y0, y1) && snap_pixel_long(x0, x1)) {
+    axis_run(out, x0, x1, 0.5 * y0 + 0.5 * y1, false);
     return;
   }
-  if (x0 == x1 && std::fabs(y1 - y0) >= 1.0) {
-    axis_run(out, y0, y1, x0, true);
+  if (snap_equal(x0, x1) && snap_pixel_long(y0, y1)) {
+    axis_run(out, y0, y1, 0.5 * x0 + 0.5 * x1, true);
     return;
   }
   // Pixel centres lie at half-integers in canvas coordinates.
@@ -277,7 +282,10 @@ void mask_thin_line(const PixelTarget &t, CoverageMask &m, double x0, double y0,
   y0 -= 0.5;
   x1 -= 0.5;
   y1 -= 0.5;
-  const bool steep = std::fabs(y1 - y0) > std::fabs(x1 - x0);
+  // A line at 45 degrees within the snapping tolerance is drawn along x,
+  // as one exactly at 45 degrees is.
+  const double reach = std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1)});
+  const bool steep = std::fabs(y1 - y0) - std::fabs(x1 - x0) > snap_tolerance(reach);
   if (steep) {
     std::swap(x0, y0);
     std::swap(x1, y1);

@@ -11,6 +11,7 @@
 #define VEX_RASTER_LINES_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -40,6 +41,46 @@ struct CoverageMask {
   std::vector<float> cells;  // scratch of the small-shape filler (raster_fill.h)
 };
 
+// How far below a pixel boundary a coordinate may lie and still count as on
+// it, when a line is snapped to the pixel row or column it runs through. A
+// coordinate read back from a metafile, whose reals are single precision,
+// is off by up to |v| 2^-24 pixels: 3.4e-5 on a 570-pixel page, 2e-3 on the
+// largest canvas. The tolerance is 2^-10 pixels plus 16 times that error,
+// so a line drawn on a pixel boundary stays on the same side of it after a
+// replay, while the tolerance stays 30 times below a pixel; beyond the
+// largest canvas it grows no more.
+inline double snap_tolerance(double v) {
+  return 0x1p-10 + std::min(std::fabs(v), 0x1p15) * 0x1p-20;
+}
+
+// floor(v), taking a v within the tolerance below an integer as that integer.
+inline double snap_floor(double v) {
+  if (!(std::fabs(v) < 0x1p52)) return std::floor(v);  // already whole, or not finite
+  return std::floor(v + snap_tolerance(v));
+}
+
+// Whether two coordinates are the same within the snapping tolerance: a
+// line between them runs along a pixel row (or column).
+inline bool snap_equal(double a, double b) {
+  return std::fabs(a - b) <= snap_tolerance(std::max(std::fabs(a), std::fabs(b)));
+}
+
+// Whether the span from a to b is a pixel or more long, within the snapping
+// tolerance: a level or upright line that long is drawn as a crisp run, and
+// a shorter one as a dot.
+inline bool snap_pixel_long(double a, double b) {
+  return std::fabs(b - a) >= 1.0 - snap_tolerance(std::max(std::fabs(a), std::fabs(b)));
+}
+
+// The pixel row (or column) that holds a line at `at` on an image `extent`
+// pixels across: the one below (right of) it, and on the image's far edge
+// the last one, so that a line along any of the four edges is drawn.
+inline double snap_line(double at, int extent) {
+  const double line = snap_floor(at);
+  if (line == extent && std::fabs(at - extent) <= snap_tolerance(at)) return extent - 1;
+  return line;
+}
+
 // Adds an antialiased one-pixel line between two points in canvas
 // coordinates (y down, pixel (i, j) covering [i, i+1] x [j, j+1]).
 void mask_thin_line(const PixelTarget &t, CoverageMask &m, double x0, double y0, double x1,
@@ -48,10 +89,18 @@ void mask_thin_line(const PixelTarget &t, CoverageMask &m, double x0, double y0,
 // Whether pieces of the line from (x0, y0) to (x1, y1) may be drawn by
 // mask_thin_pieces: the line lies well inside the image and is neither
 // upright, level nor at 45 degrees, so that mask_thin_line would draw no
-// piece of it `thin_piece_shortest` long or longer as a crisp row or
-// column, or along the other axis, whatever the rounding of its ends.
+// piece of it `thin_piece_shortest` long or longer along the other axis,
+// whatever the rounding of its ends. (A piece that mask_thin_line would
+// draw as a crisp row or column is the caller's: ThinPieces::crisp.)
 bool thin_pieces_fit(const PixelTarget &t, double x0, double y0, double x1, double y1);
 constexpr double thin_piece_shortest = 1e-3;  // pixels
+
+// The largest extent across of a piece that mask_thin_line may draw as a
+// crisp row or column, if it is a pixel or more long: the snapping
+// tolerance of the image's largest coordinates.
+inline double thin_piece_crisp_minor(const PixelTarget &t) {
+  return snap_tolerance(std::max(t.width, t.height) + 2.0);
+}
 
 // Sizes the mask for the image (all clear).
 void fit_mask(const PixelTarget &t, CoverageMask &m);

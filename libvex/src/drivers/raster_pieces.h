@@ -63,9 +63,9 @@ template <bool Steep, bool List>
   // From a pixel to the next one across the line.
   const std::uint32_t next = Steep ? 1 : stride;
   const double dx = x1 - x0;
-  if (dx < 1.0) {
+  if (!snap_pixel_long(x0, x1)) {
     const double xm = (x0 + x1) / 2, ym = (y0 + y1) / 2, w = std::max(dx, 0.25);
-    const std::uint32_t i = at(static_cast<int>(xm + 0.5), static_cast<int>(ym));
+    const std::uint32_t i = at(static_cast<int>(snap_floor(xm + 0.5)), static_cast<int>(ym));
     const double f = fpart_pos(ym);
     out.plot(i, (1.0 - f) * w);
     out.plot(i + next, f * w);
@@ -134,6 +134,11 @@ class ThinPieces {
     fine_step_ = static_cast<std::int64_t>(gradient_ * pieces::fine_one);
     y_at_0_ = static_cast<std::int64_t>((b_ - gradient_ * a_) * pieces::fine_one);
     per_length_ = 1 / length;
+    // Pieces from crisp_lo_ to crisp_hi_ long are a pixel or more along the
+    // major axis and within the snapping tolerance across it.
+    const double tolerance = thin_piece_crisp_minor(t_);
+    crisp_lo_ = (1.0 - tolerance) * length / std::fabs(major_);
+    crisp_hi_ = tolerance * length / std::fabs(minor_);
     // The pixels the segment may touch, and about how many it does at most.
     const int bx0 = std::max(0, static_cast<int>(std::min(x0, x1)) - 1);
     const int by0 = std::max(0, static_cast<int>(std::min(y0, y1)) - 1);
@@ -158,6 +163,12 @@ class ThinPieces {
       m_.box_x1 = empty ? ux1 : std::max(m_.box_x1, ux1);
       m_.box_y1 = empty ? uy1 : std::max(m_.box_y1, uy1);
     }
+  }
+
+  // Whether mask_thin_line may draw a piece `length` long of the current
+  // segment as a crisp row or column: such a piece is the caller's.
+  [[gnu::always_inline]] bool crisp(double length) const {
+    return length >= crisp_lo_ && length <= crisp_hi_;
   }
 
   // A piece of the current segment, set up to be painted now or later.
@@ -208,6 +219,7 @@ class ThinPieces {
   CoverageMask &m_;
   bool steep_ = false, boxed_ = false;
   double a_ = 0, b_ = 0, major_ = 0, minor_ = 0, gradient_ = 0, per_length_ = 0;
+  double crisp_lo_ = 0, crisp_hi_ = -1;
   // The minor coordinate at major coordinate 0 and its gradient in 20.44
   // fixed point, and the gradient in 32.32.
   std::int64_t y_at_0_ = 0, fine_step_ = 0, step_ = 0;

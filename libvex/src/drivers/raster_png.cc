@@ -1,5 +1,6 @@
 // "png": 8-bit RGB, or RGB with an alpha channel when "TRANSPARENT_COLOR"
 // names a colour to leave transparent.
+#include <cmath>
 #include <png.h>
 
 #include <string>
@@ -59,6 +60,11 @@ bool encode(const BitmapDev &d, const std::vector<std::uint8_t> &rgb, PngEncodin
   png_set_IHDR(png, info, d.width, d.height, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 6);
+  // The resolution asked for is recorded (pHYs), in dots per metre.
+  if (d.resolution > 0) {
+    const auto per_metre = static_cast<png_uint_32>(std::lround(d.resolution / 0.0254));
+    png_set_pHYs(png, info, per_metre, per_metre, PNG_RESOLUTION_METER);
+  }
   png_write_info(png, info);
   std::uint8_t tr = 0, tg = 0, tb = 0;
   if (alpha) {

@@ -85,6 +85,36 @@ int picture_rows(const TerminalDev *d) {
   return (d->bitmap.height + cell - 1) / cell;
 }
 
+// The synchronized-update mode (DEC private mode 2026): a terminal that has
+// it shows nothing of what comes between the two until the second, so that
+// a picture is never seen half drawn; others ignore both.
+constexpr char sync_begin[] = "\033[?2026h";
+constexpr char sync_end[] = "\033[?2026l";
+
+// The picture, in synchronized-update mode, and the cursor moves around it:
+// the moves outside a multiplexer's passthrough, for it to follow.
+void assemble(TerminalDev *d, std::string &out, const std::string &before,
+              const std::string &picture, const char *after) {
+  out.clear();
+  if (d->multiplexer == Multiplexer::none) {
+    out.reserve(before.size() + picture.size() + 32);
+    out += sync_begin;
+    out += before;
+    out += picture;
+    out += sync_end;
+    out += after;
+    return;
+  }
+  std::string inner;
+  inner.reserve(picture.size() + 16);
+  inner += sync_begin;
+  inner += picture;
+  inner += sync_end;
+  out += before;
+  append_passed_through(out, d->multiplexer, inner);
+  out += after;
+}
+
 void send(TerminalDev *d, bool live, bool final) {
   Canvas &canvas = d->bitmap.canvas;
   canvas_settle(canvas);
@@ -94,38 +124,42 @@ void send(TerminalDev *d, bool live, bool final) {
   d->dirty = false;
   if (same && !final) return;  // on the screen already
   std::string &out = d->buffer;
-  out.clear();
+  // Below the last picture of the page, at the start of a line.
+  const char *after = final ? "\r\n" : "";
   if (same) {
     // The last picture is the one shown: the cursor goes below it, where
     // sending it again would leave it.
-    out += "\0338";
+    out = "\0338";
     if (picture_rows(d) > 1) out += "\033[" + std::to_string(picture_rows(d) - 1) + "B";
+    out += after;
   } else {
+    std::string before;
     if (live && !d->live) {
       // Room below the cursor, so that the picture does not scroll the
       // screen and the saved position stays where the picture begins.
       const int rows = picture_rows(d) + 1;
-      out.append(static_cast<std::size_t>(rows), '\n');
-      out += "\033[" + std::to_string(rows) + "A\0337";
+      before.append(static_cast<std::size_t>(rows), '\n');
+      before += "\033[" + std::to_string(rows) + "A\0337";
       d->live = true;
     } else if (d->live) {
-      out += "\0338";
+      before = "\0338";
     }
     // The writers read the device's canvas: the copy with the open path
     // stands in for it meanwhile.
+    std::string &picture = d->picture;
+    picture.clear();
     if (&shown != &canvas) std::swap(canvas, shown);
-    const bool encoded = d->write_picture(d, out, d->live, final);
+    const bool encoded = d->write_picture(d, picture, d->live, final);
     if (&shown != &canvas) std::swap(canvas, shown);
     if (!encoded) d->bitmap.failed = true;
+    assemble(d, out, before, picture, after);
   }
-  // Below the last picture of the page, at the start of a line.
-  if (final) out += "\r\n";
-  PictureWrite wrote = write_guarded(d->bitmap.out, out, d->terminator);
+  PictureWrite wrote = write_guarded(d->bitmap.out, out, d->cut_end);
   // A signal cut the picture and the program went on: a live page sends
   // it whole in its place, the last one at once, others with the next
   // update.
   if (wrote == PictureWrite::cut && final && d->live)
-    wrote = write_guarded(d->bitmap.out, out, d->terminator);
+    wrote = write_guarded(d->bitmap.out, out, d->cut_end);
   switch (wrote) {
     case PictureWrite::written:
       d->shown_look = look;
@@ -154,7 +188,7 @@ void terminal_picture_size(const vx_plotter_params *params, std::FILE *out, int 
   if (ws.ws_row > 0 && ws.ws_ypixel > 0) *cell_height = ws.ws_ypixel / ws.ws_row;
   if (size_given(params) || ws.ws_xpixel == 0 || ws.ws_ypixel == 0) return;
   const int side = std::min<int>(ws.ws_xpixel, ws.ws_ypixel - 2 * *cell_height);
-  if (side >= 16) *width = *height = std::min(side, 32768);
+  if (side >= 16) *width = *height = std::min(side, largest_bitmap_side);
 }
 
 namespace {
@@ -165,6 +199,8 @@ namespace {
 // drawing it sends nothing: its next flush or the end of the page will.
 void sender_loop(TerminalDev *d, TerminalSender *s) {
   std::unique_lock<std::mutex> hold(d->lock);
+  s->started = true;
+  s->started_cv.notify_all();
   while (!d->stopping) {
     if (!d->watching) {
       s->wake.wait(hold);
@@ -192,9 +228,18 @@ void retire_gone_sender(TerminalDev *d) {
   d->sender_gone = false;
 }
 
-// Before a fork the sender is between pictures (it holds the lock while it
-// sends) and the lock is held, so that the child finds the output whole.
-void terminal_rest(void *self) { static_cast<TerminalDev *>(self)->lock.lock(); }
+// Before a fork the sender has started and is between pictures (it holds
+// the lock while it sends), and the lock is held, so that the child finds
+// the output whole.
+void terminal_rest(void *self) {
+  auto *d = static_cast<TerminalDev *>(self);
+  std::unique_lock<std::mutex> hold(d->lock);
+  if (d->sender && !d->sender_gone) {
+    TerminalSender *s = d->sender.get();
+    s->started_cv.wait(hold, [s] { return s->started; });
+  }
+  hold.release();
+}
 void terminal_resume(void *self) { static_cast<TerminalDev *>(self)->lock.unlock(); }
 void terminal_orphan(void *self) {
   auto *d = static_cast<TerminalDev *>(self);
@@ -212,7 +257,8 @@ TerminalDev *terminal_create(std::FILE *out, std::FILE *err, const vx_plotter_pa
   if (d == nullptr) return nullptr;
   bitmap_init(d->bitmap, out, err, params, true);
   d->write_picture = writer;
-  d->terminator = terminator;
+  d->multiplexer = multiplexer_of(out);
+  d->cut_end = passed_through_terminator(d->multiplexer, std::string(terminator) + sync_end);
   d->fork_watch.start(&terminal_fork_hooks, d);
   terminal_picture_size(params, out, &d->bitmap.width, &d->bitmap.height, &d->cell_height);
   d->image_id = first_image_id();
@@ -274,6 +320,9 @@ void terminal_erase(void *dev, Color16 background) {
   note_color(d, background, false);
   d->dirty = true;
   ++d->drawings;
+  // A new picture begins: it is shown once it is flushed, not half drawn.
+  d->watching = false;
+  d->shows_open = false;
 }
 
 void terminal_paint_path(void *dev, const Path &path, const PaintStyle &style) {

@@ -48,6 +48,7 @@
 #include "raster_bitmap.h"
 #include "raster_open_path.h"
 #include "raster_palette.h"
+#include "terminal_passthrough.h"
 
 namespace vx {
 
@@ -68,13 +69,22 @@ using PictureWriter = bool (*)(TerminalDev *d, std::string &out, bool live, bool
 struct TerminalSender {
   std::thread thread;
   std::condition_variable wake;
+  // Set by the thread once it runs, under the device's lock: a fork waits
+  // for it, so that no thread is still being set up (inside the runtime's
+  // allocator, which not every runtime readies for a fork).
+  bool started = false;
+  std::condition_variable started_cv;
 };
 
 struct TerminalDev {
   BitmapDev bitmap;
   PictureWriter write_picture = nullptr;
-  // Bytes that end a picture cut short by a signal (terminal_signals.h).
-  const char *terminator = "";
+  // Inside tmux or GNU screen, pictures go through to the outer terminal.
+  Multiplexer multiplexer = Multiplexer::none;
+  // Bytes that end a picture cut short by a signal (terminal_signals.h):
+  // the format's terminator, and the end of the synchronized update and
+  // of the passthrough.
+  std::string cut_end;
   int cell_height = 0;       // pixels of a text row; 0 when not reported
   // The colours the page was drawn with, kept exact by palette formats:
   // of lines and text, and of filled areas and the background.
@@ -87,6 +97,7 @@ struct TerminalDev {
   bool have_shown = false;       // of the page, shown whole
   unsigned image_id = 0;     // the picture's number, for formats that name it
   std::string buffer;        // the escape sequences being written
+  std::string picture;       // the picture's own sequence, within them
   OpenPath open;             // the path still being drawn, once the page is watched
   // The sender thread and what it shares with the drawing: the canvas,
   // the state above and the output are used under `lock`.

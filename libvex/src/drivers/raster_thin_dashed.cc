@@ -47,7 +47,7 @@ struct DashMaskSink {
   }
   [[gnu::always_inline]] void dash(double d0, double d1) {
     if (held >= 0) [[unlikely]] end_open();
-    if (together && d1 - d0 >= thin_piece_shortest) [[likely]] {
+    if (together && d1 - d0 >= thin_piece_shortest && !pieces.crisp(d1 - d0)) [[likely]] {
       pieces.piece(d0, d1);
       return;
     }
@@ -84,7 +84,8 @@ struct DashMaskSink {
     }
     Edge &e = edges[held++];
     e.to = p;
-    e.painted = together && (t - last_t) * length >= thin_piece_shortest;
+    const double piece = (t - last_t) * length;
+    e.painted = together && piece >= thin_piece_shortest && !pieces.crisp(piece);
     if (e.painted) e.piece = pieces.prepare(last_t, t);
     last_t = t;
   }

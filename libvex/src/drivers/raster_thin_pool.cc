@@ -64,6 +64,7 @@ struct ThinPool {
   std::deque<ThinJob> queue;
   std::uint64_t handed = 0;   // tickets given out
   std::uint64_t blended = 0;  // the next ticket to blend
+  std::size_t started = 0;    // threads running their loop
   bool stopping = false;
   std::exception_ptr error;
   std::vector<CoverageMask> masks;  // one for each thread
@@ -133,6 +134,11 @@ void blend_job(ThinPool &p, CoverageMask &mask, const ThinJob &job, bool painted
 void worker_loop(ThinPool &p, std::size_t index) {
   CoverageMask &mask = p.masks[index];
   Painter w;
+  {
+    std::lock_guard<std::mutex> lock(p.m);
+    ++p.started;
+  }
+  p.turn.notify_all();
   for (;;) {
     ThinJob job;
     {
@@ -162,12 +168,13 @@ void worker_loop(ThinPool &p, std::size_t index) {
   }
 }
 
-// Before a fork: every job handed over is in the pixels, and the lock is
-// held, so that the child finds the pool settled.
+// Before a fork: every thread has started (none is still being set up,
+// inside the runtime's allocator), every job handed over is in the pixels,
+// and the lock is held, so that the child finds the pool settled.
 void pool_rest(void *self) {
   auto &p = *static_cast<ThinPool *>(self);
   std::unique_lock<std::mutex> lock(p.m);
-  p.turn.wait(lock, [&p] { return p.blended == p.handed; });
+  p.turn.wait(lock, [&p] { return p.blended == p.handed && p.started == p.threads.size(); });
   lock.release();
 }
 

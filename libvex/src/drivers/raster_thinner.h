@@ -48,7 +48,10 @@ class Thinner {
       start(x, y);
       return;
     }
-    const bool in_column = std::fabs(x - x0_) < 1.0, in_row = std::fabs(y - y0_) < 1.0;
+    // A point a pixel away, within the snapping tolerance, is out of the
+    // run, so that a replayed metafile thins the same runs.
+    const bool in_column = std::fabs(x - x0_) < 1.0 - snap_tolerance(x),
+               in_row = std::fabs(y - y0_) < 1.0 - snap_tolerance(y);
     if ((mode_ == column && in_column) || (mode_ == row && in_row) ||
         (mode_ == undecided && (in_column || in_row))) {
       if (mode_ == undecided) {
@@ -77,7 +80,7 @@ class Thinner {
       emit(first_.x, first_.y);
       const double lo = key(lo_), hi = key(hi_);
       bool rising = true;
-      for (double a = std::floor(across_lo_); a <= across_hi_; a += 1.0) {
+      for (double a = snap_floor(across_lo_); a <= across_hi_; a += 1.0) {
         const double centre = a + 0.5, from = rising ? lo : hi, to = rising ? hi : lo;
         emit_new(mode_ == row ? P{from, centre} : P{centre, from});
         emit_new(mode_ == row ? P{to, centre} : P{centre, to});

@@ -19,18 +19,19 @@ const FormatEntry formats[] = {
     {"png",   &driver_png,   kind_bitmap,   false, help_bitmap,   fonts_full,  nullptr},
     {"pnm",   &driver_pnm,   kind_bitmap,   false, help_bitmap,   fonts_full,  nullptr},
     {"gif",   &driver_gif,   kind_bitmap,   false, help_bitmap,   fonts_full,  nullptr},
-    {"svg",   &driver_svg,   kind_vector,   false, help_vector,   fonts_full,  nullptr},
-    {"ps",    &driver_ps,    kind_vector,   false, help_vector,   fonts_full,  nullptr},
-    {"ai",    &driver_ai,    kind_vector,   false, help_vector,   fonts_full,  nullptr},
-    {"cgm",   &driver_cgm,   kind_vector,   false, help_vector,   fonts_full,  nullptr},
-    {"fig",   &driver_fig,   kind_vector,   false, help_vector,   fonts_full,  nullptr},
-    {"pcl",   &driver_pcl,   kind_vector,   false, help_vector,   fonts_full,  nullptr},
-    {"hpgl",  &driver_hpgl,  kind_vector,   false, help_vector,   fonts_full,  nullptr},
-    {"regis", &driver_regis, kind_terminal, false, help_vector,   fonts_full,  nullptr},
-    {"tek",   &driver_tek,   kind_terminal, false, help_vector,   fonts_full,  nullptr},
+    {"svg",   &driver_svg,   kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.02, 1e-4},
+    {"html",  &driver_html,  kind_vector,   false, help_unlisted, fonts_full,  nullptr, 0.02, 1e-4},
+    {"ps",    &driver_ps,    kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.015, 0},
+    {"ai",    &driver_ai,    kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.015, 0},
+    {"cgm",   &driver_cgm,   kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.125, 1},
+    {"fig",   &driver_fig,   kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.25, 1},
+    {"pcl",   &driver_pcl,   kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.25, 1},
+    {"hpgl",  &driver_hpgl,  kind_vector,   false, help_vector,   fonts_full,  nullptr, 0.25, 1},
+    {"regis", &driver_regis, kind_terminal, false, help_vector,   fonts_full,  nullptr, 1.0 / 32, 1},
+    {"tek",   &driver_tek,   kind_terminal, false, help_vector,   fonts_full,  nullptr, 0.125, 1},
     {"sixel", &driver_sixel, kind_terminal, false, help_unlisted, fonts_full,  nullptr},
     {"kitty", &driver_kitty, kind_terminal, false, help_unlisted, fonts_full,  nullptr},
-    {"pdf",   &driver_pdf,   kind_vector,   false, help_unlisted, fonts_full,  nullptr},
+    {"pdf",   &driver_pdf,   kind_vector,   false, help_unlisted, fonts_full,  nullptr, 0.015, 0.05},
     {"meta",  nullptr,       kind_metafile, false, help_unlisted, fonts_names, nullptr},
 };
 
@@ -66,6 +67,7 @@ unsigned format_features(const FormatEntry *f) {
     return feature_curves | feature_dashes | feature_fill_rules | feature_wide_lines |
            feature_settable_bg | feature_ps_fonts | feature_pcl_fonts | feature_stick_fonts |
            feature_hershey_fonts | feature_extra_stick_fonts | feature_multiple_pages;
+  // (The metafile has no record of a figure: it draws what is drawn.)
   return f->ops->features;
 }
 

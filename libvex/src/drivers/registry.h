@@ -29,6 +29,16 @@ struct FormatEntry {
   HelpList help;
   FontListing fonts;
   const char *fonts_note;  // lines that --help-fonts adds after the names, or null
+  // How far, in device units, dropping a point of a long polyline may move
+  // the drawn line (see simplify.h); 0 keeps every point.
+  double simplify_tolerance = 0;
+  // The step, in device units, to which a long polyline's points are
+  // snapped before they are simplified (0: none): the step of the
+  // coordinates the format writes, so that the corners seen are the ones
+  // drawn, or (svg) a far finer one, so that a line replayed from a
+  // metafile, whose points may differ in their last bits, is simplified
+  // the same while the snapped line makes no visible staircase.
+  double simplify_grid = 0;
 };
 
 // The entry for a format name, or null when the name is unknown.

@@ -5,12 +5,15 @@
 // outgrows page_memory it streams: from then on an erase or a later page
 // is painted over what is already written (an opaque background hides it,
 // as it would have replaced it).
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "../params.h"
 #include "../text/charmaps.h"
 #include "../text/utf8.h"
-#include "ps_out.h"
+#include "svg_writer.h"
 
 namespace vx {
 
@@ -27,40 +30,56 @@ struct SvgShape {
 // Shapes a page defines at most; others are drawn in full.
 constexpr std::size_t max_shapes = 64;
 
+}  // namespace
+
 struct SvgDoc {
+  SvgEmbedding embedding;
   std::FILE *out;
-  double side = 612;  // the page is a square, in points
+  // The page in points: a square of the paper's shorter side, or a page
+  // of its own size (PAGESIZE "WxH") as it is.
+  double width = 612, height = 612;
   OutBuf body;
   bool write_failed = false;
   std::vector<SvgShape> shapes;  // defined on this page
   bool in_uses = false;          // a group of use elements is open
 };
 
-SvgDoc &doc(void *dev) { return *static_cast<SvgDoc *>(dev); }
+namespace {
 
-void page_size(const vx_plotter_params *params, double *w, double *h) {
-  PaperSize paper = page_size_of(params);
-  *w = *h = std::fmin(paper.width, paper.height) * 72.0;
-}
+SvgDoc &doc(void *dev) { return *static_cast<SvgDoc *>(dev); }
 
 void put_xy(SvgDoc &d, Point p) {
   d.body.num(p.x);
   d.body.ch(' ');
-  d.body.num(d.side - p.y);
+  d.body.num(d.height - p.y);
 }
 
-void header(OutBuf &h, double side) {
-  h.put("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-        "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
-        "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
-        "<svg version=\"1.1\" baseProfile=\"full\" xmlns=\"http://www.w3.org/2000/svg\" width=\"");
-  h.num(side / 72.0, 4);
-  h.put("in\" height=\"");
-  h.num(side / 72.0, 4);
-  h.put("in\" viewBox=\"0 0 ");
-  h.num(side);
+// An svg element inside a page has neither the XML declaration nor the
+// document type, and declares the xlink namespace itself.
+void header(OutBuf &h, const SvgEmbedding &e, double width, double height) {
+  if (e.in_html) {
+    h.put(e.prologue);
+    h.put("<svg class=\"vx-picture\" xmlns=\"http://www.w3.org/2000/svg\" "
+          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"");
+  } else {
+    h.put("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+          "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+          "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
+          "<svg version=\"1.1\" baseProfile=\"full\" xmlns=\"http://www.w3.org/2000/svg\" "
+          "width=\"");
+  }
+  // In a page the size is in CSS pixels, 96 to the inch.
+  const char *unit = e.in_html ? "" : "in";
+  const double per_point = e.in_html ? 96.0 / 72.0 : 1.0 / 72.0;
+  h.num(width * per_point, 4);
+  h.put(unit);
+  h.put("\" height=\"");
+  h.num(height * per_point, 4);
+  h.put(unit);
+  h.put("\" viewBox=\"0 0 ");
+  h.num(width);
   h.ch(' ');
-  h.num(side);
+  h.num(height);
   h.put("\">\n<title>vexkit plot</title>\n");
 }
 
@@ -69,7 +88,7 @@ void header(OutBuf &h, double side) {
 void maybe_stream(SvgDoc &d) {
   if (d.body.streaming() || d.body.size() < page_memory) return;
   OutBuf h;
-  header(h, d.side);
+  header(h, d.embedding, d.width, d.height);
   if (d.out != nullptr && !h.write_to(d.out)) d.write_failed = true;
   d.body.stream_to(d.out);
 }
@@ -82,9 +101,9 @@ void background(SvgDoc &d, Color16 bg) {
   // and the shapes defined so far stay defined.
   if (d.body.truncate(0)) d.shapes.clear();
   d.body.put("<rect x=\"0\" y=\"0\" width=\"");
-  d.body.num(d.side);
+  d.body.num(d.width);
   d.body.put("\" height=\"");
-  d.body.num(d.side);
+  d.body.num(d.height);
   d.body.put("\" fill=\"");
   put_hex_color(d.body, bg);
   d.body.put("\" stroke=\"none\"/>\n");
@@ -112,6 +131,84 @@ void put_path_data(SvgDoc &d, const Path &path, const Point *origin) {
         xy(path.pts[k++]);
         break;
       case Seg::close: o.ch('Z'); break;
+    }
+  }
+}
+
+// A coordinate in hundredths of a unit, rounded as OutBuf::num rounds it.
+long long hundredths(double v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<long long>(std::floor(v * 100 + 0.5));
+}
+
+// The path data of a simplified polyline, drawn as put_path_data draws it
+// (the same points, to the same hundredth) in fewer bytes: each run of
+// lines is one relative "l" command whose pairs are the steps between the
+// points as written ("l.02-150.23 .01 75"), so that no rounding adds up.
+void put_compact_path_data(SvgDoc &d, const Path &path) {
+  OutBuf &o = d.body;
+  long long cx = 0, cy = 0, sx = 0, sy = 0;  // current point, subpath start
+  bool in_lines = false, after_letter = false;
+  auto number = [&](long long v) {
+    char buf[32];
+    char *w = buf;
+    if (v < 0) *w++ = '-', v = -v;
+    else if (!after_letter) *w++ = ' ';
+    after_letter = false;
+    const long long whole = v / 100, frac = v % 100;
+    if (whole != 0 || frac == 0) w = std::to_chars(w, buf + sizeof buf, whole).ptr;
+    if (frac != 0) {
+      *w++ = '.';
+      *w++ = static_cast<char>('0' + frac / 10);
+      if (frac % 10 != 0) *w++ = static_cast<char>('0' + frac % 10);
+    }
+    o.put(std::string_view(buf, static_cast<std::size_t>(w - buf)));
+  };
+  auto letter = [&](char c) {
+    o.ch(c);
+    after_letter = true;
+  };
+  auto absolute = [&](Point p) {
+    cx = hundredths(p.x);
+    cy = hundredths(d.height - p.y);
+    number(cx);
+    number(cy);
+  };
+  std::size_t k = 0;
+  for (Seg op : path.ops) {
+    switch (op) {
+      case Seg::move:
+        letter('M');
+        absolute(path.pts[k++]);
+        sx = cx, sy = cy;
+        in_lines = false;
+        break;
+      case Seg::line: {
+        if (k == 0) {  // data begins with M
+          letter('M');
+          absolute(path.pts[k++]);
+          sx = cx, sy = cy;
+          break;
+        }
+        if (!in_lines) letter('l');
+        in_lines = true;
+        const long long x = hundredths(path.pts[k].x), y = hundredths(d.height - path.pts[k].y);
+        k++;
+        number(x - cx);
+        number(y - cy);
+        cx = x, cy = y;
+        break;
+      }
+      case Seg::cubic:
+        letter('C');
+        for (int i = 0; i < 3; i++) absolute(path.pts[k++]);
+        in_lines = false;
+        break;
+      case Seg::close:
+        letter('Z');
+        cx = sx, cy = sy;
+        in_lines = false;
+        break;
     }
   }
 }
@@ -217,7 +314,7 @@ bool place_shape(SvgDoc &d, const Path &path, const PaintStyle &s) {
     shape = &d.shapes.back();
   }
   if (!d.in_uses) {
-    o.put("<g xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n");
+    o.put(d.embedding.in_html ? "<g>\n" : "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n");
     d.in_uses = true;
   }
   o.put("<use xlink:href=\"#vxm");
@@ -225,19 +322,21 @@ bool place_shape(SvgDoc &d, const Path &path, const PaintStyle &s) {
   o.put("\" x=\"");
   o.num(path.pts[0].x);
   o.put("\" y=\"");
-  o.num(d.side - path.pts[0].y);
+  o.num(d.height - path.pts[0].y);
   o.put("\"/>\n");
   return true;
 }
 
-void paint(void *dev, const Path &path, const PaintStyle &s) {
-  SvgDoc &d = doc(dev);
+}  // namespace
+
+void svg_paint(SvgDoc &d, const Path &path, const PaintStyle &s) {
   OutBuf &o = d.body;
   if (path.empty() || (!s.stroke && !s.fill)) return;
   if (!(s.repeated_shape && place_shape(d, path, s))) {
     end_uses(d);
     o.put("<path d=\"");
-    put_path_data(d, path, nullptr);
+    if (s.simplified) put_compact_path_data(d, path);
+    else put_path_data(d, path, nullptr);
     put_paint_attributes(o, s);
     o.put("/>\n");
   }
@@ -262,8 +361,7 @@ void put_xml_char(OutBuf &o, char32_t u) {
   o.put(bytes);
 }
 
-// Family, weight and style of a PostScript font name.
-void put_font(OutBuf &o, const std::string &name) {
+void put_svg_font(OutBuf &o, const std::string &name) {
   struct Family {
     const char *prefix, *family, *generic;
   };
@@ -311,14 +409,13 @@ void put_fallback_font(OutBuf &o, const TextRun &run) {
   if (run.fallback.italic) o.put(" font-style=\"italic\"");
 }
 
-void text(void *dev, const TextRun &run) {
-  SvgDoc &d = doc(dev);
+void svg_text(SvgDoc &d, const TextRun &run) {
   end_uses(d);
   OutBuf &o = d.body;
   o.put("<text transform=\"translate(");
   o.num(run.origin.x);
   o.ch(',');
-  o.num(d.side - run.origin.y);
+  o.num(d.height - run.origin.y);
   o.ch(')');
   if (run.along_em.x != 0 || run.along_em.y != 0) {
     // Stretched, sheared or mirrored text: the map of one font-size unit,
@@ -338,7 +435,7 @@ void text(void *dev, const TextRun &run) {
     o.ch(')');
   }
   o.put("\" xml:space=\"preserve\"");
-  if (run.fallback.generic.empty()) put_font(o, run.font);
+  if (run.fallback.generic.empty()) put_svg_font(o, run.font);
   else put_fallback_font(o, run);
   o.put(" font-size=\"");
   o.num(run.size, 3);
@@ -358,8 +455,7 @@ void text(void *dev, const TextRun &run) {
   maybe_stream(d);
 }
 
-int finish(void *dev) {
-  SvgDoc &d = doc(dev);
+int svg_finish(SvgDoc &d) {
   end_uses(d);
   if (d.body.streaming()) {
     d.body.put("</svg>\n");
@@ -368,40 +464,70 @@ int finish(void *dev) {
     return ok ? 0 : -1;
   }
   OutBuf h;
-  header(h, d.side);
+  header(h, d.embedding, d.width, d.height);
   bool ok = write_all(d.out, h) && write_all(d.out, d.body) && write_all(d.out, "</svg>\n");
   return ok ? 0 : -1;
 }
 
-}  // namespace
+void svg_markup(SvgDoc &d, std::string_view markup) {
+  end_uses(d);
+  d.body.put(markup);
+  maybe_stream(d);
+}
+
+SvgDoc *svg_create(std::FILE *out, SvgEmbedding embedding) {
+  SvgDoc *d = new SvgDoc;
+  d->embedding = std::move(embedding);
+  d->out = out;
+  return d;
+}
+
+void svg_destroy(SvgDoc *d) { delete d; }
+
+// A square of the paper's shorter side, or a page of its own size
+// (PAGESIZE "WxH") as it is.
+void svg_page_size(const vx_plotter_params *params, double *w, double *h) {
+  PaperSize paper = page_size_of(params);
+  if (paper.name == nullptr) {
+    *w = paper.width * 72.0;
+    *h = paper.height * 72.0;
+  } else {
+    *w = *h = std::fmin(paper.width, paper.height) * 72.0;
+  }
+}
+
+void svg_begin_page(SvgDoc &d, const PageSetup &page) {
+  d.width = page.width;
+  d.height = page.height;
+  end_uses(d);
+  if (d.body.truncate(0)) d.shapes.clear();
+  if (!page.transparent) background(d, page.background);
+}
+
+void svg_erase(SvgDoc &d, Color16 bg) { background(d, bg); }
+
+double svg_side(const SvgDoc &d) { return d.width; }
+
+bool svg_failed(const SvgDoc &d) { return d.write_failed || d.body.failed(); }
 
 extern constexpr DriverOps driver_svg = {
     .features = feature_curves | feature_dashes | feature_fill_rules | feature_wide_lines |
                 feature_settable_bg | feature_ps_fonts | feature_hershey_fonts | feature_unicode_text |
                 feature_fallback_text,
     .default_line_width = 0.6,
-    .page_size = page_size,
+    .units_per_inch = 72.0,
+    .page_size = svg_page_size,
     .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
-      SvgDoc *d = new SvgDoc;
-      d->out = out;
-      return d;
+      return svg_create(out, SvgEmbedding{});
     },
-    .begin_page = [](void *dev, const PageSetup &page) {
-      SvgDoc &d = doc(dev);
-      d.side = page.width;
-      end_uses(d);
-      if (d.body.truncate(0)) d.shapes.clear();
-      if (!page.transparent) background(d, page.background);
-    },
-    .erase = [](void *dev, Color16 bg) { background(doc(dev), bg); },
-    .paint_path = paint,
-    .draw_text = text,
-    .finish = finish,
-    .destroy = [](void *dev) { delete static_cast<SvgDoc *>(dev); },
-    .failed = [](const void *dev) {
-      const SvgDoc &d = *static_cast<const SvgDoc *>(dev);
-      return d.write_failed || d.body.failed();
-    },
+    .begin_page = [](void *dev, const PageSetup &page) { svg_begin_page(doc(dev), page); },
+    .erase = [](void *dev, Color16 bg) { svg_erase(doc(dev), bg); },
+    .paint_path = [](void *dev, const Path &path,
+                     const PaintStyle &s) { svg_paint(doc(dev), path, s); },
+    .draw_text = [](void *dev, const TextRun &run) { svg_text(doc(dev), run); },
+    .finish = [](void *dev) { return svg_finish(doc(dev)); },
+    .destroy = [](void *dev) { svg_destroy(static_cast<SvgDoc *>(dev)); },
+    .failed = [](const void *dev) { return svg_failed(*static_cast<const SvgDoc *>(dev)); },
 };
 VX_CHECK_DRIVER(driver_svg);
 

@@ -44,6 +44,7 @@ struct XDev {
   bool handed_over = false;  // the viewer owns the connection now
   OpenPath open;             // the path still being drawn
   double last_shown = 0;     // when the window was last shown, monotonic seconds
+  bool redrawing = false;    // erased since the last flush: nothing is shown till then
 };
 
 double now() {
@@ -227,6 +228,9 @@ void x_erase(void *dev, Color16 background) {
   auto *d = static_cast<XDev *>(dev);
   open_path_end(d->open);
   bitmap_erase(&d->bitmap, background);
+  // A new picture begins: the window shows it once it is flushed, rather
+  // than half drawn.
+  d->redrawing = true;
 }
 
 void x_paint_path(void *dev, const Path &path, const PaintStyle &style) {
@@ -242,7 +246,10 @@ void x_draw_text(void *dev, const TextRun &run) {
 }
 
 // Once the window shows the page, the open path is shown as it grows.
-bool x_wants_open_path(const void *dev) { return static_cast<const XDev *>(dev)->shown; }
+bool x_wants_open_path(const void *dev) {
+  const auto *d = static_cast<const XDev *>(dev);
+  return d->shown && !d->redrawing;
+}
 
 void x_open_path(void *dev, const Path &path, const PaintStyle &style) {
   auto *d = static_cast<XDev *>(dev);
@@ -255,6 +262,7 @@ void x_open_path(void *dev, const Path &path, const PaintStyle &style) {
 
 void x_flush(void *dev) {
   auto *d = static_cast<XDev *>(dev);
+  d->redrawing = false;
   show(d);
   handle_events(d, false);
 }

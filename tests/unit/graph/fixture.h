@@ -4,6 +4,8 @@
 #ifndef GRAPHPLOT_FIXTURE_H
 #define GRAPHPLOT_FIXTURE_H
 
+#include <cstring>
+
 #include "fake_vex.h"
 #include "plotter.h"
 #include "point.h"
@@ -19,13 +21,22 @@ inline View view_of(double x_min, double x_max, double y_min, double y_max)
   return v;
 }
 
+// Widths as the recording plotter measures them: characters times size
+// times its character width.
+struct FakeMeasure : TextMeasure {
+  double width(const char *, double size, const char *text) const override
+  {
+    return std::strlen(text) * size * fake.font_size_scale * fake.char_width;
+  }
+};
+
 inline Layout layout_of(const GraphSettings &s,
                         const View &v = view_of(0, 10, 0, 10),
                         bool wide_lines = false)
 {
   Device device;
   device.wide_lines = wide_lines;
-  return lay_out(s, v, device);
+  return lay_out(s, v, device, FakeMeasure());
 }
 
 inline Multigrapher *make_graph(const GraphSettings &s,
@@ -35,7 +46,7 @@ inline Multigrapher *make_graph(const GraphSettings &s,
   PageSettings page;
   page.bg_color = bg_color;
   Multigrapher *mg = new_multigrapher("meta", page);
-  use_layout(mg, lay_out(s, v, device_of(mg, s)));
+  use_layout(mg, lay_out(s, v, device_of(mg, s), PlotterMeasure(mg->plotter)));
   fake.calls.clear(); // only what the test itself draws
   return mg;
 }

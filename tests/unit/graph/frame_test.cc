@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "style.h"
 
 namespace {
 
@@ -298,8 +299,12 @@ TEST(FrameLayout, LogAxisDecadesAndIntermediateMarks)
   expect_segment(m.grid_line, x, LEFT_EDGE, x, RIGHT_EDGE);
 
   // Six decades: labels are powers of ten, with no intermediate marks.
+  // (The stand-in counts the escapes as characters: narrower ones keep
+  // the labels apart, as the real widths do.)
   s.frame.grid_style = 2;
+  fake.char_width = 0.25;
   l = layout_of(s, view_of(0, 6, 0, 10));
+  fake.char_width = 0.5;
   auto t = texts(l.x_marks);
   EXPECT_EQ(t.front(), "10\\sp0\\ep");
   EXPECT_EQ(t[6], "10\\sp6\\ep");
@@ -453,8 +458,9 @@ TEST_F(Frame, LabelsThatWouldLeaveThePageMoveOntoIt)
   s.y.label = "a label much wider than the margin";
   const double width = strlen(s.y.label) * F * 0.5;
   draw(s);
-  // Right-justified, so its anchor is its right end.
-  EXPECT_DOUBLE_EQ(label_position(s.y.label).first, width);
+  // Right-justified, so its anchor is its right end; it keeps the tick
+  // labels' gap to the frame from the page's edge.
+  EXPECT_DOUBLE_EQ(label_position(s.y.label).first, width + c);
 
   // A graph shrunk to the right half of the page has room to its left:
   // the page's edge lies at -4096 in its units, and the label stays put.
@@ -467,4 +473,38 @@ TEST_F(Frame, LabelsThatWouldLeaveThePageMoveOntoIt)
   EXPECT_DOUBLE_EQ(label_position(s.y.label).first,
                    LEFT_EDGE - (c + 1.15 * widest + 0.5 * F));
   end_graph(mg);
+}
+
+// The paper style on a page twice as wide as high: the frame reaches
+// beyond the drawing area's square to the page's sides, less margins that
+// hold the widest y label on the left and half the last x label on the
+// right; sizes follow the points of the page, and no zero line is drawn.
+TEST(FrameLayout, PaperStyleFillsAWidePageLessItsLabels)
+{
+  GraphSettings s;
+  style_named("paper", &s.style);
+  s.x.label = "x";
+  Device d;
+  d.page_x0 = -2048;
+  d.page_x1 = 6144;
+  d.unit_pt = 0.05; // 20 units a point
+  d.label_width = [](const char *, double size, const char *text) {
+    return 0.5 * size * static_cast<double>(std::string(text).size());
+  };
+  Layout l = lay_out(s, view_of(0, 10, -1, 1), d, FakeMeasure());
+  const FrameGeometry &f = l.frame;
+  const double pt = 20, F = 8 * pt, pad = 2 * pt;
+  // The widest y label is "−1.0" or "−0.5": six bytes (the minus sign
+  // takes three), 0.5 F each.
+  const double widest = 3 * F;
+  EXPECT_NEAR(f.left, -2048 + pad + f.c + widest, 1e-6);
+  EXPECT_NEAR(f.right, 6144 - pad - 0.5 * F, 1e-6); // half of "10", F wide
+  EXPECT_GT(f.bottom, pad + 2 * F);                        // labels and the x label
+  EXPECT_LT(f.top, 4096 - 0.25 * F);
+  EXPECT_NEAR(f.c, 0.5 * 0.72 * F + pt, 1e-6); // clear of the corner's labels
+  EXPECT_NEAR(l.frame.P * l.x_axis.font_size, F, 1e-6);
+  EXPECT_NEAR(l.data_line_width, pt, 1e-9);
+  EXPECT_NEAR(l.frame_line_width * PLOT_SIZE, 0.6 * pt, 1e-9);
+  EXPECT_FALSE(l.y_marks.zero_line);
+  EXPECT_EQ(texts(l.y_marks).front(), "\xe2\x88\x92" "1.0");
 }

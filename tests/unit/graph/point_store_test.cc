@@ -24,6 +24,7 @@ std::vector<Point> varied_points(int n)
       Point p{};
       p.x = i * 0.5 - 3;
       p.y = (i * 7919 % 1000) / 100.0 - 2;
+      p.value = i * 0.25 - 7;
       int dataset = i / 997;
       p.pendown = i % 997 != 0 && i % 5003 != 0 && !(i >= 150000 && i < 150004);
       p.symbol = dataset % 3;
@@ -45,8 +46,10 @@ std::vector<Point> varied_points(int n)
   return out;
 }
 
-void expect_same(const Point &a, const Point &b, int i)
+void expect_same(const Point &a, const Point &b, int i, bool values = false)
 {
+  if (values)
+    EXPECT_EQ(a.value, b.value) << i;
   EXPECT_EQ(a.x, b.x) << i;
   EXPECT_EQ(a.y, b.y) << i;
   EXPECT_EQ(a.have_x_errorbar, b.have_x_errorbar) << i;
@@ -131,47 +134,73 @@ TEST(PointStore, JoinedStoresAreOneStore)
   PointStore whole;
   for (const Point &p : points)
     whole.append(p);
-  for (int pieces : {2, 7, 61})
-    {
-      PointStore joined;
-      std::size_t at = 0;
-      for (int k = 0; k < pieces; k++)
-        {
-          PointStore piece;
-          std::size_t end = k + 1 == pieces ? points.size() : points.size() * (k + 1) / pieces - k;
-          piece.expect(static_cast<int>(end - at) / 2);
-          for (; at < end; at++)
-            piece.append(points[at]);
-          piece.shrink_to_fit();
-          joined.adopt(std::move(piece));
-          EXPECT_EQ(piece.size(), 0);
-        }
-      // A point appended after a join goes on behind it.
-      Point last = points.back();
-      last.x += 1;
-      joined.append(last);
-      ASSERT_EQ(joined.size(), static_cast<int>(points.size()) + 1);
-      PointStore::Cursor cursor(joined);
-      for (int i = 0; i < static_cast<int>(points.size()); i++)
-        {
-          expect_same(cursor.next(), points[i], i);
-          if (::testing::Test::HasFailure())
-            return;
-        }
-      expect_same(cursor.next(), last, -1);
-      BoundsRequest request;
-      request.x.spec_min = true;
-      request.x.min = 10;
-      request.clip_mode = 2;
-      joined.walk([](const PointStore::Span &s) { EXPECT_GT(s.n, 0); }, [](const Point &) {});
-      PointStore again;
-      for (const Point &p : points)
-        again.append(p);
-      again.append(last);
-      const View a = data_bounds(joined, request), b = data_bounds(again, request);
-      EXPECT_EQ(a.x_min, b.x_min);
-      EXPECT_EQ(a.x_max, b.x_max);
-      EXPECT_EQ(a.y_min, b.y_min);
-      EXPECT_EQ(a.y_max, b.y_max);
-    }
+  for (bool values : {false, true})
+    for (int pieces : {2, 7, 61})
+      {
+        PointStore joined;
+        if (values)
+          joined.keep_values();
+        std::size_t at = 0;
+        for (int k = 0; k < pieces; k++)
+          {
+            PointStore piece;
+            if (values)
+              piece.keep_values();
+            std::size_t end = k + 1 == pieces ? points.size() : points.size() * (k + 1) / pieces - k;
+            piece.expect(static_cast<int>(end - at) / 2);
+            for (; at < end; at++)
+              piece.append(points[at]);
+            piece.shrink_to_fit();
+            joined.adopt(std::move(piece));
+            EXPECT_EQ(piece.size(), 0);
+          }
+        // A point appended after a join goes on behind it.
+        Point last = points.back();
+        last.x += 1;
+        joined.append(last);
+        ASSERT_EQ(joined.size(), static_cast<int>(points.size()) + 1);
+        PointStore::Cursor cursor(joined);
+        for (int i = 0; i < static_cast<int>(points.size()); i++)
+          {
+            expect_same(cursor.next(), points[i], i, values);
+            if (::testing::Test::HasFailure())
+              return;
+          }
+        expect_same(cursor.next(), last, -1, values);
+        BoundsRequest request;
+        request.x.spec_min = true;
+        request.x.min = 10;
+        request.clip_mode = 2;
+        // A walk meets each point's value where it meets the point.
+        int walked = 0;
+        joined.walk(
+            [&](const PointStore::Span &s) {
+              EXPECT_GT(s.n, 0);
+              EXPECT_EQ(s.value != nullptr, values);
+              for (int k = 0; k < s.n; k++, walked++)
+                {
+                  const Point &want = walked < static_cast<int>(points.size()) ? points[walked] : last;
+                  EXPECT_EQ(s.xy[k].x, want.x) << walked;
+                  if (values)
+                    EXPECT_EQ(s.value[k], want.value) << walked;
+                }
+            },
+            [&](const Point &p) {
+              const Point &want = walked < static_cast<int>(points.size()) ? points[walked] : last;
+              expect_same(p, want, walked, values);
+              walked++;
+            });
+        EXPECT_EQ(walked, joined.size());
+        if (::testing::Test::HasFailure())
+          return;
+        PointStore again;
+        for (const Point &p : points)
+          again.append(p);
+        again.append(last);
+        const View a = data_bounds(joined, request), b = data_bounds(again, request);
+        EXPECT_EQ(a.x_min, b.x_min);
+        EXPECT_EQ(a.x_max, b.x_max);
+        EXPECT_EQ(a.y_min, b.y_min);
+        EXPECT_EQ(a.y_max, b.y_max);
+      }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "style.h"
 #include "linemode.h"
 
 namespace {
@@ -239,6 +240,52 @@ TEST_F(Points, LineStylesAndColours)
   set_line_style(mg, 2, 1);
   EXPECT_EQ(calls_named("colorname")[0].s, "orange");
   colorstyle[1] = saved;
+}
+
+// The paper style: line mode n takes colour n and dash pattern n of the
+// style together, with dashes in units of the line's width (the style's
+// 1 pt unless the points give one); not in colour, the frame's colour.
+TEST_F(Points, PaperStyleColoursAndDashesGoTogether)
+{
+  style_named("paper", &settings.style);
+  fake.page_unit = 0.05; // 20 units a point
+  remake();
+  struct {
+    int mode;
+    int colour;
+    const char *colorname;
+    std::vector<double> dashes; // empty: solid
+  } cases[] = {
+      {1, 1, "#0072b2", {}},
+      {2, 1, "#d55e00", {80, 40}},
+      {3, 1, "#009e73", {20, 32}},
+      {6, 1, "#000000", {80, 32, 20, 32, 20, 32}},
+      {9, 1, "#0072b2", {}},
+      {2, 0, "black", {80, 40}},
+  };
+  for (auto &c : cases) {
+    fake.calls.clear();
+    Point p = make_point(1, 1, false, c.mode);
+    p.use_color = c.colour;
+    plot_point(mg, &p);
+    EXPECT_EQ(calls_named("colorname").at(0).s, c.colorname) << c.mode;
+    EXPECT_DOUBLE_EQ(calls_named("flinewidth").at(0).a[0], 20) << c.mode;
+    auto dashes = calls_named("flinedash");
+    if (c.dashes.empty()) {
+      EXPECT_TRUE(dashes.empty()) << c.mode;
+      continue;
+    }
+    ASSERT_EQ(dashes.size(), 1u) << c.mode;
+    std::vector<double> got(dashes[0].a.begin() + 1, dashes[0].a.end() - 1);
+    ASSERT_EQ(got.size(), c.dashes.size()) << c.mode;
+    for (size_t i = 0; i < got.size(); i++) EXPECT_NEAR(got[i], c.dashes[i], 1e-9) << c.mode;
+  }
+  // A width the points give scales the dashes.
+  fake.calls.clear();
+  Point p = make_point(1, 1, false, 2);
+  p.line_width = 0.001;
+  plot_point(mg, &p);
+  EXPECT_NEAR(calls_named("flinedash").at(0).a[1], 4 * 4.096, 1e-9);
 }
 
 TEST_F(Points, ErrorBars)

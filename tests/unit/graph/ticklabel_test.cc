@@ -59,6 +59,20 @@ const LabelCase label_cases[] = {
      "1.00000000000"},
 };
 
+// The axis and transform of a case.
+void set_up(const LabelCase &c, Axis *axis, Transform *trans)
+{
+  axis->scale_kind = c.log ? AXIS_LOG10 : AXIS_LINEAR;
+  if (c.log)
+    axis->subsubtick_spacing = c.spacing;
+  else
+    axis->tick_spacing = c.spacing;
+  axis->user_subsubticks = c.user_subsubticks;
+  trans->data_min = c.data_min;
+  trans->data_max = c.data_max;
+  trans->data_range = c.data_max - c.data_min;
+}
+
 } // namespace
 
 TEST(PrintTickLabel, NotationAndDecimals)
@@ -66,15 +80,7 @@ TEST(PrintTickLabel, NotationAndDecimals)
   for (const LabelCase &c : label_cases) {
     Axis axis{};
     Transform trans{};
-    axis.scale_kind = c.log ? AXIS_LOG10 : AXIS_LINEAR;
-    if (c.log)
-      axis.subsubtick_spacing = c.spacing;
-    else
-      axis.tick_spacing = c.spacing;
-    axis.user_subsubticks = c.user_subsubticks;
-    trans.data_min = c.data_min;
-    trans.data_max = c.data_max;
-    trans.data_range = c.data_max - c.data_min;
+    set_up(c, &axis, &trans);
     char text[TICK_LABEL_SIZE];
     print_tick_label(text, &axis, &trans, c.value);
     EXPECT_STREQ(text, c.text) << c.what;
@@ -94,4 +100,32 @@ TEST(PrintTickLabel, LongestFormsFit)
   print_tick_label(text, &axis, &trans, -9.87654321e-299);
   EXPECT_LT(strlen(text), static_cast<size_t>(TICK_LABEL_SIZE));
   EXPECT_STREQ(text, "-9.876543\\r6\\mu10\\sp-299\\ep");
+}
+
+// The paper style's labels: the true minus sign, and one power of ten for
+// every label of an axis that is written with powers.
+TEST(PrintStyledTickLabel, MinusSignAndOnePowerPerAxis)
+{
+  const LabelCase styled_cases[] = {
+      {"negative", 0, -10, 10, 5, 0, -5, "\xe2\x88\x92" "5"},
+      {"a rounding error from zero", 0, -1, 1, 0.5, 0, -1e-17, "0.0"},
+      {"20000 at 5000", 0, 0, 20000, 5000, 0, 5000, "0.5\\r6\\mu10\\sp4\\ep"},
+      {"20000 at 10000", 0, 0, 20000, 5000, 0, 10000, "1.0\\r6\\mu10\\sp4\\ep"},
+      {"20000 at 0", 0, 0, 20000, 5000, 0, 0, "0"},
+      {"spacing 2500", 0, 0, 20000, 2500, 0, 7500, "0.75\\r6\\mu10\\sp4\\ep"},
+      {"negative powers", 0, -0.00002, 0.00002, 0.00001, 0, -0.00001,
+       "\xe2\x88\x92" "1\\r6\\mu10\\sp\xe2\x88\x92" "5\\ep"},
+      {"log decades", 1, -6, 0, 0, 0, 1e-6, "10\\sp\xe2\x88\x92" "6\\ep"},
+      {"log 1..1000 stays plain", 1, 0, 3, 0, 0, 100, "100"},
+  };
+  Style paper;
+  paper.true_minus = paper.common_exponent = true;
+  for (const LabelCase &c : styled_cases) {
+    Axis axis{};
+    Transform trans{};
+    set_up(c, &axis, &trans);
+    char text[TICK_LABEL_SIZE];
+    print_styled_tick_label(text, &axis, &trans, c.value, paper);
+    EXPECT_STREQ(text, c.text) << c.what;
+  }
 }

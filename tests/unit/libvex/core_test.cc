@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 #include "text/text.h"
 #include "vex.h"
@@ -119,3 +121,56 @@ TEST(Core, NewPageStartsFromTheDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PageBox {
+  double x0, y0, x1, y1, unit;
+};
+
+// The page box of a plotter of a format and parameters, in the user
+// coordinates 0..4096 of its drawing area.
+PageBox page_box_of(const char *format,
+                    std::initializer_list<std::pair<const char *, const char *>> params) {
+  PlotterParams *pp = vx_newplparams();
+  for (const auto &[name, value] : params) vx_setplparam(pp, name, value);
+  FILE *out = std::tmpfile();
+  Plotter *p = vx_newpl_r(format, nullptr, out, nullptr, pp);
+  vx_deleteplparams(pp);
+  PageBox b{};
+  EXPECT_EQ(vx_fpagebox_r(p, &b.x0, &b.y0, &b.x1, &b.y1, &b.unit), -1) << "no page open";
+  EXPECT_EQ(vx_openpl_r(p), 0);
+  vx_fspace_r(p, 0, 0, 4096, 4096);
+  EXPECT_EQ(vx_fpagebox_r(p, &b.x0, &b.y0, &b.x1, &b.y1, &b.unit), 0);
+  vx_closepl_r(p);
+  vx_deletepl_r(p);
+  std::fclose(out);
+  return b;
+}
+
+}  // namespace
+
+// The whole page in user units: beyond the square drawing area on a page
+// that is not square, with a unit's length in points at the real size.
+TEST(PageBox, WholePageAndUnitInPoints) {
+  const double w = 86 / 25.4 * 72, h = 60 / 25.4 * 72;  // points
+  for (const char *format : {"svg", "pdf", "ps"}) {
+    PageBox b = page_box_of(format, {{"PAGESIZE", "86mmx60mm"}});
+    const double beyond = (w - h) / 2 / h * 4096;
+    EXPECT_NEAR(b.x0, -beyond, 1e-6) << format;
+    EXPECT_NEAR(b.x1, 4096 + beyond, 1e-6) << format;
+    EXPECT_NEAR(b.y0, 0, 1e-6) << format;
+    EXPECT_NEAR(b.y1, 4096, 1e-6) << format;
+    EXPECT_NEAR(b.unit, h / 4096, 1e-9) << format;
+  }
+  // A bitmap's pixel is 1/RESOLUTION inch, 1/96 unset.
+  PageBox wide = page_box_of("png", {{"BITMAPSIZE", "800x400"}, {"RESOLUTION", "200"}});
+  EXPECT_NEAR(wide.x0, -2048, 1e-6);
+  EXPECT_NEAR(wide.x1, 6144, 1e-6);
+  EXPECT_NEAR(wide.unit, 400.0 / 4096 / 200 * 72, 1e-12);
+  EXPECT_NEAR(page_box_of("png", {}).unit, 570.0 / 4096 / 96 * 72, 1e-12);
+  // A metafile's page is the square of its paper's shorter side.
+  PageBox meta = page_box_of("meta", {{"PAGESIZE", "a4"}});
+  EXPECT_NEAR(meta.x1, 4096, 1e-6);
+  EXPECT_NEAR(meta.unit, 210 / 25.4 * 72 / 4096, 1e-9);
+}

@@ -178,7 +178,7 @@ TEST(Files, AnEraseWithdrawsAPageHoweverLargeItGrew) {
   std::string plain = temp_dir() + "/plain.svg", erased = temp_dir() + "/erased.svg";
   pages_with_erased_scribble("svg", plain, 1, {});
   std::string big = pages_with_erased_scribble("svg", erased, 1, {1});
-  EXPECT_GT(big.size(), 1100000u);  // more than the driver holds
+  EXPECT_GT(big.size(), std::size_t{1} << 20);  // more than the driver holds (1 MiB)
   EXPECT_EQ(run("rsvg-convert -o " + plain + ".png " + plain), "exit=0");
   EXPECT_EQ(run("rsvg-convert -o " + erased + ".png " + erased), "exit=0");
   EXPECT_EQ(run("compare -metric AE " + plain + ".png " + erased + ".png null: 2>&1; echo"),

@@ -49,6 +49,11 @@ TEST(Params, BadValuesAreReportedAndTheDefaultHolds) {
       {"MAX_LINE_LENGTH", "5x", false},    {"META_PORTABLE", "no", true},
       {"PAGESIZE", "A4", true},            {"PAGESIZE", "a4,xoffset=1in,yoffset=-2cm", true},
       {"PAGESIZE", "a4,xoffset=1furlong", false}, {"PAGESIZE", "a9", false},
+      {"PAGESIZE", "86mmx60mm", true},     {"PAGESIZE", "3.4x2.4IN,xoffset=1mm", true},
+      {"PAGESIZE", "86mmx", false},        {"PAGESIZE", "0x60mm", false},
+      {"PAGESIZE", "201inx1in", false},    {"PAGESIZE", "86furlongx60mm", false},
+      {"RESOLUTION", "300", true},         {"RESOLUTION", "72.5", true},
+      {"RESOLUTION", "0", false},          {"RESOLUTION", "300dpi", false},
       {"ROTATION", "270", true},           {"ROTATION", "45", false},
       {"GIF_ANIMATION", "", false},
   };
@@ -83,6 +88,26 @@ TEST(Params, PageSizesInInches) {
     EXPECT_TRUE(vx::parse_page_size(name, &s)) << name;
   EXPECT_FALSE(vx::parse_page_size("", &s));
   EXPECT_FALSE(vx::parse_page_size("a4,", &s));
+}
+
+// A page of its own size: each length with its unit, or the other's, or
+// inches; it has no paper name.
+TEST(Params, PagesOfTheirOwnSize) {
+  struct {
+    const char *text;
+    double width, height;  // inches
+  } cases[] = {
+      {"86mmx60mm", 86 / 25.4, 60 / 25.4}, {"86x60mm", 86 / 25.4, 60 / 25.4},
+      {"8.6cmx72pt", 86 / 25.4, 1},        {"3x2", 3, 2},
+      {"1ptx200in", 1 / 72.0, 200},
+  };
+  for (const auto &c : cases) {
+    vx::PaperSize s{};
+    ASSERT_TRUE(vx::parse_page_size(c.text, &s)) << c.text;
+    EXPECT_EQ(s.name, nullptr) << c.text;
+    EXPECT_NEAR(s.width, c.width, 1e-12) << c.text;
+    EXPECT_NEAR(s.height, c.height, 1e-12) << c.text;
+  }
 }
 
 }  // namespace

@@ -257,7 +257,7 @@ TEST(Signals, AProgramThatGoesOnAfterTheSignalGetsTheLastPictureWhole) {
   vx_deleteplparams(params);
 
   EXPECT_EQ(interrupts, 1);
-  const std::string end = "\033\\\033_Gm=0,q=2;\033\\";
+  const std::string end = "\033\\\033_Gm=0,q=2;\033\\\033[?2026l";
   const std::size_t cut = got.find(end);
   ASSERT_NE(cut, std::string::npos) << "the cut picture was not ended";
   EXPECT_LT(cut, got.size() / 2) << "the picture was not cut";

@@ -37,8 +37,15 @@ vx::FormatEntry entry{"recorder", &ops, vx::kind_vector, false, vx::help_unliste
 }  // namespace
 
 Plotter *new_recorder(unsigned features, const PlotterParams *params, FILE *err) {
+  return new_simplifying_recorder(features, 0, 0, params, err);
+}
+
+Plotter *new_simplifying_recorder(unsigned features, double tolerance, double grid,
+                                  const PlotterParams *params, FILE *err) {
   recorded = Recorded{};
   ops.features = features;
+  entry.simplify_tolerance = tolerance;
+  entry.simplify_grid = grid;
   return vx::new_plotter(&entry, nullptr, err, params);
 }
 

@@ -27,6 +27,11 @@ extern Recorded recorded;
 Plotter *new_recorder(unsigned features, const PlotterParams *params = nullptr,
                       FILE *err = nullptr);
 
+// The same, for a format that simplifies long polylines with the given
+// tolerance and coordinate step (device units).
+Plotter *new_simplifying_recorder(unsigned features, double tolerance, double grid = 0,
+                                  const PlotterParams *params = nullptr, FILE *err = nullptr);
+
 // Number of segments of a kind in a path.
 int count_ops(const vx::Path &path, vx::Seg kind);
 

@@ -1,12 +1,18 @@
 // The encodings of the terminal picture formats: palette reduction, sixel
 // bands and runs, base64 and the chunks of the kitty graphics protocol.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "drivers/raster_palette.h"
 #include "drivers/raster_terminal.h"
+#include "params.h"
 
 namespace vx {
 namespace {
@@ -134,6 +140,35 @@ TEST(KittyFrame, ChunksAtTheLimit) {
     EXPECT_EQ(at, out.size()) << c.bytes << " bytes";
     EXPECT_EQ(lengths, c.chunks) << c.bytes << " bytes";
   }
+}
+
+// The picture fills a terminal that reports its size in pixels, up to the
+// largest bitmap there is: a screen of 40000 pixels (the window size holds
+// up to 65535) gets pictures of 32767, which can be made.
+TEST(TerminalPictureSize, FollowsTheTerminalUpToTheLargestBitmap) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  std::FILE *tty = std::fopen(ptsname(master), "w");
+  ASSERT_NE(tty, nullptr);
+  struct Case {
+    unsigned short xpixels, ypixels;
+    int side;
+  };
+  // 40 rows: two of them (the prompt's) are kept free below the picture.
+  for (const Case &c : {Case{800, 640, 608}, Case{40000, 40000, largest_bitmap_side},
+                        Case{65535, 65535, largest_bitmap_side}}) {
+    const winsize ws{40, 100, c.xpixels, c.ypixels};
+    ASSERT_EQ(ioctl(fileno(tty), TIOCSWINSZ, &ws), 0);
+    const vx_plotter_params none;
+    int width = 0, height = 0, cell_height = 0;
+    terminal_picture_size(&none, tty, &width, &height, &cell_height);
+    EXPECT_EQ(width, c.side) << c.xpixels << "x" << c.ypixels;
+    EXPECT_EQ(height, c.side) << c.xpixels << "x" << c.ypixels;
+  }
+  std::fclose(tty);
+  close(master);
 }
 
 }  // namespace

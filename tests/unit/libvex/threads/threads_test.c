@@ -41,13 +41,31 @@ static void zigzag(Plotter *p, struct output *o, double from) {
   check(o, vx_endpath_r(p));
 }
 
+/* A filled and outlined polygon of 5000 scattered vertices, whose edges
+   cross every row many times: the bitmap formats fill it on threads of
+   their own while its outline is painted. */
+static void scatter_fill(Plotter *p, struct output *o) {
+  check(o, vx_filltype_r(p, 1));
+  unsigned s = 5;
+  for (int i = 0; i < 5000; ++i) {
+    s = s * 1103515245u + 12345u;
+    const double x = 5 + 90.0 * ((s >> 8) & 0xffff) / 65535;
+    s = s * 1103515245u + 12345u;
+    const double y = 5 + 90.0 * ((s >> 8) & 0xffff) / 65535;
+    check(o, i == 0 ? vx_fmove_r(p, x, y) : vx_fcont_r(p, x, y));
+  }
+  check(o, vx_endpath_r(p));
+  check(o, vx_filltype_r(p, 0));
+}
+
 /* Stroke and PostScript fonts, escapes, markers, fills, dashes, curves;
-   with `many`, long dashed lines under and over a fill. With `keep_open`
-   the page is left open. */
+   with `many`, long dashed lines under and over a fill, and a large
+   scattered fill. With `keep_open` the page is left open. */
 static void draw(Plotter *p, struct output *o, int many, int keep_open) {
   check(o, vx_openpl_r(p));
   check(o, vx_fspace_r(p, 0, 0, 100, 100));
   if (many) {
+    scatter_fill(p, o);
     zigzag(p, o, 55);
     for (int i = 0; i < 8000; ++i) check(o, vx_fmarker_r(p, 5 + (i * 37) % 90, 5 + (i * 53) % 90, 4, 2));
   }
