@@ -47,12 +47,14 @@ PointStore::PointStore(PointStore &&other) noexcept
       count_(other.count_),
       bar_count_(other.bar_count_),
       expected_(other.expected_),
-      keep_values_(other.keep_values_) {
+      keep_values_(other.keep_values_),
+      extent_(other.extent_) {
   other.xy_.clear();
   other.bars_.clear();
   other.values_.clear();
   other.runs_.clear();
   other.count_ = other.bar_count_ = other.expected_ = 0;
+  other.extent_ = PointStore::Extent{};
 }
 
 PointStore &PointStore::operator=(PointStore &&other) noexcept {
@@ -66,6 +68,7 @@ PointStore &PointStore::operator=(PointStore &&other) noexcept {
     std::swap(bar_count_, other.bar_count_);
     std::swap(expected_, other.expected_);
     std::swap(keep_values_, other.keep_values_);
+    std::swap(extent_, other.extent_);
   }
   return *this;
 }
@@ -119,6 +122,7 @@ void PointStore::append_slow(const Point &p) {
   if (count_ == INT_MAX) too_many_points();
   if (runs_.empty() || !same_run(runs_.back().attrs, p)) runs_.push_back({count_, bar_count_, p});
   push(xy_, count_, XY{p.x, p.y}, &expected_);
+  extent_.add(p.x, p.y);
   if (keep_values_) {
     // A block of values for each block of x and y, of its measure.
     if (values_.size() < xy_.size()) {
@@ -168,6 +172,7 @@ void PointStore::adopt(PointStore &&tail) {
   if (keep_values_) move_blocks(values_, tail.values_, count_);
   count_ += tail.count_;
   bar_count_ += tail.bar_count_;
+  extent_.add(tail.extent_);
   tail.clear();
 }
 
@@ -177,6 +182,7 @@ void PointStore::clear() {
   release(values_);
   runs_.clear();
   count_ = bar_count_ = 0;
+  extent_ = Extent{};
 }
 
 const Point &PointStore::Cursor::next() {

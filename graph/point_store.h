@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -46,12 +47,35 @@ class PointStore {
         Block<double> &v = values_.back();
         v.data[v.size++] = p.value;
       }
+      extent_.add(p.x, p.y);
       count_++;
       return;
     }
     append_slow(p);
   }
   int size() const { return count_; }
+  // Whether some point has error bars.
+  bool any_bars() const { return bar_count_ > 0; }
+
+  // The least and greatest x and y of the points, kept as they go in, so
+  // that a graph scaled to all its points needs no pass over them. Only
+  // when `finite` is it whole: a point with a value that is not a finite
+  // number (or x + y beyond the range of double) leaves it false.
+  struct Extent {
+    double x_min = HUGE_VAL, x_max = -HUGE_VAL, y_min = HUGE_VAL, y_max = -HUGE_VAL;
+    bool finite = true;
+    void add(double x, double y) {
+      x_min = std::min(x_min, x), x_max = std::max(x_max, x);
+      y_min = std::min(y_min, y), y_max = std::max(y_max, y);
+      finite = finite & std::isfinite(x + y);
+    }
+    void add(const Extent &e) {
+      x_min = std::min(x_min, e.x_min), x_max = std::max(x_max, e.x_max);
+      y_min = std::min(y_min, e.y_min), y_max = std::max(y_max, e.y_max);
+      finite = finite & e.finite;
+    }
+  };
+  const Extent &extent() const { return extent_; }
   // Keeps each point's value from now on (before the first point). The
   // stores that one adopts keep them too.
   void keep_values() { keep_values_ = true; }
@@ -160,6 +184,7 @@ class PointStore {
   int count_ = 0, bar_count_ = 0;
   int expected_ = 0;
   bool keep_values_ = false;
+  Extent extent_;
 };
 
 template <typename Fix>

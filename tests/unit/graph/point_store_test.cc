@@ -123,6 +123,53 @@ TEST(PointStore, BoundsAreThoseTakenPointByPoint)
     }
 }
 
+TEST(PointStore, BoundsWithoutLimitsAreThoseTakenPointByPoint)
+{
+  // The store's extent stands in for the walk when no limit is given:
+  // points without bars, every pen and line mode, filled or not, in
+  // stores filled whole or joined, and one with a point that the extent
+  // cannot hold (which the walk then takes).
+  std::vector<Point> points = varied_points(260000);
+  for (Point &p : points)
+    p.have_x_errorbar = p.have_y_errorbar = false;
+  points[777].y = 1e300;
+  points[1777].x = -1e300;
+  for (int variant = 0; variant < 4; variant++)
+    {
+      std::vector<Point> these = points;
+      if (variant == 3)
+        these[99999].x = std::nan(""), these[99999].y = -5e5;
+      PointStore store;
+      if (variant == 2)
+        {
+          for (std::size_t at = 0; at < these.size(); at += 70001)
+            {
+              PointStore piece;
+              for (std::size_t i = at; i < std::min(these.size(), at + 70001); i++)
+                piece.append(these[i]);
+              store.adopt(std::move(piece));
+            }
+        }
+      else
+        for (const Point &p : these)
+          store.append(p);
+      EXPECT_EQ(store.extent().finite, variant != 3);
+      EXPECT_FALSE(store.any_bars());
+      for (int clip_mode = 0; clip_mode < 3; clip_mode++)
+        for (bool transpose : {false, true})
+          {
+            BoundsRequest r;
+            r.clip_mode = clip_mode;
+            r.transpose_axes = transpose;
+            View a = data_bounds_by_point(store, r), b = data_bounds(store, r);
+            EXPECT_EQ(a.x_min, b.x_min) << variant << clip_mode << transpose;
+            EXPECT_EQ(a.x_max, b.x_max) << variant << clip_mode << transpose;
+            EXPECT_EQ(a.y_min, b.y_min) << variant << clip_mode << transpose;
+            EXPECT_EQ(a.y_max, b.y_max) << variant << clip_mode << transpose;
+          }
+    }
+}
+
 }  // namespace
 
 // Stores filled apart and joined (a file read in chunks on several
