@@ -41,6 +41,7 @@ class ChunkScanner {
   ChunkScanner(const ChunkSettings &settings, const ChunkJob &job, ChunkResult *result)
       : settings_(settings), job_(job), out_(*result), data_(job.data), end_(job.data + job.size) {
     errorbar_ = settings.format == FORMAT_ERRORBAR;
+    plain_ = !errorbar_ && settings.rules.log_axis == 0;
     out_.states.push_back(AttrState{});
   }
 
@@ -189,6 +190,16 @@ class ChunkScanner {
   // ---- points and events, as graph's reader makes them
 
   void add_values(const double *values) {
+    // The common case: a plain point that goes on the line of the one
+    // before, with the attributes it has.
+    if (plain_ && !need_break_ && out_.points.size() > 0) {
+      const double x = settings_.rules.transpose_axes ? values[1] : values[0];
+      const double y = settings_.rules.transpose_axes ? values[0] : values[1];
+      const double value = settings_.read_value ? values[2] : 0.0;
+      if (std::isfinite(x) && std::isfinite(y) && std::isfinite(value) &&
+          out_.points.continue_run(x, y, value))
+        return;
+    }
     Point point;
     stamp_point(settings_.attrs, errorbar_, &point);
     values_to_point(values, errorbar_, settings_.read_value, &point);
@@ -243,6 +254,7 @@ class ChunkScanner {
   ChunkResult &out_;
   const char *data_, *end_;
   bool errorbar_ = false;
+  bool plain_ = false;  // points without error bars, on linear axes
   int directive_[2] = {0, 0};
   int state_ = 0;
   bool need_break_ = false, any_break_ = false, dataset_open_ = true;

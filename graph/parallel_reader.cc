@@ -43,16 +43,23 @@ bool binary_format(int format) {
   return format == FORMAT_FLOAT || format == FORMAT_DOUBLE || format == FORMAT_INT;
 }
 
-// Reads [offset, offset + size) of the file; fewer bytes at its end.
-// False on a read error, with errno set.
-// A buffer of bytes read from the file, left uninitialised before.
+// A buffer of bytes read from the file, left uninitialised before. Each
+// thread keeps its own from chunk to chunk: memory that is new to the
+// process costs a page fault a page, and giving it back stops every
+// thread to forget its mapping.
 struct Bytes {
   std::unique_ptr<char[]> data;
-  std::size_t size = 0;
+  std::size_t size = 0, capacity = 0;
 };
 
+// Reads [offset, offset + size) of the file; fewer bytes at its end.
+// False on a read error, with errno set.
 bool read_range(int fd, long long offset, std::size_t size, Bytes *bytes) {
-  bytes->data.reset(new char[size == 0 ? 1 : size]);
+  if (bytes->capacity < size || bytes->capacity == 0) {
+    // Room for the chunks after, which end at the next line end.
+    bytes->capacity = size + size / 16 + 4096;
+    bytes->data.reset(new char[bytes->capacity]);
+  }
   std::size_t got = 0;
   while (got < size) {
     ssize_t n = ::pread(fd, bytes->data.get() + got, size - got, static_cast<off_t>(offset + got));
@@ -76,9 +83,8 @@ struct Slot {
   bool done = false;
 };
 
-// Reads a chunk's bytes and the chunk.
-void read_slot(int fd, const ChunkSettings &settings, Slot *slot) {
-  Bytes bytes;
+// Reads a chunk's bytes, into `bytes`, and the chunk.
+void read_slot(int fd, const ChunkSettings &settings, Slot *slot, Bytes &bytes) {
   ChunkJob job = slot->job;
   job.size = std::size_t(slot->end - job.offset);
   if (!read_range(fd, job.offset, job.size, &bytes)) {
@@ -122,6 +128,7 @@ class ChunkPool {
 
  private:
   void work() {
+    Bytes bytes;
     for (;;) {
       std::size_t i;
       {
@@ -132,7 +139,7 @@ class ChunkPool {
         if (stopping_) return;
         i = next_++;
       }
-      read_slot(fd_, settings_, &slots_[i]);
+      read_slot(fd_, settings_, &slots_[i], bytes);
       {
         std::lock_guard<std::mutex> lock(m_);
         slots_[i].done = true;
@@ -267,7 +274,7 @@ bool parallel_read_wanted(const Reader *reader) {
   if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   // A smaller file is read sooner on one thread than the threads start
   // and join (the picture takes most of the time).
-  return env_number("VEXKIT_READ_CHUNK") > 0 || st.st_size >= (32 << 20);
+  return env_number("VEXKIT_READ_CHUNK") > 0 || st.st_size >= (4 << 20);
 }
 
 void read_file_in_parallel(Reader *reader, PointStore *points, std::vector<Dataset> *datasets) {
@@ -316,7 +323,8 @@ void read_file_in_parallel(Reader *reader, PointStore *points, std::vector<Datas
       again.job.offset = carried.resume;
       again.job.line_ends = 0;
       again.end = slot.end;
-      read_slot(fd, settings, &again);
+      Bytes bytes;
+      read_slot(fd, settings, &again, bytes);
       slot.result = std::move(again.result);
       slot.error = again.error;
     }

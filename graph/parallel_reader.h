@@ -7,7 +7,7 @@
 //
 // The number of threads is that of the processors graph may run on; the
 // environment variable VEXKIT_READ_THREADS sets it (1: the stream reader
-// only). Files under 32 MiB are read by the stream reader, unless
+// only). Files under 4 MiB are read by the stream reader, unless
 // VEXKIT_READ_CHUNK sets a chunk size in bytes (for tests, where tiny
 // chunks put every case at a chunk boundary).
 #ifndef GRAPH_PARALLEL_READER_H

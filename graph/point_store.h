@@ -53,6 +53,24 @@ class PointStore {
     }
     append_slow(p);
   }
+  // Appends a point that goes on the last run with the pen down, as
+  // append does with a point of that run's attributes: the caller knows
+  // them to be the same. False, with nothing done, when the point would
+  // not go in room at hand (append it then).
+  bool continue_run(double x, double y, double value) {
+    if (count_ == INT_MAX || xy_.empty() || xy_.back().size == xy_.back().capacity ||
+        runs_.empty() || runs_.back().attrs.have_x_errorbar || runs_.back().attrs.have_y_errorbar)
+      return false;
+    Block<XY> &b = xy_.back();
+    b.data[b.size++] = XY{x, y};
+    if (keep_values_) {
+      Block<double> &v = values_.back();
+      v.data[v.size++] = value;
+    }
+    extent_.add(x, y);
+    count_++;
+    return true;
+  }
   int size() const { return count_; }
   // Whether some point has error bars.
   bool any_bars() const { return bar_count_ > 0; }
