@@ -11,7 +11,7 @@
 set -euo pipefail
 . "$(dirname "$0")/setup.sh"
 graph=$build/bin/graph
-old=${2:-/work/baseline/build/bin}/graph
+old=$(cd "${2:-/work/baseline/build/bin}" && pwd)/graph
 py=/usr/bin/python3
 cd "$work"
 
@@ -62,7 +62,10 @@ hyperfine --warmup 1 --runs 5 --export-json one.json "${one[@]}"
 
 ./binary 100000000 > p8.bin
 cat p8.bin > /dev/null
-/usr/bin/time -f "%M %e" -o p8.time "$graph" -T png -I d p8.bin > p8.png
+# Three runs: the median time, and the most memory.
+for k in 1 2 3; do
+  /usr/bin/time -a -f "%M %e" -o p8.time "$graph" -T png -I d p8.bin > p8.png
+done
 rm -f p8.bin
 
 "$py" - t.json one.json p8.time <<'PY'
@@ -78,10 +81,11 @@ for n, goal in (("1e6", 6), ("1e7", 10)):
 r = t["graph-png-1e7"] / t["from_chars"]
 print("png 1e7 / from_chars loop: %.3f s / %.3f s = %.2f (goal <= 0.6) -> %s"
       % (t["graph-png-1e7"], t["from_chars"], r, verdict(r <= 0.6)))
-kb, s = open(sys.argv[3]).read().split()[:2]
-gb = int(kb) * 1024 / 1e9
-print("10^8 binary points to png: %s s, %.2f GB (goals <= 3 s, <= 1.7 GB) -> %s"
-      % (s, gb, verdict(float(s) <= 3 and gb <= 1.7)))
+runs = [line.split() for line in open(sys.argv[3]) if line.strip()]
+s = sorted(float(r[1]) for r in runs)[len(runs) // 2]
+gb = max(int(r[0]) for r in runs) * 1024 / 1e9
+print("10^8 binary points to png: %.2f s (median of %s), %.2f GB (goals <= 3 s, <= 1.7 GB) -> %s"
+      % (s, " ".join(r[1] for r in runs), gb, verdict(s <= 3 and gb <= 1.7)))
 for name in [c[4:] for c in one if c.startswith("new-")]:
     new, old = one["new-" + name], one["old-" + name]
     print("one core, %-16s new %.3f s, old %.3f s: %+5.1f%% (goal <= +5%%) -> %s"
