@@ -281,7 +281,7 @@ void continue_to(PointPlotter *pp, double px, double py) {
 // one before is), up to xy[n]: the transforms and limits are held in
 // registers, not read again for each point. Returns the index of the first
 // point that does not.
-int continue_run(PointPlotter *pp, const PointStore::XY *xy, int k, int n) {
+int continue_to_each(PointPlotter *pp, const PointStore::XY *xy, int k, int n) {
   Multigrapher *mg = pp->mg;
   const Transform xt = mg->layout.x_trans, yt = mg->layout.y_trans;
   const ClipBox box = pp->box;
@@ -341,7 +341,7 @@ void add_span(PointPlotter *pp, const PointStore::Span &s) {
       continue;
     }
     // This point and those after it that only continue the line too.
-    k = continue_run(pp, s.xy, k, s.n) - 1;
+    k = continue_to_each(pp, s.xy, k, s.n) - 1;
     last_inside = true;
   }
 }
