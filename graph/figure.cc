@@ -84,12 +84,30 @@ ReaderAxes Figure::reader_axes() const {
 }
 
 View Figure::autoscaled_view() const {
+  if (zoomed_) return zoom_;
   BoundsRequest request;
   request.x = x_;
   request.y = y_;
   request.transpose_axes = settings_.transpose_axes;
   request.clip_mode = settings_.clip_mode;
   return data_bounds(points, request);
+}
+
+void Figure::zoom(const View *view) {
+  if (zoomed_) {
+    settings_.x = unzoomed_x_;
+    settings_.y = unzoomed_y_;
+    zoomed_ = false;
+  }
+  if (view == nullptr) return;
+  unzoomed_x_ = settings_.x;
+  unzoomed_y_ = settings_.y;
+  for (AxisSettings *axis : {&settings_.x, &settings_.y}) {
+    axis->round_to_next_tick = false;
+    axis->limits.spec_spacing = false;
+  }
+  zoom_ = *view;
+  zoomed_ = true;
 }
 
 DecorInput Figure::decor_input() const {
@@ -114,7 +132,7 @@ void Figure::begin(Multigrapher *mg, const View &view) const {
 
 void Figure::draw_points(Multigrapher *mg) const {
   // Described first: how the data are drawn may depend on how many there are.
-  describe_points(mg, points);
+  describe_points(mg, points, datasets);
   plot_point_array(mg, points);
 }
 

@@ -47,8 +47,15 @@ class Figure {
   // graph begins, for the room of its legend.
   std::vector<std::string> expected_names;
 
-  // The given limits, and the others taken from the points collected.
+  // The given limits, and the others taken from the points collected;
+  // the zoomed view when there is one.
   View autoscaled_view() const;
+
+  // A view of the user's own (a window zoomed or panned), in axis units:
+  // it is drawn with its limits as given limits are drawn, ticked afresh
+  // (neither moved out to ticks nor with a given spacing). Null goes back
+  // to the autoscaled view.
+  void zoom(const View *view);
 
   // Draws the whole graph for the view.
   void draw(Multigrapher *plotter, const View &view) const;
@@ -68,6 +75,10 @@ class Figure {
   mutable Decor decor_;
   // The scales' limits in axis units (base-10 logarithms on a log axis).
   Limits x_, y_;
+  // The zoomed view, and the axes' settings as they were before it.
+  bool zoomed_ = false;
+  View zoom_;
+  AxisSettings unzoomed_x_, unzoomed_y_;
 };
 
 #endif

@@ -424,6 +424,7 @@ void draw_legend(Multigrapher *mg) {
   Plotter *pl = mg->plotter;
   const char *frame_color = l.frame_color != nullptr ? l.frame_color : "black";
   vx_endpath_r(pl);
+  legend_part(mg, nullptr);
   vx_savestate_r(pl);
   // The box: framed, on the page's colour.
   const bool bg = vx_havecap_r(pl, "SETTABLE_BACKGROUND") != 0 && mg->bg_color != nullptr;
@@ -437,6 +438,7 @@ void draw_legend(Multigrapher *mg) {
     const LegendEntry &e = g.entries[i];
     const LegendRow &r = g.rows[i];
     const DatasetAttributes &a = e.attrs;
+    legend_part(mg, e.text.c_str());
     vx_savestate_r(pl);
     // Coloured by value, a dataset has no colour of its own: its sample
     // is in the frame's.

@@ -26,6 +26,7 @@
 #include "table_input.h"
 #include "xmalloc.h"
 #include "printable.h"
+#include "zoom_page.h"
 
 const char *progname = "graph";
 
@@ -175,6 +176,9 @@ struct RunState {
   // them, made with the first, and whether the graph in progress is one.
   LivePage *live_page = nullptr;
   bool kept = false;
+  // A window that the user zooms: the page's graphs, kept to be drawn
+  // again (made with the first graph drawn in one).
+  ZoomPage *zoom_page = nullptr;
   // The title's font when none is given: the axes' font when the first
   // graph is drawn that has one.
   const char *title_font = nullptr;
@@ -260,11 +264,20 @@ bool keeps_points() {
   return streaming.on || streaming.window.points > 0 || streaming.window.x_span_given;
 }
 
+// The graphs of a window that the user zooms are drawn again.
+bool zoomable_page() { return page_plotter()->describes_frames; }
+
+ZoomPage *zoom_page() {
+  if (run.zoom_page == nullptr) run.zoom_page = new ZoomPage;
+  return run.zoom_page;
+}
+
 void read_into_graph() {
   if (run.kept)
     run.live_page->read(run.reader);
   else if (run.plot_as_you_go)
-    read_and_plot_file(run.reader, run.multigrapher, &run.figure->datasets);
+    read_and_plot_file(run.reader, run.multigrapher, &run.figure->datasets,
+                       zoomable_page() ? &run.figure->points : nullptr);
   else
     read_file(run.reader, &run.figure->points, &run.figure->datasets);
 }
@@ -311,6 +324,7 @@ void end_current_graph() {
   if (run.first_file_of_graph) return;
   // The graph's input has been read: the messages it left out are counted.
   report_suppressed_point_messages();
+  if (run.kept && zoomable_page()) zoom_page()->borrow(run.figure, !run.first_graph_of_page);
   if (run.kept) {
     run.live_page->end_graph();
     run.figure = nullptr;  // the page's
@@ -321,7 +335,10 @@ void end_current_graph() {
     run.figure->end(run.multigrapher);
   } else
     draw_graph(true);
-  if (!run.kept) delete run.figure;
+  if (!run.kept && zoomable_page())
+    zoom_page()->own(std::unique_ptr<Figure>(run.figure), !run.first_graph_of_page);
+  else if (!run.kept)
+    delete run.figure;
   run.figure = nullptr;
   run.first_graph_of_page = false;
   run.first_file_of_graph = true;
@@ -329,6 +346,10 @@ void end_current_graph() {
 
 [[noreturn]] void finish_run() {
   end_current_graph();
+  // The program goes on here; the viewer of a zoomed window, in a
+  // process of its own, until the window is closed.
+  if (run.zoom_page != nullptr) run.zoom_page->view(run.multigrapher);
+  delete run.zoom_page;
   if (run.reader) delete_reader(run.reader);
   delete run.live_page;
   if (run.multigrapher && delete_multigrapher(run.multigrapher) < 0) {

@@ -33,6 +33,11 @@ struct Multigrapher {
   // The plotter redraws figures described to it (an html page): each graph
   // is described as well as drawn (plotter_figure.cc).
   bool describes_figures = false;
+  // The plotter is a window that lets the user zoom and pan (X): each
+  // graph's frame and axes are described, for the gestures to be read
+  // against, but not its points.
+  bool describes_frames = false;
+  bool figure_open = false;  // a graph's description has begun
   // Colouring by value: the scale (borrowed; null: none), the value of the
   // last point and the step whose colour is set (-1: another colour).
   const ColorScale *color_scale = nullptr;
@@ -81,8 +86,15 @@ void figure_part(Multigrapher *multigrapher, int part);
 // The figure of the layout in use begins, and ends.
 void begin_figure(Multigrapher *multigrapher);
 void end_figure(Multigrapher *multigrapher);
-// The points, as series of the figure.
-void describe_points(Multigrapher *multigrapher, const PointStore &points);
+// The points, as series of the figure, each named after its dataset
+// (datasets begin at their first points), so that the legend's entries
+// name their series.
+struct Dataset;
+void describe_points(Multigrapher *multigrapher, const PointStore &points,
+                     const std::vector<Dataset> &datasets);
+// What is drawn next is the legend's entry of a dataset so named, or (null)
+// the rest of the legend.
+void legend_part(Multigrapher *multigrapher, const char *name);
 
 // ---- points, line styles, clipping, error bars (plotter_points.cc) ----
 

@@ -1,12 +1,15 @@
 // plotter_figure.cc: describing a graph to a plotter that redraws figures
 // (the html format): the frame and axes of the layout in use, which part
 // of the drawing each piece is, and the points as series with the
-// attributes they are drawn with. Other plotters are told nothing.
+// attributes they are drawn with. A window that lets the user zoom (X) is
+// told the frame and axes only; other plotters are told nothing.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "plotter.h"
 #include "point.h"
+#include "reader.h"
 
 namespace {
 
@@ -21,6 +24,17 @@ vx_figure_axis axis_of(const Axis &axis, const Transform &t) {
   a.omit_ticks = axis.omit_ticks;
   a.other_at_far = axis.use_far_position;
   return a;
+}
+
+bool describable_axis(const vx_figure_axis &a) {
+  return std::isfinite(a.min) && std::isfinite(a.max) && std::isfinite(a.spacing) &&
+         std::isfinite(a.subsubtick_spacing) && a.min < a.max && (!a.log || a.max < 308.0);
+}
+
+bool describable(const vx_figure &f) {
+  return std::isfinite(f.left) && std::isfinite(f.right) && std::isfinite(f.bottom) &&
+         std::isfinite(f.top) && f.left < f.right && f.bottom < f.top &&
+         std::isfinite(f.font_size) && describable_axis(f.x) && describable_axis(f.y);
 }
 
 // The marker each point of a run shows: its symbol, a dot for a point
@@ -44,10 +58,33 @@ bool same_attributes(const Point &a, const Point &b) {
 // those it has.
 class SeriesWriter {
  public:
-  explicit SeriesWriter(Multigrapher *mg) : mg_(mg), P_(plot_size(mg->layout)) {}
+  SeriesWriter(Multigrapher *mg, const std::vector<Dataset> &datasets)
+      : mg_(mg), P_(plot_size(mg->layout)), datasets_(datasets) {}
 
   // Consecutive points of one run, the first beginning the run or not.
   void add(const Point &attrs, bool starts_run, const PointStore::XY *xy, int n) {
+    // A series is of one dataset.
+    while (n > 0) {
+      const int here = std::min(n, points_to_next_dataset());
+      add_of_dataset(attrs, starts_run, xy, here);
+      starts_run = false;
+      xy += here;
+      n -= here;
+    }
+  }
+
+ private:
+  // The points before the next dataset begins (all when none does).
+  int points_to_next_dataset() {
+    while (dataset_ + 1 < datasets_.size() && datasets_[dataset_ + 1].first_point <= at_) {
+      flush();
+      ++dataset_;
+    }
+    if (dataset_ + 1 < datasets_.size()) return datasets_[dataset_ + 1].first_point - at_;
+    return 1 << 30;
+  }
+  void add_of_dataset(const Point &attrs, bool starts_run, const PointStore::XY *xy, int n) {
+    at_ += n;
     if (starts_run || !same_attributes(attrs, attrs_)) flush();
     if (xy_.empty()) begin(attrs, starts_run ? attrs.pendown : true);
     for (int i = 0; i < n; i++) {
@@ -55,8 +92,12 @@ class SeriesWriter {
       xy_.push_back(xy[i].y);
     }
   }
+
+ public:
   // One point with error bars.
   void add_point(const Point &p, bool starts_run) {
+    points_to_next_dataset();
+    at_++;
     if (starts_run || !same_attributes(p, attrs_) || !p.pendown) flush();
     if (xy_.empty()) begin(p, p.pendown);
     xy_.push_back(p.x);
@@ -80,6 +121,8 @@ class SeriesWriter {
     s.continues = continues_;
     s.marker = marker_of(a);
     s.marker_size = a.symbol_size * P_;
+    if (dataset_ < datasets_.size() && !datasets_[dataset_].name.empty())
+      s.label = datasets_[dataset_].name.c_str();
     // A marker drawn as a character is one of the symbol font's.
     bool font = s.marker >= 32;
     if (font) {
@@ -102,6 +145,9 @@ class SeriesWriter {
 
   Multigrapher *mg_;
   double P_;
+  const std::vector<Dataset> &datasets_;
+  int at_ = 0;                // the points handed over
+  std::size_t dataset_ = 0;  // of the series being gathered
   bool fresh_ = true;  // nothing handed over yet: the first point begins a polyline
   Point attrs_{};
   bool continues_ = false;
@@ -111,12 +157,15 @@ class SeriesWriter {
 }  // namespace
 
 void figure_part(Multigrapher *mg, int part) {
-  if (mg->describes_figures) vx_figurepart_r(mg->plotter, part);
+  if (mg->describes_figures && mg->figure_open) vx_figurepart_r(mg->plotter, part);
 }
 
 void begin_figure(Multigrapher *mg) {
-  if (!mg->describes_figures) return;
+  if (!mg->describes_figures && !mg->describes_frames) return;
   const Layout &l = mg->layout;
+  // The page's script ticks numeric axes only: a graph with a time axis
+  // stays the picture that svg draws, which does not zoom.
+  if (mg->describes_figures && (l.x_axis.time || l.y_axis.time)) return;
   Plotter *pl = mg->plotter;
   vx_figure f{};
   f.left = map_area(&l.x_trans, 0.0);
@@ -137,18 +186,29 @@ void begin_figure(Multigrapher *mg) {
   f.font_size = vx_ffontsize_r(pl, l.frame.P * l.x_axis.font_size);
   vx_restorestate_r(pl);
   f.clip_mode = l.clip_mode;
+  // A window is not told of a graph that libvex would refuse (a
+  // logarithmic axis beyond the doubles): it only cannot be zoomed.
+  if (!mg->describes_figures && !describable(f)) return;
   vx_beginfigure_r(pl, &f);
+  mg->figure_open = true;
 }
 
 void end_figure(Multigrapher *mg) {
-  if (mg->describes_figures) vx_endfigure_r(mg->plotter);
+  if (!mg->figure_open) return;
+  mg->figure_open = false;
+  vx_endfigure_r(mg->plotter);
 }
 
-void describe_points(Multigrapher *mg, const PointStore &points) {
-  if (!mg->describes_figures) return;
+void legend_part(Multigrapher *mg, const char *name) {
+  if (mg->describes_figures && mg->figure_open) vx_figurelegend_r(mg->plotter, name);
+}
+
+void describe_points(Multigrapher *mg, const PointStore &points,
+                     const std::vector<Dataset> &datasets) {
+  if (!mg->describes_figures || !mg->figure_open) return;
   Plotter *pl = mg->plotter;
   vx_savestate_r(pl);
-  SeriesWriter w(mg);
+  SeriesWriter w(mg, datasets);
   bool last_had_bars = false;
   points.walk(
       [&](const PointStore::Span &s) {

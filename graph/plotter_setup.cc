@@ -39,6 +39,7 @@ Multigrapher *new_multigrapher(const char *output_format, const PageSettings &pa
   multigrapher->plotter = plotter;
   multigrapher->bg_color = page.bg_color;
   multigrapher->describes_figures = vx_havecap_r(plotter, "FIGURES") > 0;
+  multigrapher->describes_frames = vx_havecap_r(plotter, "EVENTS") > 0;
   multigrapher->output_format = output_format;
   // Keep the screen only when asked to and no background colour would
   // have to be painted anyway.

@@ -468,13 +468,15 @@ void list_dataset(const Reader *reader, const Point &first, std::vector<Dataset>
   datasets->push_back(std::move(d));
 }
 
-int read_and_plot_dataset(Reader *reader, PointPlotter *plotter, std::vector<Dataset> *datasets) {
+int read_and_plot_dataset(Reader *reader, PointPlotter *plotter, std::vector<Dataset> *datasets,
+                          PointStore *keep) {
   Point point;
   int status;
   bool first = true;
   while ((status = read_point(reader, &point)) == STATUS_POINT) {
     if (first) list_dataset(reader, point, datasets);
     first = false;
+    if (keep != nullptr) keep->append(point);
     point_plotter_add(plotter, &point);
     // An endless stream drawn into output that nobody can receive any
     // more stops at the first write that failed.
@@ -485,8 +487,8 @@ int read_and_plot_dataset(Reader *reader, PointPlotter *plotter, std::vector<Dat
 
 }  // namespace
 
-void read_and_plot_file(Reader *reader, Multigrapher *multigrapher,
-                        std::vector<Dataset> *datasets) {
+void read_and_plot_file(Reader *reader, Multigrapher *multigrapher, std::vector<Dataset> *datasets,
+                        PointStore *keep) {
   PointPlotter plotter;
   point_plotter_init(&plotter, multigrapher);
   reader->streaming = true;
@@ -497,7 +499,7 @@ void read_and_plot_file(Reader *reader, Multigrapher *multigrapher,
   stream->before_read_arg = &plotter;
   int status;
   do {
-    status = read_and_plot_dataset(reader, &plotter, datasets);
+    status = read_and_plot_dataset(reader, &plotter, datasets, keep);
     point_plotter_send(&plotter);
     reset_after(reader, status);
     end_polyline_and_flush(multigrapher);

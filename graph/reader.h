@@ -100,8 +100,10 @@ void report_suppressed_point_messages();
 void read_file(Reader *reader, PointStore *points, std::vector<Dataset> *datasets);
 // Draws the points of the file as they are read, and lists its datasets
 // (each once, without points) when given a list.
+// `keep`, when given, keeps the points too, for the graph to be drawn
+// again (a window zoomed).
 void read_and_plot_file(Reader *reader, Multigrapher *multigrapher,
-                        std::vector<Dataset> *datasets = nullptr);
+                        std::vector<Dataset> *datasets = nullptr, PointStore *keep = nullptr);
 // The dataset the reader is at, as a list of a graph's datasets shows it.
 Dataset reader_dataset(const Reader *reader, int first_point, const Point &first);
 // The same for the dataset numbered in_file (from 0) within the file.

@@ -134,7 +134,8 @@ int vx_bgcolor_r(Plotter *p, int red, int green, int blue);
 int vx_bgcolorname_r(Plotter *p, const char *name);
 
 /* Capabilities: "SETTABLE_BACKGROUND", "WIDE_LINES", "HERSHEY_FONTS",
-   "STICK_FONTS", "EXTRA_STICK_FONTS", "PCL_FONTS", "PS_FONTS". Returns 0
+   "STICK_FONTS", "EXTRA_STICK_FONTS", "PCL_FONTS", "PS_FONTS", "FIGURES"
+   (zoomable figures, below), "EVENTS" (the user's actions, below). Returns 0
    when absent, nonzero when present, negative for an unknown name. */
 int vx_havecap_r(Plotter *p, const char *name);
 
@@ -381,6 +382,13 @@ double vx_ftextwidth_r(Plotter *p, const char *font_name, double size, const cha
                                      or the end: the drawing as usual
      vx_figureseries_r(p, &series)   the data, one series at a time, each
                                      drawn in the attributes then in effect
+     vx_figurelegend_r(p, label)     what is drawn next, until the next
+                                     part, legend entry or the end: the
+                                     legend's entry of the series bearing
+                                     the label, or (NULL) the rest of the
+                                     legend; "html" keeps it over the data,
+                                     and a click on an entry hides or shows
+                                     its series
      vx_endfigure_r(p)
    Coordinates along an axis are "axis units": the data themselves on a
    linear axis, their base-10 logarithms on a logarithmic one. The ticks of
@@ -454,7 +462,68 @@ typedef struct vx_figure_series {
 int vx_beginfigure_r(Plotter *p, const vx_figure *figure);
 int vx_figurepart_r(Plotter *p, int part);
 int vx_figureseries_r(Plotter *p, const vx_figure_series *series);
+int vx_figurelegend_r(Plotter *p, const char *label);
 int vx_endfigure_r(Plotter *p);
+
+/* Events: the user's actions in a window ("X"; vx_havecap_r(p, "EVENTS")
+   tells which formats have them). A program that lets the user zoom and pan
+   its figures asks for events in a loop while the page is open, and for
+   each view asked for draws the page again (vx_erase_r, the drawing with
+   the figure described for the new limits, vx_flushpl_r):
+
+     vx_event ev;
+     while (vx_waitevent_r(p, &ev, -1) > 0 && ev.type != VX_EVENT_CLOSE)
+       if (ev.type == VX_EVENT_VIEW) redraw(p, ev.figure, &ev);
+
+   The library reads the gestures against the figures described on the
+   page (vx_beginfigure_r), the figure under the pointer taking them: the
+   wheel zooms about the pointer, dragging with the first button pans,
+   dragging with Shift held zooms to the box drawn, a double click goes
+   back to the full view; the keys + (or =) and - zoom about the centre of
+   the figure last used (else of the first), the arrows pan it by a tenth,
+   0 goes back to its full view. q, Escape and the window manager's close
+   end the loop with VX_EVENT_CLOSE. The library repaints the window itself
+   when it is uncovered. The full view of a figure is its view as last
+   described before the first call of vx_waitevent_r on the page. A view
+   is asked for only when both axes can be drawn for it: finite limits
+   apart by more than a millionth of a millionth of their size, within
+   10^-307 to 10^307 on a logarithmic axis. */
+enum {
+  VX_EVENT_VIEW = 1,  /* the user asked to see a figure for other limits */
+  VX_EVENT_CLOSE = 2, /* the user closed the window */
+  VX_EVENT_KEY = 3    /* a key that the library does not take for itself */
+};
+
+typedef struct vx_event {
+  int type;       /* VX_EVENT_* */
+  int figure;     /* VIEW: the figure, 0 for the page's first described */
+  int full;       /* VIEW: the full view was asked for */
+  int dragging;   /* VIEW: a drag goes on; more views follow as it moves */
+  double x_min, x_max, y_min, y_max; /* VIEW: the limits, axis units,
+                                        horizontal (x) and vertical (y) */
+  int key;        /* KEY: the character typed, a Unicode code point */
+} vx_event;
+
+/* Waits at most `timeout` seconds (a negative one: without end; 0: only
+   looks) for the user's next action. Returns 1 with an event, 0 when none
+   came in time, and -1 on a format without events, with no page open, or
+   when the window is gone. After VX_EVENT_CLOSE every call returns it
+   again. */
+int vx_waitevent_r(Plotter *p, vx_event *event, double timeout);
+
+/* Gives the window to a process of its own, so that the program may end
+   while the user goes on looking: like fork(2), it returns twice. In the
+   program it returns the new process's id; the plotter stays, but draws
+   nothing any more and leaves the window alone when it is deleted. In the
+   new process it returns 0: that process holds the plotter and its window,
+   has its standard input, output and error on /dev/null and is in a
+   session of its own (so that it outlives the terminal), and leaves with
+   _exit(2) once it has deleted the plotter. The library's threads are not
+   in the new process: it draws on the calling thread. Pending output of
+   stdio streams is flushed first, so that it is not written twice.
+   Returns -1 on a format without events, before the window is shown, in a
+   process that already holds a detached window, or when fork fails. */
+int vx_detach_r(Plotter *p);
 
 #ifdef __cplusplus
 }

@@ -1,7 +1,8 @@
 // Entry points for zoomable figures: the caller's description is checked,
 // resolved for the device (map, paint, fonts) and handed to a driver that
-// redraws figures; for every other format the calls only check their
-// arguments, and the drawing stands as drawn.
+// redraws figures; a window that reads gestures is told each figure's frame
+// and axes; for every other format the calls only check their arguments,
+// and the drawing stands as drawn.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -165,6 +166,8 @@ int vx_beginfigure_r(Plotter *p, const vx_figure *figure) try {
   if (redraws_figures(p)) {
     render_end_path(p);
     p->ops->begin_figure(p->dev, resolve_frame(p, *figure));
+  } else if (p->ops != nullptr && p->ops->note_figure != nullptr) {
+    p->ops->note_figure(p->dev, *figure, user_to_device(p));
   }
   return call_result(p, 0);
 } catch (...) {
@@ -201,6 +204,21 @@ int vx_figureseries_r(Plotter *p, const vx_figure_series *series) try {
     return -1;
   }
   if (redraws_figures(p)) p->ops->figure_series(p->dev, resolve_series(p, *series));
+  return call_result(p, 0);
+} catch (...) {
+  return call_failed(p);
+}
+
+int vx_figurelegend_r(Plotter *p, const char *label) try {
+  if (!enter(p, "vx_figurelegend_r")) return -1;
+  if (!p->in_figure) {
+    refuse(p, "vx_figurelegend_r", "no figure begun");
+    return -1;
+  }
+  if (redraws_figures(p) && p->ops->figure_legend != nullptr) {
+    render_end_path(p);
+    p->ops->figure_legend(p->dev, label);
+  }
   return call_result(p, 0);
 } catch (...) {
   return call_failed(p);

@@ -344,6 +344,7 @@ int vx_havecap_r(Plotter *p, const char *name) {
       {"HERSHEY_FONTS", feature_hershey_fonts},     {"STICK_FONTS", feature_stick_fonts},
       {"EXTRA_STICK_FONTS", feature_extra_stick_fonts}, {"PCL_FONTS", feature_pcl_fonts},
       {"PS_FONTS", feature_ps_fonts},                 {"FIGURES", feature_figures},
+      {"EVENTS", feature_events},
   };
   unsigned features = format_features(p->format);
   for (const auto &c : caps)

@@ -140,6 +140,8 @@ async function main() {
         await page.close();
         continue;
       }
+      // the first view drawn (a frame after the script starts)
+      await page.waitForFunction(() => window.vexkit.drawCount() >= 1, null, { timeout: 5000 }).catch(() => {});
       const fig = await page.evaluate(() => window.vexkit.page.figures[0].fig);
       const logX = !!fig.x.log, logY = !!fig.y.log;
       // the plot area on the screen
@@ -283,6 +285,83 @@ async function main() {
         fail(`page: a wheel over the inset changed ${JSON.stringify(before)} to ${JSON.stringify(after)}`);
       await page.screenshot({ path: path.join(outDir, 'page-inset-zoomed.png') });
       if (messages.length) fail(`page: the console says: ${messages.join('; ')}`);
+      await page.close();
+    }
+    // A time axis: the page's script ticks numeric axes only, so the graph
+    // stays the picture that svg draws, labelled by the calendar.
+    {
+      const day = path.join(outDir, 'day.txt');
+      const rows = [];
+      for (let i = 0; i <= 96; i++) rows.push(`${1767225600 + i * 900} ${Math.sin(i / 8)}`);
+      fs.writeFileSync(day, rows.join('\n') + '\n');
+      const html = execFileSync(graph, ['-T', 'html', '--time-axis', 'x', day]).toString();
+      const svg = execFileSync(graph, ['-T', 'svg', '--time-axis', 'x', day]).toString();
+      checks++;
+      const d = sameLabels(svgLabels(html), svgLabels(svg));
+      if (d || html.includes('id="vx-figures"')) fail(`time axis: ${d || 'the page zooms'}`);
+    }
+    // A legend: it stays over the data while the page zooms, each dataset
+    // is drawn in its own colour, and a click on an entry hides its
+    // dataset and a second click shows it again.
+    {
+      const csv = path.join(outDir, 'two.csv');
+      const rows = ['x,sin,cos'];
+      for (let i = 0; i <= 60; i++) rows.push(`${i / 10},${Math.sin(i / 10)},${Math.cos(i / 10)}`);
+      fs.writeFileSync(csv, rows.join('\n') + '\n');
+      const html = path.join(outDir, 'legend.html');
+      fs.writeFileSync(html, execFileSync(graph, ['-T', 'html', '-C', '--legend', 'sw', csv]));
+      const page = await context.newPage();
+      const messages = [];
+      page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') messages.push(m.text()); });
+      page.on('pageerror', (e) => messages.push(e.message));
+      await page.goto('file://' + html);
+      await page.waitForFunction(() => window.vexkit && window.vexkit.drawCount() >= 1);
+      // the data's pixels of each colour, and whether the legend shows
+      const look = () => page.evaluate(() => {
+        const f = window.vexkit.page.figures[0], c = f.canvas;
+        const px = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        let red = 0, green = 0;
+        for (let i = 0; i < px.length; i += 4) {
+          if (px[i + 3] < 128) continue;
+          if (px[i] > 160 && px[i + 1] < 100) red++;
+          if (px[i + 1] > 160 && px[i] < 100) green++;
+        }
+        const entries = (f.legendEntries || []).map(([g]) => {
+          const r = g.getBoundingClientRect();
+          return { at: [(r.left + r.right) / 2, (r.top + r.bottom) / 2], shown: r.width > 0 && g.style.opacity === '' };
+        });
+        return { red, green, entries };
+      });
+      const redraw = async (act) => {
+        const n = await page.evaluate(() => window.vexkit.drawCount());
+        await act();
+        await page.waitForFunction((m) => window.vexkit.drawCount() > m, n, { timeout: 2000 }).catch(() => {});
+        await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+        return look();
+      };
+      const first = await look();
+      checks++;
+      if (first.entries.length !== 2 || first.red < 200 || first.green < 200)
+        fail(`legend: ${first.entries.length} entries, ${first.red} red and ${first.green} green pixels at first`);
+      if (first.entries.length === 2) {
+        const hidden = await redraw(() => page.mouse.click(...first.entries[0].at));
+        checks++;
+        if (hidden.red > 0 || hidden.green < 200 || hidden.entries[0].shown)
+          fail(`legend: after a click on "sin", ${hidden.red} red and ${hidden.green} green pixels`);
+        const zoomed = await redraw(async () => {
+          await page.mouse.move(first.entries[1].at[0] + 150, first.entries[1].at[1] - 150);
+          await page.mouse.wheel(0, -200);
+        });
+        checks++;
+        if (zoomed.red > 0 || zoomed.green < 100 || !zoomed.entries[1].shown)
+          fail(`legend: zoomed with "sin" hidden, ${zoomed.red} red and ${zoomed.green} green pixels, legend shown: ${zoomed.entries[1].shown}`);
+        const again = await redraw(() => page.mouse.click(...first.entries[0].at));
+        checks++;
+        if (again.red < 100 || !again.entries[0].shown)
+          fail(`legend: a second click on "sin" left ${again.red} red pixels`);
+        await page.screenshot({ path: path.join(outDir, 'legend-zoomed.png') });
+      }
+      if (messages.length) fail(`legend: the console says: ${messages.join('; ')}`);
       await page.close();
     }
   } finally {

@@ -114,6 +114,9 @@ int vx_havecap_r(Plotter *, const char *name) {
 // descriptions are accepted and dropped.
 int vx_beginfigure_r(Plotter *, const vx_figure *) { return 0; }
 int vx_figureseries_r(Plotter *, const vx_figure_series *) { return 0; }
+// Nor has it events (no EVENTS capability): a window of its own is never shown.
+int vx_waitevent_r(Plotter *, vx_event *, double) { return -1; }
+int vx_detach_r(Plotter *) { return -1; }
 // A few formats of each kind, as the real table has them.
 const vx_format_info *_vx_get_format_info(void) {
   static const vx_format_info formats[] = {

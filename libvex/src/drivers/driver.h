@@ -20,6 +20,9 @@
 
 // The plotter's parameters; read them with the lookup of ../params.h.
 struct vx_plotter_params;
+// A figure's description and a window's event (vex.h).
+struct vx_figure;
+struct vx_event;
 
 namespace vx {
 
@@ -102,20 +105,22 @@ enum Feature : unsigned {
   feature_fill_rules = 1u << 2,  // honours both fill rules
   feature_wide_lines = 1u << 3,
   feature_settable_bg = 1u << 4,
-  feature_ps_fonts = 1u << 5,    // draws TextRun in the 35 PostScript fonts
+  feature_ps_fonts = 1u << 5,  // draws TextRun in the 35 PostScript fonts
   feature_pcl_fonts = 1u << 6,
   feature_stick_fonts = 1u << 7,
   feature_hershey_fonts = 1u << 8,  // the core strokes them; always true but meta
   feature_extra_stick_fonts = 1u << 9,
   feature_multiple_pages = 1u << 10,  // the file holds several pages
-  feature_paper = 1u << 11,  // the page is the PAGESIZE paper: its offsets apply
-  feature_unicode_text = 1u << 12,  // draws any glyph of the PostScript fonts' outlines
-  feature_fallback_text = 1u << 13,  // names installed fonts for TextRun::fallback runs
-  feature_figures = 1u << 14,  // redraws the figures described to it (figure.h)
+  feature_paper = 1u << 11,           // the page is the PAGESIZE paper: its offsets apply
+  feature_unicode_text = 1u << 12,    // draws any glyph of the PostScript fonts' outlines
+  feature_fallback_text = 1u << 13,   // names installed fonts for TextRun::fallback runs
+  feature_figures = 1u << 14,         // redraws the figures described to it (figure.h)
+  feature_events = 1u << 15,          // a window that reads the user's gestures (wait_event)
 };
 
 struct FigureFrame;
 struct FigureSeries;
+struct Affine;
 
 // One format's operations. Drivers fill it with designated initializers
 // and leave out what they have nothing to do for: an absent operation is
@@ -164,6 +169,18 @@ struct DriverOps {
   void (*figure_part)(void *dev, int part) = nullptr;
   void (*figure_series)(void *dev, const FigureSeries &series) = nullptr;
   void (*end_figure)(void *dev) = nullptr;
+  // A part of the figure's legend follows: the entry of the series with
+  // the label, or (null) the rest of the legend. Absent: it is drawn as
+  // the part it is in.
+  void (*figure_legend)(void *dev, const char *label) = nullptr;
+  // A window that reads the user's gestures (feature_events): the frame
+  // and axes of each figure described on the page, with the map from its
+  // user coordinates to device units, for the gestures to be read against;
+  // the next event (vx_waitevent_r); the hand-over of the window to a
+  // process of its own (vx_detach_r).
+  void (*note_figure)(void *dev, const vx_figure &figure, const Affine &to_device) = nullptr;
+  int (*wait_event)(void *dev, vx_event *event, double timeout) = nullptr;
+  int (*detach)(void *dev) = nullptr;
 };
 
 // A driver's capabilities must agree with its operations: the core hands
@@ -179,6 +196,9 @@ constexpr bool driver_is_consistent(const DriverOps &ops) {
   if ((ops.features & feature_figures) != 0 &&
       (ops.begin_figure == nullptr || ops.figure_part == nullptr ||
        ops.figure_series == nullptr || ops.end_figure == nullptr))
+    return false;
+  if ((ops.features & feature_events) != 0 &&
+      (ops.note_figure == nullptr || ops.wait_event == nullptr || ops.detach == nullptr))
     return false;
   return true;
 }

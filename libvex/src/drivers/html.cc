@@ -80,6 +80,17 @@ void open_part(HtmlDoc &d, int part) {
   d.in_data = part == VX_PART_DATA;
 }
 
+// A part of the legend, which stays over the data; an entry names the
+// series that a click on it hides or shows.
+void open_legend_part(HtmlDoc &d, const char *label) {
+  close_part(d);
+  std::string g = "<g class=\"vx-part\" data-figure=\"" + std::to_string(d.figure) +
+                  "\" data-part=\"legend\"";
+  if (label != nullptr) g += " data-series=\"" + d.figures.series_labelled(label) + "\"";
+  svg_markup(*d.svg, g + ">\n");
+  d.part_open = true;
+}
+
 // Where the data of a large figure are drawn in the static picture.
 DataRaster *data_raster(HtmlDoc &d) {
   if (!d.in_data || d.figures.points() - d.points_before <= raster_above_points) return nullptr;
@@ -189,6 +200,11 @@ extern constexpr DriverOps driver_html = {
           if (d.figure >= 0) d.figures.add_series(s);
         },
     .end_figure = [](void *dev) { end_figure(doc(dev)); },
+    .figure_legend =
+        [](void *dev, const char *label) {
+          HtmlDoc &d = doc(dev);
+          if (d.figure >= 0) open_legend_part(d, label);
+        },
 };
 VX_CHECK_DRIVER(driver_html);
 

@@ -187,9 +187,19 @@ void HtmlFigures::begin(const FigureFrame &f, double side) {
   figures_.push_back(std::move(fig));
 }
 
+std::string HtmlFigures::series_labelled(const std::string &label) const {
+  std::string list;
+  if (figures_.empty()) return list;
+  const Figure &fig = figures_.back();
+  for (std::size_t i = 0; i < fig.labels.size(); i++)
+    if (fig.labels[i] == label) list += (list.empty() ? "" : " ") + std::to_string(i);
+  return list;
+}
+
 void HtmlFigures::add_series(const FigureSeries &s) {
   if (figures_.empty()) return;
   Figure &fig = figures_.back();
+  fig.labels.push_back(s.label);
   const vx_figure_series &d = s.desc;
   Json j;
   j.raw("{");

@@ -22,6 +22,9 @@ class HtmlFigures {
   // A figure begins; `side` is the page's side (the picture's y runs down).
   void begin(const FigureFrame &frame, double side);
   void add_series(const FigureSeries &series);
+  // The numbers of the series of the figure in progress that bear the
+  // label, separated by spaces.
+  std::string series_labelled(const std::string &label) const;
   void clear();
   bool empty() const { return figures_.empty(); }
   std::size_t points() const { return points_; }
@@ -38,6 +41,7 @@ class HtmlFigures {
   struct Figure {
     std::string frame;                // JSON members of the frame
     std::vector<std::string> series;  // JSON object of each series
+    std::vector<std::string> labels;  // of each series
     double x0 = 0, y0 = 0;            // subtracted from the values stored
   };
   std::vector<Figure> figures_;

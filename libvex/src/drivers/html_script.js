@@ -318,6 +318,17 @@
     const lo = BigInt(first), hi = BigInt(last);
     for (let k = lo; k <= hi; k++) fn(Number(k));
   }
+  // The same, while fn returns true.
+  function eachIndexWhile(first, last, fn) {
+    first += 0;
+    if (!(first <= last)) return;
+    if (Math.abs(first) < 2 ** 53 && Math.abs(last) < 2 ** 53) {
+      for (let k = first; k <= last; k++) if (!fn(k + 0)) return;
+      return;
+    }
+    const lo = BigInt(first), hi = BigInt(last);
+    for (let k = lo; k <= hi; k++) if (!fn(Number(k))) return;
+  }
 
   // ---- tick labels ----
 
@@ -345,10 +356,13 @@
   }
 
   const LABEL_SIZE = 63; // the bytes a label holds
+  const LABEL_LINE = 1.2; // ems between labels one above the other
+  const TEXT_ABOVE = 0.9, TEXT_BELOW = 0.25, TEXT_CAP = 0.72; // a line's extent, ems
 
   // The text of the label at `value` (data units), for the axis's scale;
-  // `r` overrides the spacing that sets the decimals.
-  function tickLabel(axis, t, value, r) {
+  // `r` overrides the spacing that sets the decimals; `usual` counts the
+  // decimals at the usual precision only.
+  function tickLabel(axis, t, value, r, usual) {
     let lo = t.dataMin, hi = t.dataMax;
     const log = axis.kind === AXIS_LOG10;
     if (log) {
@@ -360,8 +374,9 @@
     if (r === undefined) r = log ? axis.subsubSpacing : axis.spacing;
     const decades = log && !axis.userSubsub;
     let text;
+    const places = (prec, q) => (usual ? decimals(prec, q) : decimalsForSpacing(prec, q));
     if (!powers) {
-      text = decades ? fmtG(value, 9) : fmtF(value, decimalsForSpacing(9, r));
+      text = decades ? fmtG(value, 9) : fmtF(value, places(9, r));
       return text.slice(0, LABEL_SIZE);
     }
     let e = fmtE(value, 6);
@@ -370,7 +385,7 @@
     if (decades) return '10\\sp' + n + '\\ep';
     if (value === 0) return '0';
     let mantissa = parseFloat(e.slice(0, at));
-    const d = decimalsForSpacing(6, r / Math.pow(10, n));
+    const d = places(6, r / Math.pow(10, n));
     if (d > 6) {
       e = fmtE(value, d);
       at = e.indexOf('e');
@@ -388,6 +403,203 @@
   };
   function labelOf(axis, t, value, r) {
     return scales[axis.kind].label(axis, t, value, r);
+  }
+
+  // ---- labels relative to an offset ----
+  // On a linear axis whose spacing is far smaller than its values, where
+  // the labels at the usual precision would read alike, the ticks are
+  // labelled as distances from a round number near them, which is written
+  // once at the axis's end.
+
+  const pow10 = (j) => parseFloat('1e' + j); // as exact as the C library's pow
+  function nearbyInt(x) { // rounding half to even
+    const r = Math.round(x);
+    return Math.abs(x % 1) === 0.5 && r % 2 !== 0 ? r - 1 : r;
+  }
+  function roundToPower(v, j) {
+    if (j >= 0) {
+      const p = pow10(j);
+      return nearbyInt(v / p) * p;
+    }
+    const p = pow10(-j);
+    return nearbyInt(v * p) / p;
+  }
+  // The shortest mantissa (up to 17 digits) that reads back as x.
+  function offsetText(x) {
+    const magnitude = Math.abs(x), sign = x < 0 ? '-' : '+';
+    let precision = 0, text = '';
+    for (; precision < 17; precision++) {
+      text = fmtE(magnitude, precision);
+      if (parseFloat(text) === magnitude) break;
+    }
+    if (precision === 17) text = fmtE(magnitude, 17);
+    const at = text.indexOf('e'), n = parseInt(text.slice(at + 1), 10);
+    if (n >= 4 || n <= -4) return (sign + text.slice(0, at) + '\\r6\\mu10\\sp' + n + '\\ep').slice(0, LABEL_SIZE);
+    return (sign + fmtF(magnitude, Math.max(0, precision - n))).slice(0, LABEL_SIZE);
+  }
+  function chooseTickOffset(axis, t) {
+    const none = { used: false };
+    if (axis.kind !== AXIS_LINEAR || !(axis.spacing > 0)) return none;
+    let first = 0, last = 0, count = 0, previous = null, alike = false;
+    const epsilon = 1e-6 * t.dataRange;
+    eachIndexWhile(axis.minTick, axis.maxTick, (k) => {
+      const v = k * axis.spacing;
+      if (v < t.dataMin - epsilon || v > t.dataMax + epsilon) return true;
+      if (count === 0) first = v;
+      last = v;
+      if (++count > 1000) return false;
+      const text = tickLabel(axis, t, v, undefined, true);
+      if (previous === text) alike = true;
+      previous = text;
+      return true;
+    });
+    if (count < 2 || count > 1000 || !alike) return none;
+    const range = last - first;
+    if (!(range > 0) || !isFinite(range)) return none;
+    const k0 = Math.ceil(Math.log10(range));
+    const limit = pow10(k0 + 1), middle = first + range / 2;
+    let offset = roundToPower(middle, k0);
+    for (let j = Math.floor(Math.log10(Math.max(Math.abs(first), Math.abs(last)))); j > k0; j--) {
+      const candidate = roundToPower(middle, j);
+      if (Math.abs(first - candidate) < limit && Math.abs(last - candidate) < limit) {
+        offset = candidate;
+        break;
+      }
+    }
+    if (offset === 0) return none;
+    const relative = Object.assign({}, t, { dataMin: first - offset, dataMax: last - offset });
+    relative.dataRange = relative.dataMax - relative.dataMin;
+    return { used: true, offset, relative, text: offsetText(offset) };
+  }
+  function axisLabel(axis, t, offset, value) {
+    if (!offset.used) return labelOf(axis, t, value);
+    let relative = value - offset.offset;
+    if (Math.abs(relative) < 1e-6 * axis.spacing) relative = 0;
+    return tickLabel(axis, offset.relative, relative);
+  }
+
+  // The least n of 1, 2, 5, 10, 20, 50, ... for which labels on every n-th
+  // tick keep apart (one above the other on a vertical axis, where only
+  // the font size counts).
+  function labelStep(fig, a, horizontal, offset, skipsOrigin) {
+    const axis = a.axis, t = a.t, F = fig.font.size;
+    const index = [], pos = [], width = [];
+    eachIndexWhile(axis.minTick, axis.maxTick, (k) => {
+      const v = k * axis.spacing;
+      if (!within(t, v) || skipsOrigin(v)) return true;
+      // an axis of a million ticks is not labelled less legibly for being
+      // measured at its first few thousand
+      if (index.length >= 5000) return false;
+      index.push(k);
+      pos.push(mapData(t, v));
+      width.push(horizontal ? layOutLabel(fig.font,
+        axisLabel(axis, t, offset, axis.kind === AXIS_LOG10 ? Math.pow(10, v) : v)).width * F : 0);
+      return true;
+    });
+    const apart = (p, w) => {
+      for (let i = 1; i < p.length; i++) {
+        const needed = horizontal ? (w[i - 1] + w[i]) / 2 : LABEL_LINE * F;
+        if (Math.abs(p[i] - p[i - 1]) < needed) return false;
+      }
+      return true;
+    };
+    for (let power = 1; power < 2 ** 40; power *= 10)
+      for (const n of [1, 2, 5]) {
+        const every = n * power, p = [], w = [];
+        for (let i = 0; i < index.length; i++)
+          if (index[i] % every === 0) {
+            p.push(pos[i]);
+            w.push(width[i]);
+          }
+        if (p.length <= 1 || apart(p, w)) return every;
+      }
+    return 1;
+  }
+
+  // The text at an axis's end (an offset): the x axis's right-aligned with
+  // its end on the line of the axis label, the y axis's over (or under) its
+  // column of tick labels.
+  // It is moved onto the page's square where it would leave it.
+  function endText(fig, l, horizontal, text, F) {
+    const f = l.frame;
+    let e;
+    if (horizontal) {
+      const out = f.P * (f.T >= 0 ? 0.875 : 2.125) * Math.abs(f.T) + 1.2 * F + f.h;
+      e = { text, x: f.right, y: f.xAtTop ? f.ya + out : f.ya - out, h: 'r', v: f.xAtTop ? 'b' : 't' };
+    } else {
+      e = {
+        text, x: f.yAtRight ? f.xa + f.c : f.xa - f.c, h: f.yAtRight ? 'l' : 'r',
+        y: f.xAtTop ? f.bottom - 0.75 * F - f.h : f.top + 0.75 * F + f.h, v: f.xAtTop ? 't' : 'b',
+      };
+    }
+    moveOnto(pageSquare(fig), layOutLabel(fig.font, text).width * F, F, e);
+    return e;
+  }
+
+  // The page's square (the figure's drawing area) in its user coordinates.
+  function pageSquare(fig) {
+    const m = fig.toDevice, det = m[0] * m[3] - m[1] * m[2];
+    const toUser = (X, Y) => [(m[3] * (X - m[4]) - m[2] * (Y - m[5])) / det,
+      (-m[1] * (X - m[4]) + m[0] * (Y - m[5])) / det];
+    const [x0, y0] = toUser(0, 0), [x1, y1] = toUser(fig.side, fig.side);
+    return { x0: Math.min(x0, x1), y0: Math.min(y0, y1), x1: Math.max(x0, x1), y1: Math.max(y0, y1) };
+  }
+
+  // Moves an upright label (text, x, y, h, v) of a width into the box.
+  function moveOnto(box, width, F, e) {
+    if (!isFinite(width) || !isFinite(F)) return;
+    const along = e.h === 'c' ? -width / 2 : e.h === 'r' ? -width : 0;
+    const base = e.v === 'b' ? TEXT_BELOW * F : e.v === 'c' ? -TEXT_CAP * F / 2 : e.v === 't' ? -TEXT_CAP * F : 0;
+    const inward = (lo, hi, min, max) => (lo < min ? min - lo : hi > max ? Math.max(max - hi, min - lo) : 0);
+    e.x += inward(e.x + along, e.x + along + width, box.x0, box.x1);
+    e.y += inward(e.y + base - TEXT_BELOW * F, e.y + base + TEXT_ABOVE * F, box.y0, box.y1);
+  }
+
+  // Once both axes have their marks: x labels moved onto the page, y
+  // labels written smaller where the page has no room for their column
+  // (and the y axis label beyond it), the lowest y label clear of an x
+  // label at the corner, and the text at each axis's end.
+  function fitLabels(fig, l) {
+    const f = l.frame, F = fig.font.size, box = pageSquare(fig);
+    const width = (text, size) => layOutLabel(fig.font, text).width * size;
+    const labelled = (marks) => [...marks.ticks, ...marks.subsubticks].filter((m) => m.label);
+    for (const m of labelled(l.xMarks)) moveOnto(box, width(m.label.text, F), F, m.label);
+    let scale = 1;
+    const ys = labelled(l.yMarks);
+    if (ys.length) {
+      const room = f.yAtRight ? box.x1 - (f.xa + f.c) : (f.xa - f.c) - box.x0;
+      const turned = !!fig.turnedYLabel;
+      const beyond = turned ? 1.4 * F : 0;
+      const widest = Math.max(0, ...ys.map((m) => width(m.label.text, F)));
+      const needed = (turned ? 1.15 : 1) * widest;
+      if (widest > 0 && needed + beyond > room) scale = Math.min(1, Math.max(0.25, (room - beyond) / needed));
+    }
+    l.yMarks.scale = scale;
+    // the corner
+    let reach = 0, raised = false;
+    for (const m of l.xMarks.ticks) {
+      if (!m.label) continue;
+      const text = m.label.text, half = width(text, F) / 2, x = m.label.x;
+      const r = f.yAtRight ? x + half - f.xa : f.xa - (x - half);
+      reach = Math.max(reach, r);
+      const sp = text.indexOf('\\sp');
+      if (r > f.c && sp >= 0) {
+        const start = x - half + width(text.slice(0, sp), F);
+        if (f.yAtRight || start < f.xa - f.c) raised = true;
+      }
+    }
+    if (reach > f.c) {
+      const G = F * scale, rise = raised ? (TEXT_ABOVE - TEXT_CAP) * F : 0;
+      for (const m of l.yMarks.ticks) {
+        if (!m.label) continue;
+        const y = m.label.y;
+        const into = f.xAtTop ? (y + TEXT_CAP * G / 2) - (f.ya + f.c - rise)
+          : (f.ya - f.c + rise) - (y - TEXT_CAP * G / 2);
+        if (into > 0.08 * G && into < TEXT_CAP * G + f.c) m.label.y += f.xAtTop ? -into : into;
+      }
+    }
+    if (l.xMarks.endText) l.xMarks.end = endText(fig, l, true, l.xMarks.endText, F);
+    if (l.yMarks.endText) l.yMarks.end = endText(fig, l, false, l.yMarks.endText, F * scale);
   }
 
   // ---- the layout of a view ----
@@ -450,6 +662,7 @@
     if (fig.grid !== 0) {
       l.xMarks = layOutTicks(fig, l, true);
       l.yMarks = layOutTicks(fig, l, false);
+      fitLabels(fig, l);
     }
     return l;
   }
@@ -479,8 +692,16 @@
       setMarks(pos, vec, m);
       return m;
     };
+    const plain = !a.axis.omit && !a.axis.userSubsub;
+    const offset = plain ? chooseTickOffset(a.axis, a.t) : { used: false };
+    const skipsOrigin = (v) => g === 4 && a.other.otherAt !== a.otherT.dataMin &&
+      a.other.otherAt !== a.otherT.dataMax && Math.abs(v - a.axis.otherAt) < 1e-6 * Math.abs(a.t.dataRange);
+    const every = plain ? labelStep(fig, a, horizontal, offset, skipsOrigin) : 1;
+    out.endText = offset.used ? offset.text : null;
+    out.end = null;
+    out.scale = 1;
     const setLabel = (pos, value, m) => {
-      const text = labelOf(a.axis, a.t, value);
+      const text = axisLabel(a.axis, a.t, offset, value);
       if (horizontal)
         m.label = { text, x: pos, y: f.xAtTop ? f.ya + f.c : f.ya - f.c, h: 'c', v: f.xAtTop ? 'b' : 't' };
       else
@@ -489,13 +710,11 @@
     const axis = a.axis, t = a.t;
     out.ticksDrawn = !axis.omit && !axis.userSubsub;
     if (out.ticksDrawn) {
-      const skipOrigin = g === 4 && a.other.otherAt !== a.otherT.dataMin &&
-        a.other.otherAt !== a.otherT.dataMax;
       eachIndex(axis.minTick, axis.maxTick, (k) => {
         const v = k * axis.spacing;
         if (!within(t, v)) return;
         const m = markAt(v, f.L);
-        if (!(skipOrigin && Math.abs(v - axis.otherAt) < 1e-6 * Math.abs(t.dataRange)))
+        if (!skipsOrigin(v) && k % every === 0)
           setLabel(mapData(t, v), axis.kind === AXIS_LOG10 ? Math.pow(10, v) : v, m);
         out.ticks.push(m);
       });
@@ -690,7 +909,9 @@
   FigureView.prototype.widestYLabel = function (l) {
     let widest = 0;
     if (!l.yMarks) return 0;
-    for (const m of [...l.yMarks.ticks, ...l.yMarks.subsubticks])
+    for (const m of l.yMarks.ticks)
+      if (m.label) widest = Math.max(widest, layOutLabel(this.fig.font, m.label.text).width * this.fig.font.size * l.yMarks.scale);
+    for (const m of l.yMarks.subsubticks)
       if (m.label) widest = Math.max(widest, layOutLabel(this.fig.font, m.label.text).width * this.fig.font.size);
     return widest;
   };
@@ -725,16 +946,20 @@
         solid.push([f.xa, f.bottom - f.h, f.xa, f.top + f.h], [f.left - f.h, f.ya, f.right + f.h, f.ya]);
         break;
     }
+    let scale = 1;
     const mark = (m) => {
-      if (m.label) texts.push(m.label);
+      if (m.label) texts.push([m.label, scale]);
       if (m.grid) dotted.push(m.grid);
       for (const s of m.marks) solid.push(s);
     };
     const ticks = (marks) => {
       if (!marks.ticksDrawn) return;
+      scale = marks.scale;
       marks.ticks.forEach(mark);
       marks.subticks.forEach(mark);
       if (marks.zero) dotted.push(marks.zero);
+      if (marks.end) texts.push([marks.end, scale]);
+      scale = 1;
     };
     ticks(l.xMarks);
     ticks(l.yMarks);
@@ -743,13 +968,13 @@
     if (solid.length) make('path', Object.assign({ d: this.segmentsPath(solid) }, this.lineAttrs(false)), g);
     for (const s of dotted) make('path', Object.assign({ d: this.segmentsPath([s]) }, this.lineAttrs(true)), g);
     const font = fig.font;
-    for (const t of texts) {
-      const { runs } = labelRuns(font, font.size, t.text, t.x, t.y, t.h, t.v);
+    for (const [t, s] of texts) {
+      const { runs } = labelRuns(font, font.size * s, t.text, t.x, t.y, t.h, t.v);
       for (const r of runs) {
         const [x, y] = this.svgXY(r.x, r.y);
         const e = make('text', { transform: `translate(${num(x)},${num(y)})`, 'xml:space': 'preserve' }, g);
         for (const [k, v] of this.fontAttrs) e.setAttribute(k, v);
-        e.setAttribute('font-size', String(Math.round(font.size * this.scale * r.scale * 1000) / 1000));
+        e.setAttribute('font-size', String(Math.round(font.size * s * this.scale * r.scale * 1000) / 1000));
         e.setAttribute('fill', fig.textColor);
         e.setAttribute('class', 'vx-tick-label');
         e.textContent = r.text;
@@ -1029,25 +1254,25 @@
     // the limits, tolerant
     const LX = lim.x0 - lim.ex, HX = lim.x1 + lim.ex, LY = lim.y0 - lim.ey, HY = lim.y1 + lim.ey;
     const values = this.page.values, x0 = fig.x0, y0 = fig.y0;
-    let line = null; // the polyline being drawn, with its paint
+    let line = null; // the paint of the polyline being drawn, taken when it began
     let lineStyle = null;
     const poly = new Polyline(ctx);
     const endLine = () => {
       if (line === null) return;
       poly.settle();
-      if (lineStyle.fill) {
-        ctx.fillStyle = lineStyle.fillColor;
-        ctx.fill(lineStyle.evenOdd ? 'evenodd' : 'nonzero');
+      if (line.fill) {
+        ctx.fillStyle = line.fillColor;
+        ctx.fill(line.evenOdd ? 'evenodd' : 'nonzero');
       }
-      if (lineStyle.stroke && poly.n > 1) {
-        applyStroke(ctx, lineStyle, k, dpr);
+      if (line.stroke && poly.n > 1) {
+        applyStroke(ctx, line, k, dpr);
         ctx.stroke();
       }
       line = null;
     };
     const moveTo = (x, y) => {
       endLine();
-      line = true;
+      line = lineStyle;
       poly.dashed = lineStyle.dash.length > 0 || lineStyle.fill;
       poly.start(px(x, y), py(x, y));
     };
@@ -1196,7 +1421,7 @@
         endLine();
         markPoint(i, x, y, X, Y);
         if (s.joined) {
-          line = true;
+          line = lineStyle;
           poly.dashed = lineStyle.dash.length > 0 || lineStyle.fill;
           poly.start(X, Y);
         }
@@ -1399,6 +1624,7 @@
     f.dpr = dpr;
     f.xLabels = [];
     f.yLabels = [];
+    f.legendEntries = []; // [group, series numbers]
     let afterData = false;
     f.onTop = false;
     for (const g of this.svg.querySelectorAll(`g.vx-part[data-figure="${f.index}"]`)) {
@@ -1416,9 +1642,17 @@
         continue;
       }
       layer.appendChild(g);
+      if (part === 'legend' && g.hasAttribute('data-series')) {
+        const series = g.getAttribute('data-series').split(' ').filter((t) => t !== '').map(Number);
+        if (series.length) f.legendEntries.push([g, series]);
+      }
       if (part === 'xlabel') f.xLabels.push(g);
       if (part === 'ylabel') f.yLabels.push(g);
     }
+    // a turned y axis label stands beyond the y labels' column, which may
+    // then be written smaller
+    f.fig.turnedYLabel = f.yLabels.some((g) => Array.from(g.querySelectorAll('text'))
+      .some((t) => /rotate|matrix/.test(t.getAttribute('transform') || '')));
     if (!f.frameUnder.parentNode) under.appendChild(f.frameUnder);
     if (!f.frameOver.parentNode) over.appendChild(f.frameOver);
     this.root.appendChild(under);
@@ -1470,6 +1704,10 @@
     }, { passive: false });
     root.addEventListener('mousedown', (e) => {
       if (e.button !== 0) return;
+      if (this.toggleAt(e.clientX, e.clientY)) {
+        e.preventDefault();
+        return;
+      }
       const [sx, sy] = this.svgPoint(e);
       const f = this.figureAt(sx, sy);
       if (!f) return;
@@ -1537,6 +1775,25 @@
         f.scheduleDraw();
       }
     });
+  };
+
+  // A click on a legend's entry hides its series, or shows them again.
+  Page.prototype.toggleAt = function (cx, cy) {
+    for (const f of this.figures)
+      for (const [g, series] of f.legendEntries) {
+        const r = g.getBoundingClientRect();
+        if (!(cx >= r.left - 2 && cx <= r.right + 2 && cy >= r.top - 2 && cy <= r.bottom + 2)) continue;
+        const hide = !series.every((s) => f.hidden.has(s));
+        for (const s of series) {
+          if (hide) f.hidden.add(s);
+          else f.hidden.delete(s);
+        }
+        g.style.opacity = hide ? '0.35' : '';
+        this.tip.style.display = 'none';
+        f.scheduleDraw();
+        return true;
+      }
+    return false;
   };
 
   Page.prototype.showBox = function (f, x0, y0, x1, y1) {

@@ -8,9 +8,16 @@
 // The path still being drawn is shown too, over a copy of the canvas, as
 // it grows: at most `live_shows_per_second` times a second, when it grows,
 // so that a line that grows a point at a time is seen as it grows.
+//
+// A program that reads events (vx_waitevent_r) is handed the user's
+// gestures read against the figures described on the page (view_gestures.h),
+// and draws the page again for each view; vx_detach_r gives the window to a
+// process of the program's own in place of the viewer.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <cairo-xlib.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +25,8 @@
 
 #include <time.h>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -27,12 +36,31 @@
 #include "../printable.h"
 #include "raster_bitmap.h"
 #include "raster_open_path.h"
+#include "view_gestures.h"
 
 namespace vx {
 
 namespace {
 
 constexpr double live_shows_per_second = 5;
+
+// The gestures: a notch of the wheel zooms by the factor a browser's notch
+// of 100 pixels does on an html page, the keys by 0.8 and 1.25, the arrows
+// pan by a tenth; two clicks within the time and distance make a double
+// click; a box smaller than `least_box` pixels a side is no box.
+const double wheel_factor = std::pow(1.0015, 100.0);
+constexpr double key_zoom_in = 0.8, key_zoom_out = 1.25, arrow_pan = 0.1;
+constexpr unsigned long double_click_ms = 400;
+constexpr int double_click_pixels = 4, least_box = 2;
+
+// A drag with the first button, from its press.
+struct Drag {
+  int figure = -1;   // none
+  bool box = false;  // with Shift: zooms to the box when released
+  FigureNote start;  // the figure as it was at the press
+  Point from, to;    // device units
+  bool moved = false;
+};
 
 struct XDev {
   BitmapDev bitmap;  // the canvas, drawn as for a bitmap file
@@ -45,6 +73,15 @@ struct XDev {
   OpenPath open;             // the path still being drawn
   double last_shown = 0;     // when the window was last shown, monotonic seconds
   bool redrawing = false;    // erased since the last flush: nothing is shown till then
+  // Events (vx_waitevent_r) and the window given away (vx_detach_r).
+  FigureViews figures;  // described on the page
+  Drag drag;
+  int active = -1;      // the figure last used, which keys act on
+  Time last_click = 0;  // of the first button, for double clicks
+  int last_click_x = 0, last_click_y = 0;
+  bool closed = false;      // the user closed the window
+  bool given_away = false;  // this process gave the window to another: it shows nothing
+  bool viewer = false;      // this process was given the window
 };
 
 double now() {
@@ -128,6 +165,7 @@ void unwatch_display(XDev *d) {
 }
 
 void show(XDev *d) {
+  if (d->given_away) return;
   if (d->bitmap.canvas.surface == nullptr || d->window_surface == nullptr) return;
   canvas_settle(d->bitmap.canvas);
   Canvas &shown = open_path_over(d->open, d->bitmap.canvas);
@@ -144,6 +182,7 @@ void show(XDev *d) {
 
 // Repaints on exposure; true when the user asked to close the window.
 bool handle_events(XDev *d, bool wait) {
+  if (d->given_away) return false;
   while (wait || XPending(d->display) > 0) {
     XEvent ev;
     XNextEvent(d->display, &ev);
@@ -201,7 +240,9 @@ void ensure_window(XDev *d) {
   XSetWMNormalHints(dpy, d->window, &hints);
   d->delete_window = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(dpy, d->window, &d->delete_window, 1);
-  XSelectInput(dpy, d->window, ExposureMask | KeyPressMask | ButtonPressMask);
+  XSelectInput(
+      dpy, d->window,
+      ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask);
   XMapWindow(dpy, d->window);
   d->window_surface =
       cairo_xlib_surface_create(dpy, d->window, DefaultVisual(dpy, screen), w, h);
@@ -210,6 +251,10 @@ void ensure_window(XDev *d) {
 
 void x_begin_page(void *dev, const PageSetup &page) {
   auto *d = static_cast<XDev *>(dev);
+  if (d->given_away) return;
+  d->figures.begin_page();
+  d->drag = Drag{};
+  d->active = -1;
   open_path_end(d->open);
   bitmap_begin_page(&d->bitmap, page);
   ensure_window(d);
@@ -218,6 +263,7 @@ void x_begin_page(void *dev, const PageSetup &page) {
 
 void x_end_page(void *dev) {
   auto *d = static_cast<XDev *>(dev);
+  if (d->given_away) return;
   open_path_end(d->open);
   open_path_close(d->open);
   show(d);
@@ -226,6 +272,8 @@ void x_end_page(void *dev) {
 
 void x_erase(void *dev, Color16 background) {
   auto *d = static_cast<XDev *>(dev);
+  if (d->given_away) return;
+  d->figures.erased();
   open_path_end(d->open);
   bitmap_erase(&d->bitmap, background);
   // A new picture begins: the window shows it once it is flushed, rather
@@ -235,12 +283,14 @@ void x_erase(void *dev, Color16 background) {
 
 void x_paint_path(void *dev, const Path &path, const PaintStyle &style) {
   auto *d = static_cast<XDev *>(dev);
+  if (d->given_away) return;
   open_path_end(d->open);  // it has ended: painting comes after it
   bitmap_paint_path(&d->bitmap, path, style);
 }
 
 void x_draw_text(void *dev, const TextRun &run) {
   auto *d = static_cast<XDev *>(dev);
+  if (d->given_away) return;
   open_path_end(d->open);
   bitmap_draw_text(&d->bitmap, run);
 }
@@ -248,7 +298,7 @@ void x_draw_text(void *dev, const TextRun &run) {
 // Once the window shows the page, the open path is shown as it grows.
 bool x_wants_open_path(const void *dev) {
   const auto *d = static_cast<const XDev *>(dev);
-  return d->shown && !d->redrawing;
+  return d->shown && !d->redrawing && !d->given_away;
 }
 
 void x_open_path(void *dev, const Path &path, const PaintStyle &style) {
@@ -262,9 +312,237 @@ void x_open_path(void *dev, const Path &path, const PaintStyle &style) {
 
 void x_flush(void *dev) {
   auto *d = static_cast<XDev *>(dev);
+  if (d->given_away) return;
   d->redrawing = false;
   show(d);
   handle_events(d, false);
+}
+
+// ---------------------------------------------------------------- events
+
+void x_note_figure(void *dev, const vx_figure &figure, const Affine &to_device) {
+  auto *d = static_cast<XDev *>(dev);
+  d->figures.note(figure, to_device);
+}
+
+// A pixel of the window in device units: its centre, y up.
+Point device_point(const XDev *d, int x, int y) { return {x + 0.5, d->bitmap.height - (y + 0.5)}; }
+
+// The window shown again, with the box of a Shift-drag over it.
+void show_box(XDev *d) {
+  show(d);
+  const Drag &g = d->drag;
+  if (g.figure < 0 || !g.box || !g.moved || d->window_surface == nullptr) return;
+  const double h = d->bitmap.height;
+  cairo_t *cr = cairo_create(d->window_surface);
+  const double dashes[] = {4.0, 4.0};
+  cairo_set_line_width(cr, 1.0);
+  cairo_rectangle(cr, std::floor(g.from.x) + 0.5, std::floor(h - g.from.y) + 0.5,
+                  std::floor(g.to.x) - std::floor(g.from.x),
+                  std::floor(h - g.to.y) - std::floor(h - g.from.y));
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_stroke_preserve(cr);
+  cairo_set_dash(cr, dashes, 2, 0);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_stroke(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(d->window_surface);
+  XFlush(d->display);
+}
+
+// The figure a key acts on: the one under the pointer, else the one last
+// used, else the first.
+int key_figure(XDev *d, int x, int y) {
+  const int n = d->figures.count();
+  if (n == 0) return -1;
+  const int under = d->figures.at(device_point(d, x, y));
+  if (under >= 0) return under;
+  return d->active >= 0 && d->active < n ? d->active : 0;
+}
+
+// The Unicode character of a key, or 0.
+int key_character(KeySym sym, const char *text, int length) {
+  if (sym >= 0x20 && sym <= 0x7E) return static_cast<int>(sym);
+  if (sym >= 0xA0 && sym <= 0xFF) return static_cast<int>(sym);
+  if ((sym & 0xFF000000UL) == 0x01000000UL) return static_cast<int>(sym & 0x00FFFFFFUL);
+  if (length == 1 && static_cast<unsigned char>(text[0]) >= 0x20)
+    return static_cast<unsigned char>(text[0]);
+  return 0;
+}
+
+bool key_event(XDev *d, XKeyEvent &key, vx_event *ev) {
+  char text[8] = "";
+  KeySym sym = NoSymbol;
+  const int length = XLookupString(&key, text, sizeof text, &sym, nullptr);
+  if (sym == XK_q || sym == XK_Q || sym == XK_Escape) {
+    d->closed = true;
+    *ev = vx_event{};
+    ev->type = VX_EVENT_CLOSE;
+    return true;
+  }
+  const int f = key_figure(d, key.x, key.y);
+  bool bound = true, made = false;
+  if (f >= 0) d->active = f;
+  switch (sym) {
+    case XK_plus:
+    case XK_equal:
+    case XK_KP_Add: made = f >= 0 && d->figures.zoom(f, key_zoom_in, nullptr, ev); break;
+    case XK_minus:
+    case XK_KP_Subtract: made = f >= 0 && d->figures.zoom(f, key_zoom_out, nullptr, ev); break;
+    case XK_Left:
+    case XK_KP_Left: made = f >= 0 && d->figures.pan(f, -arrow_pan, 0, ev); break;
+    case XK_Right:
+    case XK_KP_Right: made = f >= 0 && d->figures.pan(f, arrow_pan, 0, ev); break;
+    case XK_Up:
+    case XK_KP_Up: made = f >= 0 && d->figures.pan(f, 0, arrow_pan, ev); break;
+    case XK_Down:
+    case XK_KP_Down: made = f >= 0 && d->figures.pan(f, 0, -arrow_pan, ev); break;
+    case XK_0:
+    case XK_KP_0: made = f >= 0 && d->figures.full(f, ev); break;
+    default: bound = false; break;
+  }
+  if (bound) return made;
+  const int c = key_character(sym, text, length);
+  if (c == 0) return false;
+  *ev = vx_event{};
+  ev->type = VX_EVENT_KEY;
+  ev->key = c;
+  return true;
+}
+
+bool press_event(XDev *d, const XButtonEvent &b, vx_event *ev) {
+  const Point at = device_point(d, b.x, b.y);
+  const int f = d->figures.at(at);
+  if (b.button == Button4 || b.button == Button5) {
+    if (f < 0) return false;
+    d->active = f;
+    return d->figures.zoom(f, b.button == Button4 ? 1 / wheel_factor : wheel_factor, &at, ev);
+  }
+  if (b.button != Button1) return false;
+  const bool twice = d->last_click != 0 && b.time - d->last_click <= double_click_ms &&
+                     std::abs(b.x - d->last_click_x) <= double_click_pixels &&
+                     std::abs(b.y - d->last_click_y) <= double_click_pixels;
+  d->last_click = twice ? 0 : b.time;
+  d->last_click_x = b.x;
+  d->last_click_y = b.y;
+  d->drag = Drag{};
+  if (f < 0) return false;
+  d->active = f;
+  if (twice) return d->figures.full(f, ev);
+  d->drag.figure = f;
+  d->drag.box = (b.state & ShiftMask) != 0;
+  d->drag.start = d->figures.figure(f);
+  d->drag.from = d->drag.to = at;
+  return false;
+}
+
+bool motion_event(XDev *d, XMotionEvent m, vx_event *ev) {
+  Drag &g = d->drag;
+  if (g.figure < 0) return false;
+  // Only where the pointer is now counts.
+  XEvent later;
+  while (XCheckTypedWindowEvent(d->display, d->window, MotionNotify, &later)) m = later.xmotion;
+  g.to = device_point(d, m.x, m.y);
+  g.moved = true;
+  if (g.box) {
+    show_box(d);
+    return false;
+  }
+  if (!FigureViews::drag(g.figure, g.start, g.from, g.to, ev)) return false;
+  ev->dragging = 1;
+  return true;
+}
+
+bool release_event(XDev *d, const XButtonEvent &b, vx_event *ev) {
+  if (b.button != Button1 || d->drag.figure < 0) return false;
+  Drag g = d->drag;
+  d->drag = Drag{};
+  if (!g.moved) return false;
+  g.to = device_point(d, b.x, b.y);
+  if (!g.box) return FigureViews::drag(g.figure, g.start, g.from, g.to, ev);
+  show(d);
+  if (std::fabs(g.to.x - g.from.x) < least_box || std::fabs(g.to.y - g.from.y) < least_box)
+    return false;
+  return d->figures.box(g.figure, g.from, g.to, ev);
+}
+
+// One event of the window; true when it makes one for the program.
+bool translate(XDev *d, XEvent &xe, vx_event *ev) {
+  switch (xe.type) {
+    case Expose:
+      if (xe.xexpose.count == 0) show_box(d);
+      return false;
+    case ClientMessage:
+      if (static_cast<Atom>(xe.xclient.data.l[0]) != d->delete_window) return false;
+      d->closed = true;
+      *ev = vx_event{};
+      ev->type = VX_EVENT_CLOSE;
+      return true;
+    case KeyPress: return key_event(d, xe.xkey, ev);
+    case ButtonPress: return press_event(d, xe.xbutton, ev);
+    case MotionNotify: return motion_event(d, xe.xmotion, ev);
+    case ButtonRelease: return release_event(d, xe.xbutton, ev);
+    default: return false;
+  }
+}
+
+int x_wait_event(void *dev, vx_event *ev, double timeout) {
+  auto *d = static_cast<XDev *>(dev);
+  if (d->given_away || d->window == 0 || d->bitmap.failed) return -1;
+  if (d->closed) {
+    *ev = vx_event{};
+    ev->type = VX_EVENT_CLOSE;
+    return 1;
+  }
+  d->figures.fix_full_views();
+  const double until = timeout < 0 ? 0 : now() + timeout;
+  for (;;) {
+    while (XPending(d->display) > 0) {
+      XEvent xe;
+      XNextEvent(d->display, &xe);
+      if (translate(d, xe, ev)) return 1;
+      if (d->bitmap.failed) return -1;
+    }
+    int wait_ms = -1;
+    if (timeout >= 0) {
+      const double left = until - now();
+      if (left <= 0) return 0;
+      wait_ms = static_cast<int>(std::ceil(left * 1000));
+    }
+    pollfd p{ConnectionNumber(d->display), POLLIN, 0};
+    if (poll(&p, 1, wait_ms) < 0 && errno != EINTR) return -1;
+  }
+}
+
+// The window goes to a grandchild, as to the viewer, which returns to the
+// caller in place of viewing.
+int x_detach(void *dev) {
+  auto *d = static_cast<XDev *>(dev);
+  if (d->given_away || d->viewer || d->window == 0 || !d->shown || d->bitmap.failed) return -1;
+  std::fflush(nullptr);
+  XFlush(d->display);
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    const pid_t grandchild = fork();
+    if (grandchild < 0) _exit(1);
+    if (grandchild != 0) _exit(0);
+    setsid();
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      if (null > 2) close(null);
+    }
+    d->viewer = true;
+    return 0;
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  d->given_away = true;
+  d->handed_over = true;
+  return 1;
 }
 
 // The viewer: a grandchild of the program, so that init reaps it.
@@ -292,7 +570,8 @@ void hand_over_to_viewer(XDev *d) {
 
 int x_finish(void *dev) {
   auto *d = static_cast<XDev *>(dev);
-  if (d->window != 0 && d->shown) hand_over_to_viewer(d);
+  // A process that was given the window ends it with itself.
+  if (d->window != 0 && d->shown && !d->given_away && !d->viewer) hand_over_to_viewer(d);
   return d->bitmap.failed ? -1 : 0;
 }
 
@@ -313,7 +592,7 @@ void x_destroy(void *dev) {
 }  // namespace
 
 extern constexpr DriverOps driver_x = {
-    .features = raster_features & ~feature_multiple_pages,
+    .features = (raster_features & ~feature_multiple_pages) | feature_events,
     .default_line_width = 1.0,
     .page_size = raster_page_size,
     .create = x_create,
@@ -329,6 +608,9 @@ extern constexpr DriverOps driver_x = {
     .has_font = bitmap_has_font,
     .wants_open_path = x_wants_open_path,
     .open_path = x_open_path,
+    .note_figure = x_note_figure,
+    .wait_event = x_wait_event,
+    .detach = x_detach,
 };
 VX_CHECK_DRIVER(driver_x);
 

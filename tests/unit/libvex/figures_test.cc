@@ -71,6 +71,19 @@ void plot(Plotter *p, bool describe) {
     s.marker_size = 2;
     s.label = "a \"quoted\" </script> name";
     EXPECT_EQ(vx_figureseries_r(p, &s), 0);
+  }
+  // the legend: its box, and the entry of the series
+  if (describe) {
+    EXPECT_EQ(vx_figurelegend_r(p, nullptr), 0);
+  }
+  vx_fbox_r(p, 60, 20, 80, 30);
+  if (describe) {
+    EXPECT_EQ(vx_figurelegend_r(p, "a \"quoted\" </script> name"), 0);
+  }
+  vx_fmove_r(p, 62, 25);
+  vx_fcont_r(p, 66, 25);
+  vx_endpath_r(p);
+  if (describe) {
     EXPECT_EQ(vx_endfigure_r(p), 0);
   }
 }
@@ -88,6 +101,41 @@ TEST(Figures, OnlyHtmlRedrawsThem) {
   Output o = draw("svg", [](Plotter *p) { EXPECT_EQ(vx_havecap_r(p, "FIGURES"), 0); });
   o = draw("html", [](Plotter *p) { EXPECT_EQ(vx_havecap_r(p, "FIGURES"), 1); });
   o = draw("meta", [](Plotter *p) { EXPECT_EQ(vx_havecap_r(p, "FIGURES"), 0); });
+}
+
+// A legend's entry in html names the series that a click on it hides:
+// those of the figure that bear its label.
+TEST(Figures, HtmlLegendEntriesNameTheirSeries) {
+  Output o = draw("html", [](Plotter *p) {
+    vx_figure f = a_figure();
+    ASSERT_EQ(vx_beginfigure_r(p, &f), 0);
+    vx_figurepart_r(p, VX_PART_DATA);
+    const double xy[] = {0, 0, 5, 1.5, 10, 3};
+    const char *labels[] = {"sin", "cos", "sin"};
+    for (const char *label : labels) {
+      vx_figure_series s{};
+      s.n = 3;
+      s.xy = xy;
+      s.joined = 1;
+      s.label = label;
+      vx_figureseries_r(p, &s);
+    }
+    vx_figurelegend_r(p, nullptr);
+    vx_fbox_r(p, 60, 20, 80, 30);
+    vx_figurelegend_r(p, "sin");
+    vx_fbox_r(p, 61, 21, 62, 22);
+    vx_figurelegend_r(p, "cos");
+    vx_fbox_r(p, 61, 24, 62, 25);
+    vx_figurelegend_r(p, "tan");
+    vx_fbox_r(p, 61, 27, 62, 28);
+    vx_endfigure_r(p);
+    EXPECT_EQ(vx_figurelegend_r(p, "sin"), -1);  // no figure begun
+  });
+  EXPECT_NE(o.out.find("data-part=\"legend\">"), std::string::npos);
+  EXPECT_NE(o.out.find("data-part=\"legend\" data-series=\"0 2\">"), std::string::npos);
+  EXPECT_NE(o.out.find("data-part=\"legend\" data-series=\"1\">"), std::string::npos);
+  EXPECT_NE(o.out.find("data-part=\"legend\" data-series=\"\">"), std::string::npos);
+  EXPECT_NE(o.err.find("vx_figurelegend_r was called with no figure begun"), std::string::npos);
 }
 
 TEST(Figures, DescriptionsThatCannotBeDrawnAreRefused) {
@@ -160,3 +208,21 @@ TEST(Figures, HtmlHoldsTheRecordTheDataAndTheParts) {
 }
 
 }  // namespace
+
+// Events come from a window only: every other format answers -1 without a
+// word, and a call without an event to fill is refused with a message.
+TEST(Events, OnlyTheWindowHasThem) {
+  for (const char *format : {"png", "svg", "html", "meta"}) {
+    Output o = draw(format, [](Plotter *p) {
+      vx_event ev{};
+      EXPECT_EQ(vx_havecap_r(p, "EVENTS"), 0);
+      EXPECT_EQ(vx_waitevent_r(p, &ev, 0), -1);
+      EXPECT_EQ(vx_detach_r(p), -1);
+      EXPECT_EQ(vx_waitevent_r(p, nullptr, 0), -1);
+    });
+    EXPECT_NE(o.err.find("vx_waitevent_r was called with no event to fill"), std::string::npos)
+        << format;
+  }
+  EXPECT_EQ(vx_waitevent_r(nullptr, nullptr, 0), -1);
+  EXPECT_EQ(vx_detach_r(nullptr), -1);
+}
