@@ -11,7 +11,7 @@ py=/usr/bin/python3
 data=$work/points.txt
 "$py" "$here/graph_data.py" 1000000 "$data"
 
-hyperfine --warmup 2 --runs 15 --export-json "$work/speed.json" \
+hyperfine --warmup 3 --runs 30 --export-json "$work/speed.json" \
   -n none "$graph -T png $data > $work/a.png" \
   -n fixed "$graph -T png --name data --legend ne $data > $work/b.png" \
   -n automatic "$graph -T png --name data $data > $work/c.png"

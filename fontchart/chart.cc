@@ -1,6 +1,7 @@
 // Drawing one chart page in the user space 0..1 x 0..1.
 #include "chart.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "progname.h"
@@ -46,8 +47,18 @@ bool drawn(const chart_settings &s, int code) {
   return code != 127 && !(s.jis && code == 32);
 }
 
-double cell_left(int c) { return 0.1 + 0.1 * c; }
-double cell_bottom(int r) { return 0.79 - 0.06 * r; }
+// Positions and sizes are counted in millionths of the page and passed as
+// the double nearest that decimal (a correctly rounded division): a number
+// of at most six significant digits, which a metafile, single precision as
+// it is, gives back exactly to the replay, so that a replayed chart is the
+// directly drawn one to the pixel.
+constexpr long unit = 1000000;
+double at(long millionths) { return static_cast<double>(millionths) / unit; }
+// A length in millionths, rounded down so as never to grow.
+long millionths_below(double v) { return static_cast<long>(std::floor(v * unit)); }
+
+long cell_left(int c) { return 100000 + 100000L * c; }
+long cell_bottom(int r) { return 790000 - 60000L * r; }
 
 }  // namespace
 
@@ -66,19 +77,19 @@ bool chart_font(Plotter *p, const char *font, const chart_settings &s) {
   vx_fontname_r(p, s.title_font ? s.title_font : font);
   vx_ffontsize_r(p, 0.045);
   double width = vx_flabelwidth_r(p, title.c_str());
-  if (width > 0.9) vx_ffontsize_r(p, 0.9 / width * 0.045);
+  if (width > 0.9) vx_ffontsize_r(p, at(millionths_below(0.9 / width * 0.045)));
   vx_alabel_r(p, 'c', 'c', title.c_str());
 
   // Grid: the frame, then the inner lines drawn back and forth.
   vx_linemod_r(p, "solid");
   vx_fbox_r(p, 0.1, 0.13, 0.9, 0.85);
   for (int i = 1; i <= 7; i++) {
-    double x = 0.1 + 0.1 * i;
+    double x = at(cell_left(i));
     if (i % 2) vx_fline_r(p, x, 0.13, x, 0.85);
     else vx_fline_r(p, x, 0.85, x, 0.13);
   }
   for (int j = 1; j <= 11; j++) {
-    double y = 0.85 - 0.06 * j;
+    double y = at(850000 - 60000L * j);
     if (j % 2) vx_fline_r(p, 0.9, y, 0.1, y);
     else vx_fline_r(p, 0.1, y, 0.9, y);
   }
@@ -92,7 +103,7 @@ bool chart_font(Plotter *p, const char *font, const chart_settings &s) {
     if (!drawn(s, code)) continue;
     int r = pos / 8, c = pos % 8;
     std::string number = cell_number(s.jis ? code - 32 : code, s.base);
-    vx_fmove_r(p, cell_left(c) + 0.1 - 0.0015, cell_bottom(r) + 0.003);
+    vx_fmove_r(p, at(cell_left(c + 1) - 1500), at(cell_bottom(r) + 3000));
     vx_alabel_r(p, 'r', 'x', number.c_str());
   }
 
@@ -110,17 +121,17 @@ bool chart_font(Plotter *p, const char *font, const chart_settings &s) {
     } else {
       text[0] = static_cast<char>(code);
     }
-    double cx = cell_left(c) + 0.05, cy = cell_bottom(r) + 0.03;
-    vx_fmove_r(p, cx, cy);
+    const long cx = cell_left(c) + 50000, cy = cell_bottom(r) + 30000;
+    vx_fmove_r(p, at(cx), at(cy));
     vx_alabel_r(p, 'c', 'c', text);
     if (s.box) {
-      double h = vx_flabelwidth_r(p, text) / 2;
-      double top = cell_bottom(r) + 0.06, bottom = cell_bottom(r);
+      const long h = millionths_below(vx_flabelwidth_r(p, text) / 2);
+      const double top = at(cell_bottom(r) + 60000), bottom = at(cell_bottom(r));
       if (h == 0) {
-        vx_fline_r(p, cx, top, cx, bottom);
+        vx_fline_r(p, at(cx), top, at(cx), bottom);
       } else {
-        vx_fline_r(p, cx - h, top, cx - h, bottom);
-        vx_fline_r(p, cx + h, top, cx + h, bottom);
+        vx_fline_r(p, at(cx - h), top, at(cx - h), bottom);
+        vx_fline_r(p, at(cx + h), top, at(cx + h), bottom);
       }
     }
   }

@@ -158,7 +158,7 @@ TextFit fit_area_to_text(Layout *l, const GraphSettings &s, const Device &d, Fra
   m.left = std::max(m.left, 0.5 * xe.at_start);
   m.right = std::max(m.right, 0.5 * xe.at_end);
   m.left += pad;
-  m.right += pad;
+  m.right += pad + std::max(0.0, frame->right_room);
   m.bottom += pad;
   m.top += pad;
   keep_room(&m.left, &m.right, X1 - X0);

@@ -28,6 +28,9 @@ struct Multigrapher {
   // placement), and the points in one of them at the page's real size.
   double page_x0 = 0.0, page_y0 = 0.0, page_x1 = PLOT_SIZE, page_y1 = PLOT_SIZE;
   double unit_pt = 0.0;
+  // A pixel in points: of the bitmap formats at their resolution, of a
+  // screen at 96 dots an inch for the others.
+  double pixel_pt = 0.75;
   int new_polyline = 1;
   double last_x = 0.0, last_y = 0.0;
   // The plotter redraws figures described to it (an html page): each graph

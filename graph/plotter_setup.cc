@@ -2,6 +2,7 @@
 // bracketing each graph in a saved plotter state, and taking a graph's
 // layout into use.
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "figure_page.h"
@@ -41,6 +42,10 @@ Multigrapher *new_multigrapher(const char *output_format, const PageSettings &pa
   multigrapher->describes_figures = vx_havecap_r(plotter, "FIGURES") > 0;
   multigrapher->describes_frames = vx_havecap_r(plotter, "EVENTS") > 0;
   multigrapher->output_format = output_format;
+  if (!figure.resolution.empty()) {
+    const double dpi = std::atof(figure.resolution.c_str());
+    if (dpi > 0) multigrapher->pixel_pt = 72.0 / dpi;
+  }
   // Keep the screen only when asked to and no background colour would
   // have to be painted anyway.
   if (!page.save_screen || page.bg_color != nullptr) vx_erase_r(plotter);
@@ -82,13 +87,10 @@ Device device_of(Multigrapher *multigrapher, const GraphSettings &settings) {
   device.page_x1 = multigrapher->page_x1;
   device.page_y1 = multigrapher->page_y1;
   device.unit_pt = multigrapher->unit_pt * std::fabs(multigrapher->place.scale);
+  // Measured as the axes' layout measures text (PlotterMeasure), so that
+  // the margins and the labels in them agree.
   device.label_width = [pl](const char *font, double size, const char *text) {
-    vx_savestate_r(pl);
-    vx_fontname_r(pl, font);
-    vx_ffontsize_r(pl, size);
-    double width = vx_flabelwidth_r(pl, text);
-    vx_restorestate_r(pl);
-    return width;
+    return PlotterMeasure(pl).width(font, size, text);
   };
   return device;
 }

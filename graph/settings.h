@@ -85,6 +85,10 @@ struct FrameSettings {
   double blankout = 1.3;                     // of the plot area
   bool no_rotate_y_label = false;
   bool on_top = false;  // drawn again after the data
+  // Graph units kept free right of what the frame has beside it, for a
+  // legend or colour bar there, in a style that fits the frame to its text
+  // (the others narrow the plot area instead).
+  double right_room = 0.0;
 };
 
 // Where a graph goes on the page (--reposition).

@@ -1,7 +1,9 @@
 // Argument readers of the metafile interpreter. Bytes come from the input's
 // own buffer; binary numbers are copied out of it whole, and text numbers
 // are scanned by hand with the rules of the " %d", " %lf" and " %f"
-// conversions and converted in one go.
+// conversions and converted in one go. A real is taken as the shortest
+// decimal of its single-precision value when that has six digits or
+// fewer (shortest_decimal).
 #include "args.h"
 
 #include <cctype>
@@ -172,10 +174,47 @@ double scan_real(plot_input *in, bool single) {
     in->error = true;
     return 0;
   }
-  return v;
+  return single ? six_digit_decimal(static_cast<float>(v)) : v;
 }
 
 }  // namespace
+
+// A real argument holds the program's number only to single precision: many
+// doubles round to the same float. Each decimal of at most six significant
+// digits rounds to a float of its own, so a float that is the rounding of
+// such a decimal is taken as the double nearest that decimal: a number that
+// the program wrote with six digits or fewer (a datum read from text, a
+// short constant, fontchart's positions) comes back as the very double it
+// passed, and its replay draws what it drew. Any other float is its own
+// best guess. Both encodings give the same float, and so the same number.
+//
+// The candidate is the float scaled to six digits and rounded to a whole
+// number k, the decimal k 10^p. Powers of ten up to 10^22 are exact doubles,
+// so k 10^p and k / 10^-p are the doubles nearest that decimal, one
+// rounding each, as the program's own k / 10^-p was; and it is the
+// float's decimal when it rounds back to the float.
+double six_digit_decimal(float v) {
+  static constexpr double ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double a = std::fabs(v);
+  if (a < 0x1p24 && a == std::trunc(a)) return v;  // whole: its own decimal
+  if (!(a >= 1e-16 && a < 1e27)) return v;  // not finite, or beyond the table
+  int binary;
+  std::frexp(a, &binary);
+  // floor(log10 a), or one less: 2^(binary - 1) <= a < 2^binary.
+  int p = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120)) - 5;
+  auto scaled = [&] { return p >= 0 ? a / ten[p] : a * ten[-p]; };
+  double m = scaled();
+  if (m >= 1e6) {
+    ++p;
+    m = scaled();
+  }
+  const double k = std::nearbyint(m);
+  const double d = p >= 0 ? k * ten[p] : k / ten[-p];
+  if (static_cast<float>(d) != a) return v;
+  return std::copysign(d, v);
+}
 
 // A stream on a file descriptor is read with read(), which returns what a
 // pipe has so far, so that a drawing streamed into plot is replayed as it
@@ -240,7 +279,7 @@ double read_float(plot_input *in) {
     in->error = true;
     return 0;
   }
-  return v;
+  return six_digit_decimal(v);
 }
 
 char *read_string(plot_input *in) {

@@ -42,8 +42,13 @@ int read_true_int(plot_input *in);
 // A position argument (P): an integer, or a decimal number in the text
 // encodings.
 double read_int(plot_input *in);
-// A real argument (R): single precision, never not-a-number.
+// A real argument (R): single precision, taken as the short decimal it
+// rounds when it rounds one (six digits or fewer), never not-a-number.
 double read_float(plot_input *in);
+// The number a real argument of value `v` is taken as: the double nearest
+// the decimal of at most six significant digits that rounds to v, when
+// there is one (v of magnitude 1e-16 to 1e27), else v itself.
+double six_digit_decimal(float v);
 // A string argument (S): the bytes up to the next newline, which is consumed.
 // The result comes from xmalloc and belongs to the caller; null on error.
 // A string holding a NUL byte is cut short there, with a message.

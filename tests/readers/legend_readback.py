@@ -12,6 +12,14 @@ ghostscript's txtwrite device for ps. Every entry's name must start at the
 name anchor the layout gives (within 2 points) and lie on its row (its
 middle within 0.4 font sizes of the row's), inside the legend's box.
 Prints "FORMAT ok N" (N names found) or what is wrong, and exits 1 then.
+With --reposition each graph's legend is checked against its own box, and
+the line says how many legends there were.
+
+    legend_readback.py clear FILE REPORT
+
+With `clear`, FILE is an svg: no text but the legend's names meets the
+legend's box, the colour bar meets neither, and the legend stays on the
+page.
 
 With `spot`, checks the report alone: the legend is at SPOT (ne ... c)
 inside the plot area, a small gap from the frame, or (outside) right of
@@ -24,16 +32,25 @@ import sys
 import xml.etree.ElementTree as ET
 
 
-def report_of(path):
-    entries, box = [], None
+def legends_of(path):
+    """The legends of a report, one a graph (--reposition makes several):
+    each its box and its entries."""
+    legends = []
     for line in open(path, encoding="utf-8"):
         m = re.match(r"graph: legend (?:auto )?(\S+) (\S+) (\S+) (\S+) (\S+)$", line)
         if m and m.group(1) != "entry":
-            box = [float(v) for v in m.groups()[1:]]
+            legends.append(([float(v) for v in m.groups()[1:]], []))
         m = re.match(r"graph: legend entry \d+ (\S+) (\S+) (\S+) (.*)$", line)
-        if m:
-            entries.append((float(m.group(1)), float(m.group(2)), float(m.group(3)), m.group(4)))
-    return box, entries
+        if m and legends:
+            legends[-1][1].append((float(m.group(1)), float(m.group(2)), float(m.group(3)),
+                                   m.group(4)))
+    return legends
+
+
+def report_of(path):
+    """The last legend of a report."""
+    legends = legends_of(path)
+    return legends[-1] if legends else (None, [])
 
 
 # Each reader gives (text, left x, middle y) in points, y from the top.
@@ -126,12 +143,69 @@ def check_spot(spot, report):
     return 1 if bad else 0
 
 
+def svg_text_boxes(path):
+    """Every text of an svg with its box (points, y down), from its anchor
+    (the start of its baseline), size and length: Helvetica's letters
+    average well under 0.6 em, so the box is if anything too large."""
+    boxes = []
+    for el in ET.parse(path).getroot().iter("{http://www.w3.org/2000/svg}text"):
+        m = re.match(r"translate\(([-\d.]+),([-\d.]+)\)( rotate\(-90\))?", el.get("transform", ""))
+        if not m:
+            continue
+        text = "".join(el.itertext())
+        size, length = float(el.get("font-size")), 0.6 * float(el.get("font-size")) * len(text)
+        x, y = float(m.group(1)), float(m.group(2))
+        if m.group(3):  # reading upwards: the top of the letters to the left
+            boxes.append((text, (x - 0.75 * size, y - length, x + 0.22 * size, y)))
+        else:
+            boxes.append((text, (x, y - 0.75 * size, x + length, y + 0.22 * size)))
+    return boxes
+
+
+def check_clear(path, report):
+    """In an svg: no text but the legend's own meets the legend's box, and
+    the colour bar, if any, meets neither the legend nor any text."""
+    legends = legends_of(report)
+    root = ET.parse(path).getroot()
+    w, h = [float(v) for v in root.get("viewBox").split()[2:]]
+    side = min(w, h)
+    ox, oy = (w - side) / 2, (h - side) / 2
+    page = lambda b: (ox + b[0] * side, oy + (1 - b[3]) * side, ox + b[2] * side,
+                      oy + (1 - b[1]) * side)
+    meet = lambda a, b: a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+    bar = None
+    for line in open(report, encoding="utf-8"):
+        m = re.match(r"graph: color bar (\S+) (\S+) (\S+) (\S+)$", line)
+        if m:
+            bar = page([float(v) for v in m.groups()])
+    names = {e[3] for _, entries in legends for e in entries}
+    bad = []
+    for text, box in svg_text_boxes(path):
+        for lbox, _ in legends:
+            if text not in names and meet(box, page(lbox)):
+                bad.append(f"{text!r} meets the legend")
+        if bar is not None and meet(box, bar):
+            bad.append(f"{text!r} meets the colour bar")
+    for lbox, _ in legends:
+        if bar is not None and meet(page(lbox), bar):
+            bad.append("the legend meets the colour bar")
+        if page(lbox)[2] > w:
+            bad.append("the legend leaves the page")
+    for b in bad:
+        print(f"clear: {b}")
+    if not bad:
+        print("clear ok")
+    return 1 if bad else 0
+
+
 def main():
     if sys.argv[1] == "spot":
         return check_spot(sys.argv[2], sys.argv[3])
+    if sys.argv[1] == "clear":
+        return check_clear(sys.argv[2], sys.argv[3])
     fmt, path, report = sys.argv[1:4]
-    box, entries = report_of(report)
-    if box is None or not entries:
+    legends = legends_of(report)
+    if not legends or not any(entries for _, entries in legends):
         print(f"{fmt}: no legend in the report")
         return 1
     texts, w, h = {"svg": svg_texts, "pdf": pdf_texts, "ps": ps_texts}[fmt](path)
@@ -140,23 +214,25 @@ def main():
     ox, oy = (w - side) / 2, (h - side) / 2
     px = lambda f: ox + f * side
     py = lambda f: oy + (1 - f) * side
-    bad = []
-    for x, y, size, name in entries:
-        found = [t for t in texts if t[0] == name]
-        if not found:
-            bad.append(f"{name!r} is not in the {fmt}")
-            continue
-        F = size * side
-        near = min(found, key=lambda t: abs(t[1] - px(x)) + abs(t[2] - py(y)))
-        if abs(near[1] - px(x)) > 2 or abs(near[2] - py(y)) > 0.4 * F:
-            bad.append(f"{name!r} is at ({near[1]:.1f}, {near[2]:.1f}), "
-                       f"the layout says ({px(x):.1f}, {py(y):.1f})")
-        if not (px(box[0]) <= near[1] <= px(box[2]) and py(box[3]) <= near[2] <= py(box[1])):
-            bad.append(f"{name!r} is outside the legend's box")
+    bad, found_names = [], 0
+    for box, entries in legends:
+        for x, y, size, name in entries:
+            found = [t for t in texts if t[0] == name]
+            if not found:
+                bad.append(f"{name!r} is not in the {fmt}")
+                continue
+            found_names += 1
+            F = size * side
+            near = min(found, key=lambda t: abs(t[1] - px(x)) + abs(t[2] - py(y)))
+            if abs(near[1] - px(x)) > 2 or abs(near[2] - py(y)) > 0.4 * F:
+                bad.append(f"{name!r} is at ({near[1]:.1f}, {near[2]:.1f}), "
+                           f"the layout says ({px(x):.1f}, {py(y):.1f})")
+            if not (px(box[0]) <= near[1] <= px(box[2]) and py(box[3]) <= near[2] <= py(box[1])):
+                bad.append(f"{name!r} is outside the legend's box")
     for b in bad:
         print(f"{fmt}: {b}")
     if not bad:
-        print(f"{fmt} ok {len(entries)}")
+        print(f"{fmt} ok {found_names}" + (f" in {len(legends)} legends" if len(legends) > 1 else ""))
     return 1 if bad else 0
 
 

@@ -422,6 +422,37 @@ void canvas_paint(Canvas &c, const Path &path, const PaintStyle &style) {
 // run is laid out at this size and its outlines are scaled up.
 constexpr double largest_glyph_size = 16384;
 
+namespace {
+
+// Cairo draws each glyph in an image at its device position rounded to a
+// whole pixel (or, in some versions, to a quarter of one). A glyph exactly
+// on such a boundary in direct drawing comes back from a metafile's single
+// precision a hair to either side of it, and would move by a pixel. So the
+// glyphs are placed in device space, each coordinate within the snapping
+// tolerance of a multiple of 1/8 pixel (every boundary is one) put on it,
+// and shown through a font matrix that holds the user space's linear part.
+void show_snapped_glyphs(cairo_t *cr, std::vector<cairo_glyph_t> &glyphs) {
+  auto snapped = [](double v) {
+    const double eighth = std::nearbyint(v * 8) / 8;
+    return std::fabs(v - eighth) <= snap_tolerance(v) ? eighth : v;
+  };
+  for (cairo_glyph_t &g : glyphs) {
+    cairo_user_to_device(cr, &g.x, &g.y);
+    g.x = snapped(g.x);
+    g.y = snapped(g.y);
+  }
+  cairo_matrix_t font, linear, device_font;
+  cairo_get_font_matrix(cr, &font);
+  cairo_get_matrix(cr, &linear);
+  linear.x0 = linear.y0 = 0;
+  cairo_matrix_multiply(&device_font, &font, &linear);
+  cairo_identity_matrix(cr);
+  cairo_set_font_matrix(cr, &device_font);
+  cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+}
+
+}  // namespace
+
 void canvas_text(Canvas &c, const TextRun &run) {
   if (run.text.empty() || !(run.size > 0)) return;
   cairo_font_face_t *face = ps_font_face(run.font.c_str());
@@ -473,7 +504,7 @@ void canvas_text(Canvas &c, const TextRun &run) {
   }
   set_color(cr, run.color);
   if (enlarged == 1.0) {
-    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    show_snapped_glyphs(cr, glyphs);
   } else {
     cairo_new_path(cr);
     cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));

@@ -40,7 +40,7 @@ void check(const WindowSettings &w, int datasets, int n) {
   StreamStore store(w, ReaderAxes{});
   std::vector<std::vector<Kept>> all(datasets);
   std::vector<int> ids;
-  for (int d = 0; d < datasets; d++) ids.push_back(store.begin_dataset(Dataset{"-", 0, {}}));
+  for (int d = 0; d < datasets; d++) ids.push_back(store.begin_dataset(Dataset{"-", 0, {}, {}}));
   PointStore points;
   std::vector<Dataset> listed;
   for (int i = 0; i < n; i++) {
@@ -108,7 +108,7 @@ TEST(StreamStore, HoldsNoMoreThanTheWindow) {
   WindowSettings w;
   w.points = 10;
   StreamStore store(w, ReaderAxes{});
-  const int d = store.begin_dataset(Dataset{"-", 0, {}});
+  const int d = store.begin_dataset(Dataset{"-", 0, {}, {}});
   Point p{};
   for (int i = 0; i < 100000; i++) {
     p.x = i;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "args.h"
 #include "fake_vex.h"
 #include "plot.h"
 
@@ -262,6 +264,37 @@ TEST_F(ReadPlot, TextNumbersFollowTheScanningConversions) {
     EXPECT_EQ(r.status, 0) << bad;
     EXPECT_EQ(r.calls, "openpl\nclosepl\n") << bad;
   }
+}
+
+// A real is single precision: one that rounds a decimal of six digits or
+// fewer is read as the double nearest that decimal, the number a program
+// passed when it wrote the decimal (fontchart's millionths, data read from
+// text), and any other as the float itself.
+TEST(SixDigitDecimal, ShortDecimalsComeBackExactlyAndOtherFloatsAsThemselves) {
+  for (double d :
+       {0.1985, 819.2, 0.3, -0.045, 1e-7, 2.5e20, 123456.0, 9.99999e-16, 65.5, -3.14159, 1e26}) {
+    EXPECT_EQ(six_digit_decimal(static_cast<float>(d)), d) << d;
+  }
+  // Every position of the unit square in millionths.
+  int wrong = 0;
+  for (long k = 0; k <= 1000000; ++k) {
+    const double d = static_cast<double>(k) / 1000000;
+    wrong += six_digit_decimal(static_cast<float>(d)) != d;
+  }
+  EXPECT_EQ(wrong, 0);
+  // Floats that round no decimal that short, whole numbers, the infinities
+  // and numbers beyond the powers of ten held exactly are their own value.
+  for (float f : {1.0f / 3, 0.1234567f, 16777215.0f, 1e30f, 1e-20f, -INFINITY, 0.0f, -7.0f}) {
+    EXPECT_EQ(six_digit_decimal(f), static_cast<double>(f)) << f;
+  }
+}
+
+TEST_F(ReadPlot, BothEncodingsReadARealAsItsSixDigitDecimal) {
+  // The binary float and the portable text of 0.1985 make the same call,
+  // with the double a program passes for 0.1985.
+  const std::string binary = "#PLOT 1\no$" + f32(0.1985f) + f32(0.1f / 3) + "x";
+  EXPECT_EQ(replay(binary).calls, replay("#PLOT 2\no\n$ 0.1985 0.033333335\nx\n").calls);
+  EXPECT_EQ(six_digit_decimal(0.1985f), 0.1985);
 }
 
 TEST_F(ReadPlot, PageCommandsOutOfPlace) {
