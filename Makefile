@@ -27,7 +27,8 @@ build-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVEXKIT_SANITIZE=ON -DVEXKIT_TESTS=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-# libvex and its thread test alone, under ThreadSanitizer.
+# libvex and its thread test, and graph with its reader's test, under
+# ThreadSanitizer.
 build-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXKIT_THREAD_SANITIZE=ON \
 	  -DVEXKIT_TESTS=ON
@@ -37,8 +38,8 @@ demo: build
 	bash scripts/demo $(BUILD)
 
 # The whole suite, once in the release build and once under the address and
-# undefined-behaviour sanitizers; libvex's thread test also under the thread
-# sanitizer.
+# undefined-behaviour sanitizers; libvex's thread test and graph's reading
+# threads also under the thread sanitizer.
 check test: DEPS_GROUP = tests
 check test: TESTS = ON
 check: build build-asan build-tsan

@@ -191,6 +191,18 @@ View finish_bounds(const Bounds &b, const BoundsRequest &r) {
 View data_bounds(const PointStore &points, const BoundsRequest &request) {
   if (points.size() == 0) return given_view(request);
   Bounds b = start_bounds(request);
+  // Without limits, every finite point is drawn in every mode, and so
+  // counts: the store's extent is the bounds.
+  const Limits &x = request.x, &y = request.y;
+  const PointStore::Extent &e = points.extent();
+  if (!x.spec_min && !x.spec_max && !y.spec_min && !y.spec_max && !points.any_bars() && e.finite) {
+    b.any_relevant = true;
+    b.lo_x = request.transpose_axes ? e.y_min : e.x_min;
+    b.hi_x = request.transpose_axes ? e.y_max : e.x_max;
+    b.lo_y = request.transpose_axes ? e.x_min : e.y_min;
+    b.hi_y = request.transpose_axes ? e.x_max : e.y_max;
+    return finish_bounds(b, request);
+  }
   points.walk([&b](const PointStore::Span &s) { b.add_span(s); },
               [&b](const Point &q) { b.add(q); });
   return finish_bounds(b, request);

@@ -276,6 +276,43 @@ void continue_to(PointPlotter *pp, double px, double py) {
   mg->last_y = py;
 }
 
+// continue_to for the points from xy[k] on that only continue the
+// polyline as the one before does (finite, and inside the limits, as the
+// one before is), up to xy[n]: the transforms and limits are held in
+// registers, not read again for each point. Returns the index of the first
+// point that does not.
+int continue_to_each(PointPlotter *pp, const PointStore::XY *xy, int k, int n) {
+  Multigrapher *mg = pp->mg;
+  const Transform xt = mg->layout.x_trans, yt = mg->layout.y_trans;
+  const ClipBox box = pp->box;
+  const bool bounded = pp->bounded;
+  ContinuedLine &line = pp->line;
+  const int start = k;
+  int m = line.n;
+  for (; k < n; k++) {
+    const double px = xy[k].x, py = xy[k].y;
+    if (!std::isfinite(px) || !std::isfinite(py) || clip_outcode(box, px, py) != 0) break;
+    double x = map_data(&xt, px), y = map_data(&yt, py);
+    if (bounded) {
+      x = pen_position(x);
+      y = pen_position(y);
+    }
+    line.xy[2 * m] = x;
+    line.xy[2 * m + 1] = y;
+    if (++m == ContinuedLine::capacity) {
+      line.n = m;
+      send_line(mg, line);
+      m = 0;
+    }
+  }
+  line.n = m;
+  if (k > start) {
+    mg->last_x = xy[k - 1].x;
+    mg->last_y = xy[k - 1].y;
+  }
+  return k;
+}
+
 // A span of a run without error bars: the same as point_plotter_add for
 // each of its points, with the run's attributes looked at once.
 void add_span(PointPlotter *pp, const PointStore::Span &s) {
@@ -303,7 +340,8 @@ void add_span(PointPlotter *pp, const PointStore::Span &s) {
       last_inside = false;
       continue;
     }
-    continue_to(pp, x, y);
+    // This point and those after it that only continue the line too.
+    k = continue_to_each(pp, s.xy, k, s.n) - 1;
     last_inside = true;
   }
 }

@@ -11,14 +11,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "dataset_names.h"
+#include "parallel_reader.h"
 #include "plotter.h"
 #include "output.h"
 #include "progname.h"
 #include "repeats.h"
 #include "table_input.h"
 #include "printable.h"
+#include "reader_point.h"
+#include "stream_scan.h"
 
 namespace {
 
@@ -113,23 +117,12 @@ void before_message(const Reader *reader) {
 // said when there is no word: the stream ended cleanly.
 void report_stopping_word(const Reader *reader) {
   constexpr std::size_t shown = 40;
-  char word[shown + 4];
+  char word[shown + 1];
   std::size_t n = stream_peek_word(reader->stream, word, shown + 1);
   if (n == 0) return;
-  for (std::size_t k = 0; k < n; k++) {
-    unsigned char c = static_cast<unsigned char>(word[k]);
-    if (c < 32 || c >= 127) word[k] = '?';
-  }
-  if (n > shown) n = shown, word[n++] = '.', word[n++] = '.', word[n++] = '.';
-  word[n] = '\0';
+  const std::string message = stopping_word_message(reader->input_name, word, n);
   before_message(reader);
-  const char *name = reader->input_name;
-  if (name == nullptr || std::strcmp(name, "-") == 0)
-    std::fprintf(stderr, "%s: the standard input is read only up to `%s', which is not a number\n",
-                 progname, word);
-  else
-    std::fprintf(stderr, "%s: the input file `%s' is read only up to `%s', which is not a number\n",
-                 progname, printable(name).c_str(), word);
+  std::fputs(message.c_str(), stderr);
 }
 
 // A read error of the system ends the stream, and is said.
@@ -163,10 +156,7 @@ int read_text_point(Reader *reader, Point *point) {
     case STREAM_DATASET_END: return dataset_end(reader);
     case STREAM_TRUNCATED:
       before_message(reader);
-      std::fprintf(stderr,
-                   errorbar ? "%s: an input file (in errorbar format) terminated prematurely\n"
-                            : "%s: an input file terminated prematurely\n",
-                   progname);
+      std::fputs(truncated_message(reader->settings.format).c_str(), stderr);
       return STATUS_EOF;
     case STREAM_READ_ERROR: report_read_error(reader); return STATUS_EOF;
     default:
@@ -178,14 +168,7 @@ int read_text_point(Reader *reader, Point *point) {
     values[0] = reader->abscissa;
     reader->abscissa += reader->settings.delta_x;
   }
-  point->x = values[0];
-  point->y = values[1];
-  if (reader->read_value) point->value = values[2];
-  if (errorbar) {
-    point->ymin = point->y - values[2];
-    point->ymax = point->y + values[2];
-    point->xmin = point->xmax = 0.0;
-  }
+  values_to_point(values, errorbar, reader->read_value, point);
   return STATUS_POINT;
 }
 
@@ -199,8 +182,7 @@ int read_binary_point(Reader *reader, Point *point) {
     case STREAM_DATASET_END: return STATUS_DATASET;
     case STREAM_TRUNCATED:
       before_message(reader);
-      std::fprintf(stderr, "%s: an input file (in binary format) terminated prematurely\n",
-                   progname);
+      std::fputs(truncated_message(reader->settings.format).c_str(), stderr);
       return STATUS_EOF;
     case STREAM_READ_ERROR: report_read_error(reader); return STATUS_EOF;
     default: return STATUS_EOF;
@@ -211,8 +193,7 @@ int read_binary_point(Reader *reader, Point *point) {
   }
   if (std::isnan(values[0]) || std::isnan(values[1])) {
     before_message(reader);
-    std::fprintf(stderr, "%s: a NaN (not-a-number) was encountered in a binary input file\n",
-                 progname);
+    std::fputs(binary_nan_message().c_str(), stderr);
     return STATUS_EOF;
   }
   point->x = values[0];
@@ -235,28 +216,6 @@ int read_gnuplot_point(Reader *reader, Point *point) {
   before_message(reader);
   std::fprintf(stderr, "%s: an input file in gnuplot format could not be parsed\n", progname);
   return STATUS_EOF;
-}
-
-// Takes the base-10 logarithm of a value on a logarithmic axis; false when
-// the value has none.
-inline bool to_log(double *v) {
-  if (!(*v > 0.0)) return false;
-  *v = std::log10(*v);
-  return true;
-}
-
-// An end of an error bar on a logarithmic axis; one at zero or below has
-// no logarithm and becomes minus infinity: the bar reaches the axis's
-// lower limit, where it is cut.
-inline void bar_to_log(double *v) {
-  if (!to_log(v)) *v = -HUGE_VAL;
-}
-
-template <typename T>
-inline void exchange(T &a, T &b) {
-  T t = a;
-  a = b;
-  b = t;
 }
 
 }  // namespace
@@ -318,20 +277,76 @@ void report_suppressed_point_messages() {
   report_suppressed(&log_dropped_points);
 }
 
+message_kind *dropped_point_kind(PointVerdict verdict) {
+  return verdict == POINT_NONFINITE ? &nonfinite_points : &log_dropped_points;
+}
+
+namespace {
+
+template <typename... Args>
+std::string formatted(const char *format, Args... args) {
+  char text[512];
+  int n = std::snprintf(text, sizeof text, format, progname, args...);
+  if (n < 0) return {};
+  if (std::size_t(n) < sizeof text) return std::string(text, std::size_t(n));
+  std::string long_text(std::size_t(n) + 1, '\0');
+  std::snprintf(long_text.data(), long_text.size(), format, progname, args...);
+  long_text.pop_back();
+  return long_text;
+}
+
+}  // namespace
+
+std::string dropped_point_message(PointVerdict verdict, double read_x, double read_y) {
+  return formatted(verdict == POINT_NONFINITE
+                       ? "%s: the non-finite point (%g,%g) is dropped\n"
+                       : "%s: the inappropriate point (%g,%g) is dropped, as this is a log plot\n",
+                   read_x, read_y);
+}
+
+std::string stopping_word_message(const char *name, const char *bytes, std::size_t size) {
+  constexpr std::size_t shown = 40;
+  char word[shown + 4];
+  std::size_t n = 0;
+  for (; n < size && n < shown + 1; n++) {
+    if (is_space(bytes[n])) break;
+    word[n] = bytes[n];
+  }
+  if (n == 0) return {};
+  for (std::size_t k = 0; k < n; k++) {
+    unsigned char c = static_cast<unsigned char>(word[k]);
+    if (c < 32 || c >= 127) word[k] = '?';
+  }
+  if (n > shown) n = shown, word[n++] = '.', word[n++] = '.', word[n++] = '.';
+  word[n] = '\0';
+  if (name == nullptr || std::strcmp(name, "-") == 0)
+    return formatted("%s: the standard input is read only up to `%s', which is not a number\n",
+                     static_cast<const char *>(word));
+  return formatted("%s: the input file `%s' is read only up to `%s', which is not a number\n",
+                   printable(name).c_str(), static_cast<const char *>(word));
+}
+
+std::string truncated_message(int format) {
+  switch (format) {
+    case FORMAT_ERRORBAR:
+      return formatted("%s: an input file (in errorbar format) terminated prematurely\n");
+    case FORMAT_FLOAT:
+    case FORMAT_DOUBLE:
+    case FORMAT_INT:
+      return formatted("%s: an input file (in binary format) terminated prematurely\n");
+    default: return formatted("%s: an input file terminated prematurely\n");
+  }
+}
+
+std::string binary_nan_message() {
+  return formatted("%s: a NaN (not-a-number) was encountered in a binary input file\n");
+}
+
 int read_point(Reader *reader, Point *point) {
+  const bool errorbar = reader->settings.format == FORMAT_ERRORBAR;
+  const PointRules rules{reader->log_axis, reader->transpose_axes, reader->read_value};
   for (;;) {
-    const DatasetAttributes &a = reader->attrs;
-    point->symbol = a.symbol;
-    point->symbol_size = a.symbol_size;
-    point->symbol_font_name = a.symbol_font_name;
-    point->linemode = a.linemode;
-    point->line_width = a.line_width;
-    point->fill_fraction = a.fill_fraction;
-    point->use_color = a.use_color;
-    point->have_x_errorbar = false;
-    point->have_y_errorbar = reader->settings.format == FORMAT_ERRORBAR;
-    point->xmin = point->xmax = point->ymin = point->ymax = 0.0;
-    point->value = 0.0;
+    stamp_point(reader->attrs, errorbar, point);
 
     int status;
     if (reader->table)
@@ -346,48 +361,15 @@ int read_point(Reader *reader, Point *point) {
       }
     if (status != STATUS_POINT) return status;
 
-    // A value that cannot be placed on an axis (an infinity, or a NaN in
-    // a text file) would poison the bounds and the output: it is a gap.
-    if (!std::isfinite(point->x) || !std::isfinite(point->y) ||
-        (point->have_y_errorbar && !(std::isfinite(point->ymin) && std::isfinite(point->ymax))) ||
-        (reader->read_value && !std::isfinite(point->value))) {
-      if (message_wanted(&nonfinite_points)) {
+    double read_x, read_y;
+    const PointVerdict verdict = finish_point(rules, point, &read_x, &read_y);
+    if (verdict != POINT_KEPT) {
+      if (message_wanted(dropped_point_kind(verdict))) {
         before_message(reader);
-        std::fprintf(stderr, "%s: the non-finite point (%g,%g) is dropped\n", progname, point->x,
-                     point->y);
+        std::fputs(dropped_point_message(verdict, read_x, read_y).c_str(), stderr);
       }
       reader->need_break = true;
       continue;
-    }
-
-    // Only a point whose own value has no logarithm is dropped; it is
-    // named with the values that were read.
-    const double read_x = point->x, read_y = point->y;
-    bool keep = true;
-    if (reader->log_axis & 1) {
-      keep = to_log(&point->x);
-      if (keep && point->have_x_errorbar) bar_to_log(&point->xmin), bar_to_log(&point->xmax);
-    }
-    if (keep && (reader->log_axis & 2)) {
-      keep = to_log(&point->y);
-      if (keep && point->have_y_errorbar) bar_to_log(&point->ymin), bar_to_log(&point->ymax);
-    }
-    if (!keep) {
-      if (message_wanted(&log_dropped_points)) {
-        before_message(reader);
-        std::fprintf(stderr,
-                     "%s: the inappropriate point (%g,%g) is dropped, as this is a log plot\n",
-                     progname, read_x, read_y);
-      }
-      reader->need_break = true;
-      continue;
-    }
-
-    if (reader->transpose_axes) {
-      exchange(point->x, point->y);
-      exchange(point->xmin, point->ymin);
-      exchange(point->xmax, point->ymax);
-      exchange(point->have_x_errorbar, point->have_y_errorbar);
     }
     point->pendown = !reader->need_break;
     reader->need_break = false;
@@ -422,6 +404,11 @@ static void reset_after(Reader *reader, int status) {
 }
 
 void read_file(Reader *reader, PointStore *points, std::vector<Dataset> *datasets) {
+  if (parallel_read_wanted(reader)) {
+    read_file_in_parallel(reader, points, datasets);
+    reset_after(reader, STATUS_EOF);
+    return;
+  }
   int status;
   do {
     // A dataset is listed with its first point, with the attributes it
@@ -523,6 +510,13 @@ void read_and_plot_file(Reader *reader, Multigrapher *multigrapher, std::vector<
 }
 
 Dataset reader_dataset(const Reader *reader, int first_point, const Point &first) {
+  return reader_dataset_numbered(
+      reader, first_point, first,
+      reader->table ? table_dataset_index(reader->table) : reader->dataset_in_file);
+}
+
+Dataset reader_dataset_numbered(const Reader *reader, int first_point, const Point &first,
+                                int in_file) {
   Dataset d;
   d.input_name = reader->input_name;
   d.first_point = first_point;
@@ -535,7 +529,7 @@ Dataset reader_dataset(const Reader *reader, int first_point, const Point &first
   a.fill_fraction = first.fill_fraction;
   a.use_color = first.use_color;
   d.file = reader->file;
-  d.in_file = reader->table ? table_dataset_index(reader->table) : reader->dataset_in_file;
+  d.in_file = in_file;
   if (reader->settings.name_format != nullptr)
     d.name = format_dataset_name(reader->settings.name_format, d.in_file + 1);
   else if (reader->table)

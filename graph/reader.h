@@ -106,6 +106,9 @@ void read_and_plot_file(Reader *reader, Multigrapher *multigrapher,
                         std::vector<Dataset> *datasets = nullptr, PointStore *keep = nullptr);
 // The dataset the reader is at, as a list of a graph's datasets shows it.
 Dataset reader_dataset(const Reader *reader, int first_point, const Point &first);
+// The same for the dataset numbered in_file (from 0) within the file.
+Dataset reader_dataset_numbered(const Reader *reader, int first_point, const Point &first,
+                                int in_file);
 // The names of the datasets that the reader's input is known to hold
 // before it is read (a table's columns, or --name's first), for a graph
 // drawn as it is read, which must leave room for its legend first.

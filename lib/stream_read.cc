@@ -17,8 +17,7 @@
 namespace {
 
 constexpr std::size_t initial_buffer = 1 << 16;
-// A single number longer than this is taken as far as it goes.
-constexpr std::size_t max_buffer = std::size_t(1) << 26;
+constexpr std::size_t max_buffer = stream_max_buffer;
 
 }  // namespace
 

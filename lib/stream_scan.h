@@ -12,6 +12,10 @@ struct stream_reader;
 // nothing more came: the end of the file or a read error.
 bool stream_refill(stream_reader *r);
 
+// The largest buffer of a reader: a single number longer than this is
+// taken as far as it goes.
+constexpr std::size_t stream_max_buffer = std::size_t(1) << 26;
+
 // Returned by scan_number when the number may go on past `last`.
 constexpr std::size_t scan_need_more = static_cast<std::size_t>(-1);
 
