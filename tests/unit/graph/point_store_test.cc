@@ -48,8 +48,9 @@ std::vector<Point> varied_points(int n)
 
 void expect_same(const Point &a, const Point &b, int i, bool values = false)
 {
-  if (values)
+  if (values) {
     EXPECT_EQ(a.value, b.value) << i;
+  }
   EXPECT_EQ(a.x, b.x) << i;
   EXPECT_EQ(a.y, b.y) << i;
   EXPECT_EQ(a.have_x_errorbar, b.have_x_errorbar) << i;
@@ -228,8 +229,9 @@ TEST(PointStore, JoinedStoresAreOneStore)
                 {
                   const Point &want = walked < static_cast<int>(points.size()) ? points[walked] : last;
                   EXPECT_EQ(s.xy[k].x, want.x) << walked;
-                  if (values)
+                  if (values) {
                     EXPECT_EQ(s.value[k], want.value) << walked;
+                  }
                 }
             },
             [&](const Point &p) {
