@@ -526,21 +526,17 @@ int x_wait_event(void *dev, vx_event *ev, double timeout) {
   }
 }
 
-// The window goes to a grandchild, as to the viewer, which returns to the
-// caller in place of viewing.
-int x_detach(void *dev) {
-  auto *d = static_cast<XDev *>(dev);
-  if (d->given_away || d->viewer || d->window == 0 || !d->shown || d->bitmap.failed) return -1;
-  // No painting thread may live across the fork.
-  d->bitmap.canvas.end_page();
-  std::fflush(nullptr);
+// Forks a grandchild of the program, so that init reaps it, in a session of
+// its own and with /dev/null for its standard files: it must not hold the
+// program's pipes open. 0 in the grandchild; 1 in the program once the
+// child between them has ended; -1 when a fork failed.
+int fork_grandchild(XDev *d) {
   XFlush(d->display);
   const pid_t child = fork();
   if (child < 0) return -1;
   if (child == 0) {
     const pid_t grandchild = fork();
-    if (grandchild < 0) _exit(1);
-    if (grandchild != 0) _exit(0);
+    if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
     setsid();
     const int null = open("/dev/null", O_RDWR);
     if (null >= 0) {
@@ -549,37 +545,40 @@ int x_detach(void *dev) {
       dup2(null, 2);
       if (null > 2) close(null);
     }
-    d->viewer = true;
     return 0;
   }
   int status = 0;
   if (waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return 1;
+}
+
+// The window goes to a grandchild, as to the viewer, which returns to the
+// caller in place of viewing.
+int x_detach(void *dev) {
+  auto *d = static_cast<XDev *>(dev);
+  if (d->given_away || d->viewer || d->window == 0 || !d->shown || d->bitmap.failed) return -1;
+  // No painting thread may live across the fork.
+  d->bitmap.canvas.end_page();
+  std::fflush(nullptr);
+  const int forked = fork_grandchild(d);
+  if (forked == 0) {
+    d->viewer = true;
+    return 0;
+  }
+  if (forked < 0) return -1;
   d->given_away = true;
   d->handed_over = true;
   return 1;
 }
 
-// The viewer: a grandchild of the program, so that init reaps it.
+// The viewer; without one the window closes with the program.
 void hand_over_to_viewer(XDev *d) {
-  XFlush(d->display);
-  const pid_t child = fork();
-  if (child < 0) return;  // no viewer: the window closes with the program
-  if (child == 0) {
-    if (fork() != 0) _exit(0);
-    setsid();
-    // The viewer must not hold the program's pipes open.
-    const int null = open("/dev/null", O_RDWR);
-    if (null >= 0) {
-      dup2(null, 0);
-      dup2(null, 1);
-      dup2(null, 2);
-    }
+  const int forked = fork_grandchild(d);
+  if (forked == 0) {
     handle_events(d, true);
     _exit(0);
   }
-  int status;
-  waitpid(child, &status, 0);
-  d->handed_over = true;
+  if (forked > 0) d->handed_over = true;
 }
 
 int x_finish(void *dev) {
