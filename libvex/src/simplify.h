@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "path.h"
 
@@ -43,6 +44,10 @@ struct SimplifyLimits {
   double corner_span = 0;  // segments shorter than this make no corner
   double mitre_cos = 2;    // a turn that is not gentle, whose half-angle has
                            // at least this cosine, draws a mitre
+  // The width of the columns of the device within which a run of points is
+  // cut down to its first, lowest, highest and last point (0: none).
+  double column = 0;
+  double dense = 0;  // the span in a column from which a run is cut down
 };
 
 // The limits for a line of `width` with the given join (a Join of
@@ -58,6 +63,8 @@ class LineSimplifier {
     tol_ = limits.tolerance;
     anchor_ = snap(anchor);
     have_dir_ = false;
+    run_ = 0;
+    kept_any_ = false;
     reset_stretch();
   }
 
@@ -66,6 +73,78 @@ class LineSimplifier {
   template <class Keep>
   void add(Point q, Keep &&keep) {
     q = snap(q);
+    if (!(lim_.column > 0)) return add_point(q, keep);
+    const double col = std::floor(q.x / lim_.column);
+    if (run_ > 0 && col == run_col_) {
+      run_++;
+      if (q.y < low_.y) low_ = q, low_seq_ = run_;
+      if (q.y > high_.y) high_ = q, high_seq_ = run_;
+      run_last_ = q;
+      if (passing_) return add_point(q, keep);
+      if (reducing_) return;
+      if (high_.y - low_.y >= lim_.dense) {
+        reducing_ = true;
+        pending_.clear();
+      } else if (pending_.size() < max_pending) {
+        pending_.push_back(q);
+      } else {
+        // A run this long that stays this flat is a line along the
+        // column, which the band below simplifies as it is.
+        passing_ = true;
+        for (Point p : pending_) add_point(p, keep);
+        pending_.clear();
+        add_point(q, keep);
+      }
+      return;
+    }
+    end_run(keep);
+    run_ = 1;
+    run_col_ = col;
+    run_first_ = low_ = high_ = run_last_ = q;
+    low_seq_ = high_seq_ = 1;
+    reducing_ = passing_ = false;
+    pending_.assign(1, q);
+  }
+
+  // Keeps what the line still holds back, ending with its last point.
+  template <class Keep>
+  void finish(Keep &&keep) {
+    end_run(keep);
+    end_stretch(keep, false);
+  }
+
+ private:
+  // A run of points within one column that spans more than `dense` goes on
+  // as its first point, its lowest and highest in their order, and its
+  // last: the line between them stays within the column and passes through
+  // every height the run reached, so that it is within a column's width of
+  // the run's line, and the run's extremes are kept exactly. (Its strokes
+  // cover the inside of the run's span as the run's own did.) A flatter
+  // run goes on whole.
+  static constexpr std::size_t max_pending = 64;
+
+  template <class Keep>
+  void end_run(Keep &keep) {
+    if (run_ == 0) return;
+    const std::int64_t n = run_;
+    run_ = 0;
+    if (passing_) return;
+    if (!reducing_) {
+      for (Point p : pending_) add_point(p, keep);
+      pending_.clear();
+      return;
+    }
+    add_point(run_first_, keep);
+    const bool low_first = low_seq_ < high_seq_;
+    const std::int64_t s1 = low_first ? low_seq_ : high_seq_, s2 = low_first ? high_seq_ : low_seq_;
+    const Point p1 = low_first ? low_ : high_, p2 = low_first ? high_ : low_;
+    if (s1 > 1 && s1 < n) add_point(p1, keep);
+    if (s2 > 1 && s2 < n && s2 != s1) add_point(p2, keep);
+    if (n > 1) add_point(run_last_, keep);
+  }
+
+  template <class Keep>
+  void add_point(Point q, Keep &keep) {
     if (lim_.corners) corner(q, keep);
     merge(q, keep);
     if (keep_next_) {
@@ -74,13 +153,8 @@ class LineSimplifier {
     }
   }
 
-  // Keeps what the line still holds back, ending with its last point.
-  template <class Keep>
-  void finish(Keep &&keep) {
-    end_stretch(keep, false);
-  }
+  static bool same(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
- private:
   Point snap(Point q) const {
     if (!(lim_.grid > 0)) return q;
     return {std::nearbyint(q.x / lim_.grid) * lim_.grid,
@@ -243,7 +317,7 @@ class LineSimplifier {
     struct Kept {
       std::int64_t seq;
       Point at;
-    } kept[7];
+    } kept[7] = {};
     int n = 0;
     auto add_kept = [&](std::int64_t seq, Point at) {
       if (seq == last_seq_) return;
@@ -277,13 +351,26 @@ class LineSimplifier {
       if (back_seq_ >= 0 && (back_side_.mitred || back_drawn)) add_side(back_side_);
     }
     if (with_prev && have_prev_) add_kept(prev_seq_, prev_);
-    for (int i = 0; i < n; i++) keep(kept[i].at);
-    keep(last_);
+    // A point kept where the one before it is (as points snapped to the
+    // grid of the format may be) would only draw a segment of no length.
+    // (The line keeps one segment at least: of no length, it is a dot.)
+    Point at = anchor_;
+    for (int i = 0; i < n; i++)
+      if (!same(kept[i].at, at)) keep(kept[i].at), at = kept[i].at, kept_any_ = true;
+    if (!same(last_, at) || !kept_any_) keep(last_), kept_any_ = true;
     anchor_ = last_;
     reset_stretch();
   }
 
   SimplifyLimits lim_;
+  // The run of points in the column run_col_ (run_: how many, 0: none).
+  std::int64_t run_ = 0, low_seq_ = 0, high_seq_ = 0;
+  double run_col_ = 0;
+  Point run_first_{0, 0}, low_{0, 0}, high_{0, 0}, run_last_{0, 0};
+  bool reducing_ = false;       // the run spans `dense`: only its extremes go on
+  bool passing_ = false;        // the run went on point by point
+  std::vector<Point> pending_;  // the run's points, until it is known which
+  bool kept_any_ = false;       // a point of the line has been kept
   double tol_ = 0;
   Point anchor_{0, 0};
   bool have_dir_ = false;  // (dx_, dy_): the direction of the last segment
