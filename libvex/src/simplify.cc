@@ -11,14 +11,15 @@ SimplifyLimits simplify_limits(double tolerance, double grid, double width, int 
   SimplifyLimits l;
   l.tolerance = tolerance;
   l.grid = grid;
-  // Where the format writes finer than the tolerance, dense runs of points
-  // (noise, a random walk: lines that go up and down many times within a
-  // column) are cut down to their extremes in columns twice the tolerance
-  // wide. A run counts as dense when it spans twice the line's width: the
-  // strokes between its extremes then cover what its other points drew.
-  // (A hairline covers too little for that.)
-  if (grid < tolerance && width > 0) {
-    l.column = 2 * tolerance;
+  // Dense runs of points (noise, a random walk: lines that go up and down
+  // many times within a column of the device) are cut down to their
+  // extremes in columns two steps wide of what the format tells apart
+  // (its tolerance, or the grid of its coordinates). A run counts as dense
+  // when it spans twice the line's width: the strokes between its extremes
+  // then cover what its other points drew. (A hairline covers too little
+  // for that.)
+  if (width > 0) {
+    l.column = 2 * std::max(tolerance, grid);
     l.dense = 2 * std::max(width, tolerance);
   }
   // A round join draws the line as a disc swept along it: within the

@@ -74,8 +74,10 @@ class LineSimplifier {
   void add(Point q, Keep &&keep) {
     q = snap(q);
     if (!(lim_.column > 0)) return add_point(q, keep);
-    const double col = std::floor(q.x / lim_.column);
-    if (run_ > 0 && col == run_col_) {
+    // (The column's bounds are compared first: most points fall in the
+    // column of the point before, and a division per point would cost
+    // more than the rest of the run's work.)
+    if (run_ > 0 && q.x >= col_lo_ && q.x < col_hi_) {
       run_++;
       if (q.y < low_.y) low_ = q, low_seq_ = run_;
       if (q.y > high_.y) high_ = q, high_seq_ = run_;
@@ -99,7 +101,9 @@ class LineSimplifier {
     }
     end_run(keep);
     run_ = 1;
-    run_col_ = col;
+    const double col = std::floor(q.x / lim_.column);
+    col_lo_ = col * lim_.column;
+    col_hi_ = (col + 1) * lim_.column;
     run_first_ = low_ = high_ = run_last_ = q;
     low_seq_ = high_seq_ = 1;
     reducing_ = passing_ = false;
@@ -155,10 +159,18 @@ class LineSimplifier {
 
   static bool same(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
+  // nearbyint(v), which is a call into the maths library, done inline:
+  // adding and taking away 1.5 * 2^52 rounds to a whole number in the
+  // current rounding mode, as nearbyint does, for |v| below 2^51.
+  static double whole(double v) {
+    constexpr double shift = 6755399441055744.0;
+    if (!(std::fabs(v) < 2251799813685248.0)) return std::nearbyint(v);
+    return (v + shift) - shift;  // (not folded away without -ffast-math)
+  }
+
   Point snap(Point q) const {
     if (!(lim_.grid > 0)) return q;
-    return {std::nearbyint(q.x / lim_.grid) * lim_.grid,
-            std::nearbyint(q.y / lim_.grid) * lim_.grid};
+    return {whole(q.x / lim_.grid) * lim_.grid, whole(q.y / lim_.grid) * lim_.grid};
   }
 
   template <class Keep>
@@ -363,9 +375,10 @@ class LineSimplifier {
   }
 
   SimplifyLimits lim_;
-  // The run of points in the column run_col_ (run_: how many, 0: none).
+  // The run of points in the column [col_lo_, col_hi_) (run_: how many, 0:
+  // none).
   std::int64_t run_ = 0, low_seq_ = 0, high_seq_ = 0;
-  double run_col_ = 0;
+  double col_lo_ = 0, col_hi_ = 0;
   Point run_first_{0, 0}, low_{0, 0}, high_{0, 0}, run_last_{0, 0};
   bool reducing_ = false;       // the run spans `dense`: only its extremes go on
   bool passing_ = false;        // the run went on point by point
