@@ -13,14 +13,19 @@ SimplifyLimits simplify_limits(double tolerance, double grid, double width, int 
   l.grid = grid;
   // Dense runs of points (noise, a random walk: lines that go up and down
   // many times within a column of the device) are cut down to their
-  // extremes in columns two steps wide of what the format tells apart
-  // (its tolerance, or the grid of its coordinates). A run counts as dense
+  // extremes in columns twice the tolerance wide. A run counts as dense
   // when it spans twice the line's width: the strokes between its extremes
   // then cover what its other points drew. (A hairline covers too little
-  // for that.)
-  if (width > 0) {
-    l.column = 2 * std::max(tolerance, grid);
-    l.dense = 2 * std::max(width, tolerance);
+  // for that.) On a format whose coordinates are coarser than the
+  // tolerance, the columns are those of its grid: the points of a run then
+  // lie on one vertical, which its extremes draw as it was.
+  if (grid < tolerance) {
+    if (width > 0) {
+      l.column = 2 * tolerance;
+      l.dense = 2 * std::max(width, tolerance);
+    }
+  } else {
+    l.column = grid;
   }
   // A round join draws the line as a disc swept along it: within the
   // tolerance of the line, within the tolerance on the page.

@@ -101,9 +101,11 @@ class LineSimplifier {
     }
     end_run(keep);
     run_ = 1;
-    const double col = std::floor(q.x / lim_.column);
-    col_lo_ = col * lim_.column;
-    col_hi_ = (col + 1) * lim_.column;
+    // Columns are centred on the multiples of their width, so that the
+    // points snapped to a grid of that step lie well inside them.
+    const double col = std::floor(q.x / lim_.column + 0.5);
+    col_lo_ = (col - 0.5) * lim_.column;
+    col_hi_ = (col + 0.5) * lim_.column;
     run_first_ = low_ = high_ = run_last_ = q;
     low_seq_ = high_seq_ = 1;
     reducing_ = passing_ = false;

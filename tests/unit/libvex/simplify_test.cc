@@ -158,10 +158,12 @@ TEST(Simplifier, ADenseRunKeepsTheExtremesOfEachColumn) {
     for (int i = 0; i < 40000; i++) line.push_back({10 + 20.0 * i / 40000, 100 + span * u(rng)});
     const Simplified s = simplify(line, limits);
     ASSERT_EQ(s.index.size(), s.points.size());
-    std::map<long long, std::pair<Point, Point>> columns;  // lowest, highest
+    // Lowest and highest point of each column (centred on the multiples of
+    // its width).
+    std::map<long long, std::pair<Point, Point>> columns;
     for (Point q : line) {
       auto [at, fresh] =
-          columns.try_emplace(static_cast<long long>(std::floor(q.x / limits.column)), q, q);
+          columns.try_emplace(static_cast<long long>(std::floor(q.x / limits.column + 0.5)), q, q);
       if (q.y < at->second.first.y) at->second.first = q;
       if (q.y > at->second.second.y) at->second.second = q;
     }
@@ -176,6 +178,34 @@ TEST(Simplifier, ADenseRunKeepsTheExtremesOfEachColumn) {
       EXPECT_GT(s.points.size(), 4 * columns.size());
     }
   }
+}
+
+// On a grid coarser than the tolerance, the columns are the grid's: a run
+// in one lies on one vertical and is cut down without moving the line
+// sideways, so every point, snapped, stays within the tolerance of the
+// line drawn; dense noise keeps a few points a column.
+TEST(Simplifier, ARunOnTheGridOfTheFormatMovesNothingSideways) {
+  const double tol = 0.015, grid = 0.05;
+  const vx::SimplifyLimits limits = vx::simplify_limits(tol, grid, 0.6, vx::join_miter, 10.4334);
+  ASSERT_EQ(limits.column, grid);
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<Point> line, snapped;
+  for (int i = 0; i < 40000; i++) {
+    const Point q{10 + 20.0 * i / 40000, 100 + 50 * u(rng)};
+    line.push_back(q);
+    snapped.push_back({std::nearbyint(q.x / grid) * grid, std::nearbyint(q.y / grid) * grid});
+  }
+  const Simplified s = simplify(snapped, limits);
+  ASSERT_EQ(s.index.size(), s.points.size());
+  EXPECT_LE(s.points.size(), 4 * 20 / grid + 2);
+  double worst = 0;
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < snapped.size(); i++) {
+    while (k + 1 < s.index.size() && s.index[k + 1] <= i) k++;
+    worst = std::fmax(worst, polyline_distance(snapped[i], s.points, k > 8 ? k - 8 : 0, k + 9));
+  }
+  EXPECT_LE(worst, tol);
 }
 
 constexpr unsigned features =
