@@ -61,6 +61,7 @@ class LineSimplifier {
   void start(Point anchor, const SimplifyLimits &limits) {
     lim_ = limits;
     tol_ = limits.tolerance;
+    per_step_ = limits.grid > 0 ? 1 / limits.grid : 0;
     anchor_ = snap(anchor);
     have_dir_ = false;
     run_ = 0;
@@ -172,7 +173,9 @@ class LineSimplifier {
 
   Point snap(Point q) const {
     if (!(lim_.grid > 0)) return q;
-    return {whole(q.x / lim_.grid) * lim_.grid, whole(q.y / lim_.grid) * lim_.grid};
+    // (By the step's inverse: a division a coordinate would cost as much
+    // as the rest of the point's work.)
+    return {whole(q.x * per_step_) * lim_.grid, whole(q.y * per_step_) * lim_.grid};
   }
 
   template <class Keep>
@@ -385,6 +388,7 @@ class LineSimplifier {
   bool reducing_ = false;       // the run spans `dense`: only its extremes go on
   bool passing_ = false;        // the run went on point by point
   std::vector<Point> pending_;  // the run's points, until it is known which
+  double per_step_ = 0;         // 1 / lim_.grid
   bool kept_any_ = false;       // a point of the line has been kept
   double tol_ = 0;
   Point anchor_{0, 0};
