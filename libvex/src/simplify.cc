@@ -14,15 +14,16 @@ SimplifyLimits simplify_limits(double tolerance, double grid, double width, int 
   // Dense runs of points (noise, a random walk: lines that go up and down
   // many times within a column of the device) are cut down to their
   // extremes in columns twice the tolerance wide. A run counts as dense
-  // when it spans twice the line's width: the strokes between its extremes
-  // then cover what its other points drew. (A hairline covers too little
-  // for that.) On a format whose coordinates are coarser than the
+  // when it spans four times the line's width: the strokes between its
+  // extremes then cover what its other points drew, and the joins of its
+  // small steps (which stick out of a narrower band) are far apart. (A
+  // hairline covers too little for that.) On a format whose coordinates are coarser than the
   // tolerance, the columns are those of its grid: the points of a run then
   // lie on one vertical, which its extremes draw as it was.
   if (grid < tolerance) {
     if (width > 0) {
       l.column = 2 * tolerance;
-      l.dense = 2 * std::max(width, tolerance);
+      l.dense = 4 * std::max(width, tolerance);
     }
   } else {
     l.column = grid;

@@ -167,7 +167,7 @@ TEST(Simplifier, ADenseRunKeepsTheExtremesOfEachColumn) {
       if (q.y < at->second.first.y) at->second.first = q;
       if (q.y > at->second.second.y) at->second.second = q;
     }
-    if (span > 2 * width) {
+    if (span > limits.dense) {
       EXPECT_LE(s.points.size(), 4 * columns.size() + 2);
       double worst = 0;
       for (const auto &[col, e] : columns)
