@@ -82,10 +82,15 @@ class LineSimplifier {
       run_++;
       if (q.y < low_.y) low_ = q, low_seq_ = run_;
       if (q.y > high_.y) high_ = q, high_seq_ = run_;
+      travel_ += std::fabs(q.y - run_last_.y);
       run_last_ = q;
       if (passing_) return add_point(q, keep);
       if (reducing_) return;
-      if (high_.y - low_.y >= lim_.dense) {
+      // Dense: the run spans `dense` and has gone over its span twice at
+      // least (a single long stroke, such as a step of the line, is drawn
+      // as it was, whose sides show).
+      const double span = high_.y - low_.y;
+      if (span >= lim_.dense && travel_ >= 2 * span) {
         reducing_ = true;
         pending_.clear();
       } else if (pending_.size() < max_pending) {
@@ -109,6 +114,7 @@ class LineSimplifier {
     col_hi_ = (col + 0.5) * lim_.column;
     run_first_ = low_ = high_ = run_last_ = q;
     low_seq_ = high_seq_ = 1;
+    travel_ = 0;
     reducing_ = passing_ = false;
     pending_.assign(1, q);
   }
@@ -384,6 +390,7 @@ class LineSimplifier {
   // none).
   std::int64_t run_ = 0, low_seq_ = 0, high_seq_ = 0;
   double col_lo_ = 0, col_hi_ = 0;
+  double travel_ = 0;  // how far the run has gone up and down
   Point run_first_{0, 0}, low_{0, 0}, high_{0, 0}, run_last_{0, 0};
   bool reducing_ = false;       // the run spans `dense`: only its extremes go on
   bool passing_ = false;        // the run went on point by point
