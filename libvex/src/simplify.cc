@@ -17,16 +17,12 @@ SimplifyLimits simplify_limits(double tolerance, double grid, double width, int 
   // when it spans four times the line's width: the strokes between its
   // extremes then cover what its other points drew, and the joins of its
   // small steps (which stick out of a narrower band) are far apart. (A
-  // hairline covers too little for that.) On a format whose coordinates are coarser than the
-  // tolerance, the columns are those of its grid: the points of a run then
-  // lie on one vertical, which its extremes draw as it was.
-  if (grid < tolerance) {
-    if (width > 0) {
-      l.column = 2 * tolerance;
-      l.dense = 4 * std::max(width, tolerance);
-    }
-  } else {
-    l.column = grid;
+  // hairline covers too little for that.) On a format whose coordinates
+  // are coarser than the tolerance, the columns are those of its grid: the
+  // points of a run then lie on one vertical.
+  if (width > 0) {
+    l.column = grid < tolerance ? 2 * tolerance : grid;
+    l.dense = 4 * std::max(width, tolerance);
   }
   // A round join draws the line as a disc swept along it: within the
   // tolerance of the line, within the tolerance on the page.
