@@ -127,13 +127,13 @@ class LineSimplifier {
   }
 
  private:
-  // A run of points within one column that spans more than `dense` goes on
-  // as its first point, its lowest and highest in their order, and its
-  // last: the line between them stays within the column and passes through
-  // every height the run reached, so that it is within a column's width of
-  // the run's line, and the run's extremes are kept exactly. (Its strokes
-  // cover the inside of the run's span as the run's own did.) A flatter
-  // run goes on whole.
+  // A dense run of points within one column (see add) goes on as its first
+  // point, its lowest and highest in their order, and its last: the line
+  // between them stays within the column and passes through every height
+  // the run reached, so that it is within a column's width of the run's
+  // line, and the run's extremes are kept exactly. (Its strokes cover the
+  // inside of the run's span as the run's own did.) Any other run goes on
+  // whole.
   static constexpr std::size_t max_pending = 64;
 
   template <class Keep>
