@@ -11,7 +11,7 @@ full scale).
 
     bench/simplify_pictures.py [--bin build/bin] [--cases 200] [--seed 1]
                                [--min-points 10000] [--max-points 1000000]
-                               [--jobs 4] [--formats svg,pdf]
+                               [--jobs 4] [--formats svg,pdf] [--pdf-renders 2]
                                [--allowed 0.001] [--differ-above 0] [--worst 31]
 
 The full run (200 cases of 10^4 to 10^6 points) takes a while; make check
@@ -31,9 +31,11 @@ import random
 import subprocess
 import sys
 import tempfile
+import threading
 from concurrent.futures import ThreadPoolExecutor
 
 SHAPES = ["noise", "sines", "steps", "spikes", "series"]
+PDF_RENDERS = threading.Semaphore(2)
 
 
 def polyline(shape, n, rng):
@@ -80,7 +82,10 @@ def grey(path, fmt, work, tag):
             data = p1.communicate()[0]
             p2.communicate(data)
     else:
-        run(["pdftoppm", "-gray", "-r", "600", "-singlefile", path, os.path.join(work, tag)])
+        # pdftoppm takes gigabytes for a line of a million points: only a
+        # few run at a time.
+        with PDF_RENDERS:
+            run(["pdftoppm", "-gray", "-r", "600", "-singlefile", path, os.path.join(work, tag)])
     return out
 
 
@@ -182,8 +187,12 @@ def main():
                     help="also measure the given svg against itself moved by 1/94 px: "
                     "the renderer's noise on the line, against which the pixels that "
                     "differ at all are judged")
+    ap.add_argument("--pdf-renders", type=int, default=2,
+                    help="pdf renderings made at a time (each may take gigabytes)")
     args = ap.parse_args()
     args.formats = args.formats.split(",")
+    global PDF_RENDERS
+    PDF_RENDERS = threading.Semaphore(args.pdf_renders)
     rng = random.Random(args.seed)
     cases = []
     for i in range(args.cases):
@@ -191,9 +200,13 @@ def main():
         n = int(math.exp(rng.uniform(math.log(args.min_points), math.log(args.max_points))))
         cases.append((i, shape, n, rng.randrange(1 << 30)))
     failed = beyond_noise = unmeasured = 0
+    # Per format: the worst fraction of pixels that differ, the worst
+    # difference of a pixel, and (with --noise) the worst fraction beyond
+    # 1/8 and the same two figures for the given line moved by 1/94 px.
+    worst = {fmt: [0.0, 0, 0.0, 0.0, 0] for fmt in args.formats}
     with ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for index, shape, n, results in pool.map(lambda c: one_case(args, *c), cases):
-            for fmt, sizes, total, differing, worst, ok, noise in results:
+            for fmt, sizes, total, differing, worst_pixel, ok, noise in results:
                 if ok is None:
                     unmeasured += 1
                     print("%3d %-6s %7d points %s: the renderer failed (status %s), "
@@ -201,17 +214,31 @@ def main():
                           flush=True)
                     continue
                 failed += not ok
+                w = worst[fmt]
+                w[0] = max(w[0], differing / total)
+                w[1] = max(w[1], worst_pixel)
                 line = ("%3d %-6s %7d points %s: %s  %.4f%% of pixels differ, worst %d/255, "
                         "%d -> %d bytes" % (index, shape, n, fmt, "ok" if ok else "FAILS",
-                                            100.0 * differing / total, worst, sizes[1], sizes[0]))
+                                            100.0 * differing / total, worst_pixel, sizes[1],
+                                            sizes[0]))
                 if noise is not None:
                     n_any, n_big, n_worst, s_big, within = noise
                     beyond_noise += not within
+                    w[2] = max(w[2], s_big / total)
+                    w[3] = max(w[3], n_any / total)
+                    w[4] = max(w[4], n_worst)
                     line += ("; %.4f%% beyond 1/8; moved 1/94 px: %.4f%% differ, %.4f%% beyond "
                              "1/8, worst %d: %s" % (100.0 * s_big / total, 100.0 * n_any / total,
                                                     100.0 * n_big / total, n_worst,
                                                     "within noise" if within else "BEYOND NOISE"))
                 print(line, flush=True)
+    for fmt in args.formats:
+        w = worst[fmt]
+        line = "%s worst case: %.4f%% of pixels differ, a pixel by %d/255" % (fmt, 100 * w[0], w[1])
+        if args.noise and fmt == "svg":
+            line += ("; %.4f%% beyond 1/8; the given line moved by 1/94 px: up to %.4f%% differ, "
+                     "a pixel by %d/255" % (100 * w[2], 100 * w[3], w[4]))
+        print(line)
     print("%d of %d renderings differ more than allowed" % (failed, len(cases) * len(args.formats)))
     if unmeasured:
         print("%d renderings could not be made" % unmeasured)

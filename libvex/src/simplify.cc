@@ -11,6 +11,19 @@ SimplifyLimits simplify_limits(double tolerance, double grid, double width, int 
   SimplifyLimits l;
   l.tolerance = tolerance;
   l.grid = grid;
+  // Dense runs of points (noise, a random walk: lines that go up and down
+  // many times within a column of the device) are cut down to their
+  // extremes in columns twice the tolerance wide. A run counts as dense
+  // when it spans four times the line's width: the strokes between its
+  // extremes then cover what its other points drew, and the joins of its
+  // small steps (which stick out of a narrower band) are far apart. (A
+  // hairline covers too little for that.) On a format whose coordinates
+  // are coarser than the tolerance, the columns are those of its grid: the
+  // points of a run then lie on one vertical.
+  if (width > 0) {
+    l.column = grid < tolerance ? 2 * tolerance : grid;
+    l.dense = 4 * std::max(width, tolerance);
+  }
   // A round join draws the line as a disc swept along it: within the
   // tolerance of the line, within the tolerance on the page.
   if (join == join_round || !(width > 0)) return l;

@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "path.h"
 
@@ -43,6 +44,10 @@ struct SimplifyLimits {
   double corner_span = 0;  // segments shorter than this make no corner
   double mitre_cos = 2;    // a turn that is not gentle, whose half-angle has
                            // at least this cosine, draws a mitre
+  // The width of the columns of the device within which a run of points is
+  // cut down to its first, lowest, highest and last point (0: none).
+  double column = 0;
+  double dense = 0;  // the span in a column from which a run is cut down
 };
 
 // The limits for a line of `width` with the given join (a Join of
@@ -56,8 +61,11 @@ class LineSimplifier {
   void start(Point anchor, const SimplifyLimits &limits) {
     lim_ = limits;
     tol_ = limits.tolerance;
+    per_step_ = limits.grid > 0 ? 1 / limits.grid : 0;
     anchor_ = snap(anchor);
     have_dir_ = false;
+    run_ = 0;
+    kept_any_ = false;
     reset_stretch();
   }
 
@@ -66,6 +74,90 @@ class LineSimplifier {
   template <class Keep>
   void add(Point q, Keep &&keep) {
     q = snap(q);
+    if (!(lim_.column > 0)) return add_point(q, keep);
+    // (The column's bounds are compared first: most points fall in the
+    // column of the point before, and a division per point would cost
+    // more than the rest of the run's work.)
+    if (run_ > 0 && q.x >= col_lo_ && q.x < col_hi_) {
+      run_++;
+      if (q.y < low_.y) low_ = q, low_seq_ = run_;
+      if (q.y > high_.y) high_ = q, high_seq_ = run_;
+      travel_ += std::fabs(q.y - run_last_.y);
+      run_last_ = q;
+      if (passing_) return add_point(q, keep);
+      if (reducing_) return;
+      // Dense: the run spans `dense` and has gone over its span twice at
+      // least (a single long stroke, such as a step of the line, is drawn
+      // as it was, whose sides show).
+      const double span = high_.y - low_.y;
+      if (span >= lim_.dense && travel_ >= 2 * span) {
+        reducing_ = true;
+        pending_.clear();
+      } else if (pending_.size() < max_pending) {
+        pending_.push_back(q);
+      } else {
+        // A run this long that stays this flat is a line along the
+        // column, which the band below simplifies as it is.
+        passing_ = true;
+        for (Point p : pending_) add_point(p, keep);
+        pending_.clear();
+        add_point(q, keep);
+      }
+      return;
+    }
+    end_run(keep);
+    run_ = 1;
+    // Columns are centred on the multiples of their width, so that the
+    // points snapped to a grid of that step lie well inside them.
+    const double col = std::floor(q.x / lim_.column + 0.5);
+    col_lo_ = (col - 0.5) * lim_.column;
+    col_hi_ = (col + 0.5) * lim_.column;
+    run_first_ = low_ = high_ = run_last_ = q;
+    low_seq_ = high_seq_ = 1;
+    travel_ = 0;
+    reducing_ = passing_ = false;
+    pending_.assign(1, q);
+  }
+
+  // Keeps what the line still holds back, ending with its last point.
+  template <class Keep>
+  void finish(Keep &&keep) {
+    end_run(keep);
+    end_stretch(keep, false);
+  }
+
+ private:
+  // A dense run of points within one column (see add) goes on as its first
+  // point, its lowest and highest in their order, and its last: the line
+  // between them stays within the column and passes through every height
+  // the run reached, so that it is within a column's width of the run's
+  // line, and the run's extremes are kept exactly. (Its strokes cover the
+  // inside of the run's span as the run's own did.) Any other run goes on
+  // whole.
+  static constexpr std::size_t max_pending = 64;
+
+  template <class Keep>
+  void end_run(Keep &keep) {
+    if (run_ == 0) return;
+    const std::int64_t n = run_;
+    run_ = 0;
+    if (passing_) return;
+    if (!reducing_) {
+      for (Point p : pending_) add_point(p, keep);
+      pending_.clear();
+      return;
+    }
+    add_point(run_first_, keep);
+    const bool low_first = low_seq_ < high_seq_;
+    const std::int64_t s1 = low_first ? low_seq_ : high_seq_, s2 = low_first ? high_seq_ : low_seq_;
+    const Point p1 = low_first ? low_ : high_, p2 = low_first ? high_ : low_;
+    if (s1 > 1 && s1 < n) add_point(p1, keep);
+    if (s2 > 1 && s2 < n && s2 != s1) add_point(p2, keep);
+    if (n > 1) add_point(run_last_, keep);
+  }
+
+  template <class Keep>
+  void add_point(Point q, Keep &keep) {
     if (lim_.corners) corner(q, keep);
     merge(q, keep);
     if (keep_next_) {
@@ -74,17 +166,22 @@ class LineSimplifier {
     }
   }
 
-  // Keeps what the line still holds back, ending with its last point.
-  template <class Keep>
-  void finish(Keep &&keep) {
-    end_stretch(keep, false);
+  static bool same(Point a, Point b) { return a.x == b.x && a.y == b.y; }
+
+  // nearbyint(v), which is a call into the maths library, done inline:
+  // adding and taking away 1.5 * 2^52 rounds to a whole number in the
+  // current rounding mode, as nearbyint does, for |v| below 2^51.
+  static double whole(double v) {
+    constexpr double shift = 6755399441055744.0;
+    if (!(std::fabs(v) < 2251799813685248.0)) return std::nearbyint(v);
+    return (v + shift) - shift;  // (not folded away without -ffast-math)
   }
 
- private:
   Point snap(Point q) const {
     if (!(lim_.grid > 0)) return q;
-    return {std::nearbyint(q.x / lim_.grid) * lim_.grid,
-            std::nearbyint(q.y / lim_.grid) * lim_.grid};
+    // (By the step's inverse: a division a coordinate would cost as much
+    // as the rest of the point's work.)
+    return {whole(q.x * per_step_) * lim_.grid, whole(q.y * per_step_) * lim_.grid};
   }
 
   template <class Keep>
@@ -243,7 +340,7 @@ class LineSimplifier {
     struct Kept {
       std::int64_t seq;
       Point at;
-    } kept[7];
+    } kept[7] = {};
     int n = 0;
     auto add_kept = [&](std::int64_t seq, Point at) {
       if (seq == last_seq_) return;
@@ -277,13 +374,29 @@ class LineSimplifier {
       if (back_seq_ >= 0 && (back_side_.mitred || back_drawn)) add_side(back_side_);
     }
     if (with_prev && have_prev_) add_kept(prev_seq_, prev_);
-    for (int i = 0; i < n; i++) keep(kept[i].at);
-    keep(last_);
+    // A point kept where the one before it is (as points snapped to the
+    // grid of the format may be) would only draw a segment of no length.
+    // (The line keeps one segment at least: of no length, it is a dot.)
+    Point at = anchor_;
+    for (int i = 0; i < n; i++)
+      if (!same(kept[i].at, at)) keep(kept[i].at), at = kept[i].at, kept_any_ = true;
+    if (!same(last_, at) || !kept_any_) keep(last_), kept_any_ = true;
     anchor_ = last_;
     reset_stretch();
   }
 
   SimplifyLimits lim_;
+  // The run of points in the column [col_lo_, col_hi_) (run_: how many, 0:
+  // none).
+  std::int64_t run_ = 0, low_seq_ = 0, high_seq_ = 0;
+  double col_lo_ = 0, col_hi_ = 0;
+  double travel_ = 0;  // how far the run has gone up and down
+  Point run_first_{0, 0}, low_{0, 0}, high_{0, 0}, run_last_{0, 0};
+  bool reducing_ = false;       // the run spans `dense`: only its extremes go on
+  bool passing_ = false;        // the run went on point by point
+  std::vector<Point> pending_;  // the run's points, until it is known which
+  double per_step_ = 0;         // 1 / lim_.grid
+  bool kept_any_ = false;       // a point of the line has been kept
   double tol_ = 0;
   Point anchor_{0, 0};
   bool have_dir_ = false;  // (dx_, dy_): the direction of the last segment

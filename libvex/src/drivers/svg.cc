@@ -142,26 +142,21 @@ long long hundredths(double v) {
 }
 
 // The path data of a simplified polyline, drawn as put_path_data draws it
-// (the same points, to the same hundredth) in fewer bytes: each run of
-// lines is one relative "l" command whose pairs are the steps between the
-// points as written ("l.02-150.23 .01 75"), so that no rounding adds up.
+// (the same points, to the same hundredth) in fewer bytes: the path is
+// drawn scaled by a hundredth (see svg_paint), so that its coordinates
+// are whole hundredths of a unit, and each run of lines is one relative
+// "l" command whose pairs are the steps between the points as written
+// ("l2-15023 1 7500"), so that no rounding adds up.
 void put_compact_path_data(SvgDoc &d, const Path &path) {
   OutBuf &o = d.body;
   long long cx = 0, cy = 0, sx = 0, sy = 0;  // current point, subpath start
   bool in_lines = false, after_letter = false;
   auto number = [&](long long v) {
-    char buf[32];
+    char buf[24];
     char *w = buf;
-    if (v < 0) *w++ = '-', v = -v;
-    else if (!after_letter) *w++ = ' ';
+    if (v >= 0 && !after_letter) *w++ = ' ';
     after_letter = false;
-    const long long whole = v / 100, frac = v % 100;
-    if (whole != 0 || frac == 0) w = std::to_chars(w, buf + sizeof buf, whole).ptr;
-    if (frac != 0) {
-      *w++ = '.';
-      *w++ = static_cast<char>('0' + frac / 10);
-      if (frac % 10 != 0) *w++ = static_cast<char>('0' + frac % 10);
-    }
+    w = std::to_chars(w, buf + sizeof buf, v).ptr;
     o.put(std::string_view(buf, static_cast<std::size_t>(w - buf)));
   };
   auto letter = [&](char c) {
@@ -216,8 +211,9 @@ void put_compact_path_data(SvgDoc &d, const Path &path) {
 // Widths that would be written as 0 (four decimals) are drawn as hairlines.
 constexpr double hairline_below = 0.5e-4;
 
-// The painting attributes, from the closing quote of the path data on.
-void put_paint_attributes(OutBuf &o, const PaintStyle &s) {
+// The painting attributes, from the closing quote of the path data on, for
+// a path drawn scaled by 1 / `scale`.
+void put_paint_attributes(OutBuf &o, const PaintStyle &s, double scale = 1) {
   o.put("\" fill=\"");
   if (s.fill) {
     put_hex_color(o, s.fill_color);
@@ -230,7 +226,7 @@ void put_paint_attributes(OutBuf &o, const PaintStyle &s) {
     put_hex_color(o, s.pen);
     if (s.line_width >= hairline_below) {
       o.put("\" stroke-width=\"");
-      o.num(s.line_width, 4);
+      o.num(s.line_width * scale, 4);
     } else {
       // Width 0 is the thinnest line the viewer shows, one pixel at every
       // zoom: the device hairline of the other formats.
@@ -247,11 +243,11 @@ void put_paint_attributes(OutBuf &o, const PaintStyle &s) {
       o.put("\" stroke-dasharray=\"");
       for (std::size_t i = 0; i < s.dashes.size(); i++) {
         if (i) o.ch(',');
-        o.num(s.dashes[i], 3);
+        o.num(s.dashes[i] * scale, 3);
       }
       if (s.dash_offset != 0) {
         o.put("\" stroke-dashoffset=\"");
-        o.num(s.dash_offset, 3);
+        o.num(s.dash_offset * scale, 3);
       }
     }
   } else {
@@ -334,10 +330,15 @@ void svg_paint(SvgDoc &d, const Path &path, const PaintStyle &s) {
   if (path.empty() || (!s.stroke && !s.fill)) return;
   if (!(s.repeated_shape && place_shape(d, path, s))) {
     end_uses(d);
-    o.put("<path d=\"");
-    if (s.simplified) put_compact_path_data(d, path);
-    else put_path_data(d, path, nullptr);
-    put_paint_attributes(o, s);
+    if (s.simplified) {
+      o.put("<path transform=\"scale(.01)\" d=\"");
+      put_compact_path_data(d, path);
+      put_paint_attributes(o, s, 100);
+    } else {
+      o.put("<path d=\"");
+      put_path_data(d, path, nullptr);
+      put_paint_attributes(o, s);
+    }
     o.put("/>\n");
   }
   maybe_stream(d);

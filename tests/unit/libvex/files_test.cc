@@ -136,7 +136,11 @@ namespace {
 std::string pages_with_erased_scribble(const char *format, const std::string &path, int pages,
                                        std::initializer_list<int> big) {
   FILE *out = std::fopen(path.c_str(), "wb");
-  Plotter *p = vx_newpl_r(format, nullptr, out, stderr, nullptr);
+  // The scribble keeps all its points, however much of it cannot be seen.
+  PlotterParams *params = vx_newplparams();
+  vx_setplparam(params, "SIMPLIFY", "no");
+  Plotter *p = vx_newpl_r(format, nullptr, out, stderr, params);
+  vx_deleteplparams(params);
   EXPECT_NE(p, nullptr) << format;
   if (p == nullptr) return "";
   for (int page = 1; page <= pages; page++) {

@@ -375,3 +375,71 @@ TEST(Pdf, GlyphsBeyondLatin1AreTextThatCanBeFound) {
   std::string ps = write("ps", "many.ps", {}, 1, many_glyphs);
   expect_like_postscript(f, ps);
 }
+
+namespace {
+
+// The streams of a PDF file, as written (compressed).
+std::vector<std::string> streams(const std::string &pdf) {
+  std::vector<std::string> out;
+  for (std::size_t at = pdf.find(">>\nstream\n"); at != std::string::npos;
+       at = pdf.find(">>\nstream\n", at)) {
+    at += 10;
+    const std::size_t end = pdf.find("\nendstream", at);
+    if (end == std::string::npos) break;
+    out.push_back(pdf.substr(at, end - at));
+    at = end;
+  }
+  return out;
+}
+
+// Small lines, enough of them (with `many`) that the page's content is
+// compressed on the second thread, and with `long_line` a noisy polyline
+// of 20,000 points among them, which is simplified.
+void lines(Plotter *p, bool many, bool long_line) {
+  vx_fspace_r(p, 0, 0, 1, 1);
+  const int n = many ? 30000 : 200;
+  for (int i = 0; i < n; i++) vx_fline_r(p, 0, i / double(n), 1, 1 - i / double(n));
+  if (long_line) {
+    vx_fmove_r(p, 0, 0.5);
+    for (int i = 0; i < 20000; i++) vx_fcont_r(p, i / 20000.0, (i * 7919 % 1009) / 1009.0);
+    vx_endpath_r(p);
+  }
+  for (int i = 0; i < n; i++) vx_fline_r(p, i / double(n), 0, 1 - i / double(n), 1);
+}
+
+}  // namespace
+
+// A page with a simplified polyline is compressed at another level, from
+// the line on, also when the second thread compresses it; the page after
+// it is compressed as it always was, byte for byte.
+TEST(Pdf, APageWithASimplifiedLineIsCompressedApart) {
+  struct Page {
+    bool many, long_line;
+  };
+  auto document = [](const std::string &name, std::vector<Page> pages) {
+    const std::string path = temp_dir() + "/" + name;
+    FILE *out = std::fopen(path.c_str(), "wb");
+    Plotter *p = vx_newpl_r("pdf", nullptr, out, stderr, nullptr);
+    EXPECT_NE(p, nullptr);
+    for (const Page &page : pages) {
+      vx_openpl_r(p);
+      lines(p, page.many, page.long_line);
+      vx_closepl_r(p);
+    }
+    EXPECT_EQ(vx_deletepl_r(p), 0);
+    std::fclose(out);
+    return path;
+  };
+  const std::string both = document("simplified-then-plain.pdf", {{true, true}, {false, false}});
+  const std::string few = document("simplified-few.pdf", {{false, true}});
+  const std::string plain = document("plain.pdf", {{false, false}});
+  for (const std::string &pdf : {both, few}) {
+    expect_sound(pdf);
+    EXPECT_EQ(run("pdftoppm -r 20 -f 1 -l 1 " + pdf + " " + pdf + " && echo drawn"),
+              "drawn\nexit=0");
+  }
+  // The plain page's stream is the same in both files.
+  const std::vector<std::string> in_both = streams(slurp(both)), alone = streams(slurp(plain));
+  ASSERT_FALSE(alone.empty());
+  EXPECT_NE(std::find(in_both.begin(), in_both.end(), alone[0]), in_both.end());
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -75,9 +76,11 @@ Simplified simplify(const std::vector<Point> &line, const vx::SimplifyLimits &li
 }
 
 // Every point of the line lies within the tolerance of the simplified line
-// and every point of the simplified line within it of the line; the kept
-// points are points of the line in order, its ends among them, and a spike
-// that rises above the tolerance and its neighbours keeps its tip.
+// and every point of the simplified line within it of the line (and within
+// a column's width more, where a wide line's dense runs are cut down to
+// their extremes); the kept points are points of the line in order, its
+// ends among them, and a spike that rises above the tolerance and its
+// neighbours keeps its tip.
 TEST(Simplifier, MovesTheLineByLessThanTheToleranceAndKeepsItsExtremes) {
   struct Case {
     Shape shape;
@@ -93,7 +96,10 @@ TEST(Simplifier, MovesTheLineByLessThanTheToleranceAndKeepsItsExtremes) {
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << "shape " << c.shape << " width " << c.width);
     const std::vector<Point> line = make_line(c.shape, 20000, rng);
-    const Simplified s = simplify(line, vx::simplify_limits(tol, 0, c.width, c.join, 10.4334));
+    const vx::SimplifyLimits limits = vx::simplify_limits(tol, 0, c.width, c.join, 10.4334);
+    EXPECT_EQ(limits.column > 0, c.width > 0);
+    const double bound = tol + limits.column;
+    const Simplified s = simplify(line, limits);
     ASSERT_EQ(s.index.size(), s.points.size()) << "kept points are the line's, in order";
     EXPECT_EQ(s.index.back(), line.size() - 1);
     EXPECT_LE(s.points.size(), c.at_most * line.size());
@@ -105,7 +111,7 @@ TEST(Simplifier, MovesTheLineByLessThanTheToleranceAndKeepsItsExtremes) {
       while (k + 1 < s.index.size() && s.index[k + 1] <= i) k++;
       worst = std::fmax(worst, polyline_distance(line[i], s.points, k > 8 ? k - 8 : 0, k + 9));
     }
-    EXPECT_LE(worst, tol * (1 + 1e-9));
+    EXPECT_LE(worst, bound * (1 + 1e-9));
     worst = 0;
     for (std::size_t m = 0; m + 1 < s.points.size(); m++)
       for (int step = 0; step <= 8; step++) {
@@ -115,7 +121,7 @@ TEST(Simplifier, MovesTheLineByLessThanTheToleranceAndKeepsItsExtremes) {
         worst = std::fmax(worst, polyline_distance(q, line, s.index[m] > 0 ? s.index[m] - 1 : 0,
                                                    s.index[m + 1] + 1));
       }
-    EXPECT_LE(worst, tol * (1 + 1e-9));
+    EXPECT_LE(worst, bound * (1 + 1e-9));
     if (c.shape == spikes) {
       std::size_t j = 0;
       // A spike near a taller one may be drawn within the tolerance by
@@ -132,6 +138,74 @@ TEST(Simplifier, MovesTheLineByLessThanTheToleranceAndKeepsItsExtremes) {
       }
     }
   }
+}
+
+// A wide line that goes up and down many times within a column of the
+// device is cut down to few points a column that keep each column's
+// highest and lowest point (within the tolerance: where the band drops
+// one, it is drawn by its neighbour's stroke), so that the line drawn
+// reaches as far as before; a flat run within a column (a jittery step,
+// narrower than the line) goes on whole to the band.
+TEST(Simplifier, ADenseRunKeepsTheExtremesOfEachColumn) {
+  const double tol = 0.05, width = 1;
+  const vx::SimplifyLimits limits = vx::simplify_limits(tol, 0, width, vx::join_miter, 10.4334);
+  ASSERT_GT(limits.column, 0);
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> u(0, 1);
+  for (double span : {50.0, 0.5}) {
+    SCOPED_TRACE(testing::Message() << "span " << span);
+    std::vector<Point> line;
+    for (int i = 0; i < 40000; i++) line.push_back({10 + 20.0 * i / 40000, 100 + span * u(rng)});
+    const Simplified s = simplify(line, limits);
+    ASSERT_EQ(s.index.size(), s.points.size());
+    // Lowest and highest point of each column (centred on the multiples of
+    // its width).
+    std::map<long long, std::pair<Point, Point>> columns;
+    for (Point q : line) {
+      auto [at, fresh] =
+          columns.try_emplace(static_cast<long long>(std::floor(q.x / limits.column + 0.5)), q, q);
+      if (q.y < at->second.first.y) at->second.first = q;
+      if (q.y > at->second.second.y) at->second.second = q;
+    }
+    if (span > limits.dense) {
+      EXPECT_LE(s.points.size(), 4 * columns.size() + 2);
+      double worst = 0;
+      for (const auto &[col, e] : columns)
+        for (Point q : {e.first, e.second})
+          worst = std::fmax(worst, polyline_distance(q, s.points, 0, s.points.size()));
+      EXPECT_LE(worst, tol * (1 + 1e-9));
+    } else {
+      EXPECT_GT(s.points.size(), 4 * columns.size());
+    }
+  }
+}
+
+// On a grid coarser than the tolerance, the columns are the grid's: a run
+// in one lies on one vertical and is cut down without moving the line
+// sideways, so every point, snapped, stays within the tolerance of the
+// line drawn; dense noise keeps a few points a column.
+TEST(Simplifier, ARunOnTheGridOfTheFormatMovesNothingSideways) {
+  const double tol = 0.015, grid = 0.05;
+  const vx::SimplifyLimits limits = vx::simplify_limits(tol, grid, 0.6, vx::join_miter, 10.4334);
+  ASSERT_EQ(limits.column, grid);
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<Point> line, snapped;
+  for (int i = 0; i < 40000; i++) {
+    const Point q{10 + 20.0 * i / 40000, 100 + 50 * u(rng)};
+    line.push_back(q);
+    snapped.push_back({std::nearbyint(q.x / grid) * grid, std::nearbyint(q.y / grid) * grid});
+  }
+  const Simplified s = simplify(snapped, limits);
+  ASSERT_EQ(s.index.size(), s.points.size());
+  EXPECT_LE(s.points.size(), 4 * 20 / grid + 2);
+  double worst = 0;
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < snapped.size(); i++) {
+    while (k + 1 < s.index.size() && s.index[k + 1] <= i) k++;
+    worst = std::fmax(worst, polyline_distance(snapped[i], s.points, k > 8 ? k - 8 : 0, k + 9));
+  }
+  EXPECT_LE(worst, tol);
 }
 
 constexpr unsigned features =

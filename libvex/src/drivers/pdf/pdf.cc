@@ -158,6 +158,30 @@ inline void maybe_pack(PdfDoc &d) {
   if (d.o.size() >= chunk_size) pack(d, Z_NO_FLUSH);
 }
 
+// Sets the stream's compression, from the content drawn next on. A page
+// that holds a simplified polyline is compressed at the default level, on
+// which its points, few but each written apart from the one before, take
+// a sixth less room; any other page, at the fastest, as it always was.
+void set_thorough(PdfDoc &d, bool thorough) {
+  if (!d.z_ready || d.z_thorough == thorough) return;
+  drain(d);  // the second thread is idle: the stream is the drawing thread's
+  d.z_thorough = thorough;
+  const int level = thorough ? Z_DEFAULT_COMPRESSION : Z_BEST_SPEED;
+  unsigned char buf[1 << 14];
+  int r;
+  do {
+    // What was given so far is compressed at the old level first.
+    d.z.next_in = nullptr;
+    d.z.avail_in = 0;
+    d.z.next_out = buf;
+    d.z.avail_out = sizeof buf;
+    r = deflateParams(&d.z, level, Z_DEFAULT_STRATEGY);
+    d.packed.append(reinterpret_cast<char *>(buf), sizeof buf - d.z.avail_out);
+  } while (r == Z_BUF_ERROR && d.z.avail_out == 0);
+  if (r != Z_OK) d.failed = true;
+  if (d.packed.size() >= spill_size) write_packed(d);
+}
+
 // Sets the stroking (RG) or filling (rg) colour, unless it is in effect.
 void set_color(PdfDoc &d, Color16 c, bool stroking) {
   bool &have = stroking ? d.have_stroke : d.have_fill;
@@ -250,6 +274,7 @@ void pdf_begin_page(void *dev, const PageSetup &page) {
     if (!d.z_ready) d.failed = true;
   } else {
     deflateReset(&d.z);
+    set_thorough(d, false);
   }
   reset_state(d);
   d.o.put(page_matrix);
@@ -265,6 +290,7 @@ void pdf_erase(void *dev, Color16 bg) {
   drain(d);
   if (!d.spilled && d.z_ready) {
     deflateReset(&d.z);
+    set_thorough(d, false);
     d.packed.clear();
     d.o.clear();
     d.o.put(page_matrix);
@@ -276,6 +302,7 @@ void pdf_erase(void *dev, Color16 bg) {
 void pdf_paint(void *dev, const Path &path, const PaintStyle &style) {
   PdfDoc &d = doc(dev);
   if (!d.page_open || path.empty() || (!style.stroke && !style.fill)) return;
+  if (style.simplified) set_thorough(d, true);
   if (style.stroke) {
     set_line(d, style);
     set_color(d, style.pen, true);

@@ -92,6 +92,7 @@ struct PdfDoc {
   std::string packed;              // compressed content not yet written
   z_stream z{};
   bool z_ready = false;
+  bool z_thorough = false;         // compressing at the level of simplified lines
   bool spilled = false;            // its stream object is being written
   std::size_t page_text = 0;       // bytes of content the page has made
   std::unique_ptr<Packer> packer;  // null until a page grows large
