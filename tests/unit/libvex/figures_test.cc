@@ -232,8 +232,10 @@ TEST(Figures, TimeAxesNameTheirZone) {
   // the last call for x ("") holds: UTC
   EXPECT_NE(o.out.find("\"xTime\":\"\",\"yTime\":\"\""), std::string::npos);
   EXPECT_NE(o.err.find("vx_figuretimeaxis_r was called with no figure begun"), std::string::npos);
-  EXPECT_NE(o.err.find("vx_figuretimeaxis_r was called with an unknown time zone"), std::string::npos);
-  EXPECT_NE(o.err.find("vx_figuretimeaxis_r was called with an axis that is neither"), std::string::npos);
+  EXPECT_NE(o.err.find("vx_figuretimeaxis_r was called with an unknown time zone"),
+            std::string::npos);
+  EXPECT_NE(o.err.find("vx_figuretimeaxis_r was called with an axis that is neither"),
+            std::string::npos);
   Output berlin = draw("html", [](Plotter *p) {
     vx_figure f = a_figure();
     f.y.log = 0;
