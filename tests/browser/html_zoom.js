@@ -260,6 +260,21 @@ async function main() {
       checks++;
       const again = sameLabels(pageLabels(await page.evaluate(() => window.vexkit.tickLabels(0))), first);
       if (again) fail(`${c.name}, double click: ${again}`);
+      // a time axis over spans from microseconds to centuries, each
+      // starting at an odd moment near the data
+      if (c.time)
+        for (let k = 0; k <= 32; k++) {
+          const span = Math.pow(10, -5 + k * 0.5);
+          const t0 = fig.x.min + (rand() - 0.3) * Math.min(3 * span, 3e9);
+          const n = await page.evaluate(() => window.vexkit.drawCount());
+          const taken = await page.evaluate((v) => window.vexkit.setView(0, v), { x: [t0, t0 + span], y: [-1.5, 1.5] });
+          if (!taken) {
+            fail(`${c.name}: the view of ${span} s from ${t0} was not taken`);
+            continue;
+          }
+          await settle(n);
+          await compare(`a span of ${span} s`);
+        }
       if (messages.length) fail(`${c.name}: the console says: ${messages.join('; ')}`);
       await page.close();
     }

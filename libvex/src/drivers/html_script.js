@@ -1996,7 +1996,9 @@
     for (const [axis, r] of [[this.fig.x, view.x], [this.fig.y, view.y]]) {
       const width = r[1] - r[0];
       const size = Math.max(Math.abs(r[0]), Math.abs(r[1]));
-      if (!(width > 1e-12 * size) || !(width > 1e-300) || !isFinite(width)) return false;
+      // a time axis reaches microseconds, some ten doubles apart near now
+      const least = axis.zone ? 4e-15 : 1e-12;
+      if (!(width > least * size) || !(width > 1e-300) || !isFinite(width)) return false;
       if (axis.log && (r[0] < -300 || r[1] > 300)) return false;
       if (!axis.log && !(size < 1e300)) return false;
       if (axis.zone && !(size <= TIME_LIMIT)) return false;
