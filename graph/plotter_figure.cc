@@ -10,6 +10,7 @@
 #include "plotter.h"
 #include "point.h"
 #include "reader.h"
+#include "time_zone.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ vx_figure_axis axis_of(const Axis &axis, const Transform &t) {
   a.max = t.data_max;
   a.log = axis.scale_kind == AXIS_LOG10;
   a.reversed = t.reversed;
-  a.spacing = axis.tick_spacing;
+  a.spacing = axis.time ? 0.0 : axis.tick_spacing;  // a time axis is ticked by the calendar
   a.subsubtick_spacing = axis.user_subsubticks ? axis.subsubtick_spacing : 0.0;
   a.omit_ticks = axis.omit_ticks;
   a.other_at_far = axis.use_far_position;
@@ -163,9 +164,6 @@ void figure_part(Multigrapher *mg, int part) {
 void begin_figure(Multigrapher *mg) {
   if (!mg->describes_figures && !mg->describes_frames) return;
   const Layout &l = mg->layout;
-  // The page's script ticks numeric axes only: a graph with a time axis
-  // stays the picture that svg draws, which does not zoom.
-  if (mg->describes_figures && (l.x_axis.time || l.y_axis.time)) return;
   Plotter *pl = mg->plotter;
   vx_figure f{};
   f.left = map_area(&l.x_trans, 0.0);
@@ -191,6 +189,14 @@ void begin_figure(Multigrapher *mg) {
   if (!mg->describes_figures && !describable(f)) return;
   vx_beginfigure_r(pl, &f);
   mg->figure_open = true;
+  // A time axis is ticked in its zone, named only when it is not UTC
+  // throughout.
+  for (const Axis *axis : {&l.x_axis, &l.y_axis}) {
+    if (!axis->time) continue;
+    const char *zone =
+        axis->zone != nullptr && !axis->zone->is_utc() ? axis->zone->name().c_str() : nullptr;
+    vx_figuretimeaxis_r(pl, axis == &l.x_axis ? 'x' : 'y', zone);
+  }
 }
 
 void end_figure(Multigrapher *mg) {

@@ -465,6 +465,17 @@ int vx_figureseries_r(Plotter *p, const vx_figure_series *series);
 int vx_figurelegend_r(Plotter *p, const char *label);
 int vx_endfigure_r(Plotter *p);
 
+/* An axis ('x' or 'y') of the figure begun holds time: seconds since
+   1970-01-01 00:00 UTC, its limits included. At each view it is ticked on
+   calendar units (from microseconds to centuries) and labelled concisely
+   by the rules of graph(1), each label saying only what changes at its
+   level, with what the labels share written once at the axis's end. The
+   ticks fall in the time zone named, one of the system's tz database such
+   as "Europe/Berlin" (NULL, "" or "UTC": UTC), across changes to and from
+   summer time. Called between vx_beginfigure_r and vx_endfigure_r, on a
+   linear axis; the spacing given for the axis is not used. */
+int vx_figuretimeaxis_r(Plotter *p, int axis, const char *zone);
+
 /* Events: the user's actions in a window ("X"; vx_havecap_r(p, "EVENTS")
    tells which formats have them). A program that lets the user zoom and pan
    its figures asks for events in a loop while the page is open, and for

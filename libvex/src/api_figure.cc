@@ -4,7 +4,11 @@
 // and axes; for every other format the calls only check their arguments,
 // and the drawing stands as drawn.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "api_internal.h"
@@ -52,6 +56,31 @@ const char *series_fault(const vx_figure_series *s) {
   if (s->bars != nullptr && (s->bar_axes < 1 || s->bar_axes > 3)) return "error bars on no axis";
   if (!finite_all({s->bar_serif, s->marker_size})) return "a size that is not a number";
   return nullptr;
+}
+
+// Whether a zone is one of the system's tz database: a relative path of
+// plain names under TZDIR (or /usr/share/zoneinfo) to a file of the
+// database's form.
+bool known_zone(const char *name) {
+  const std::size_t n = std::strlen(name);
+  if (n == 0 || n > 255 || name[0] == '/' || std::strstr(name, "..") != nullptr) return false;
+  for (const char *c = name; *c != '\0'; c++)
+    if (!std::isalnum(static_cast<unsigned char>(*c)) && std::strchr("/_+-", *c) == nullptr)
+      return false;
+  const char *dir = std::getenv("TZDIR");
+  const char *root = dir != nullptr && *dir != '\0' ? dir : "/usr/share/zoneinfo";
+  const std::string path = std::string(root) + "/" + name;
+  std::FILE *file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char magic[4] = {0, 0, 0, 0};
+  const std::size_t got = std::fread(magic, 1, 4, file);
+  std::fclose(file);
+  return got == 4 && std::memcmp(magic, "TZif", 4) == 0;
+}
+
+bool utc_name(const char *zone) {
+  return zone == nullptr || zone[0] == '\0' || std::strcmp(zone, "UTC") == 0 ||
+         std::strcmp(zone, "Z") == 0;
 }
 
 bool refuse(vx_plotter *p, const char *call, const char *fault) {
@@ -216,6 +245,26 @@ int vx_figurelegend_r(Plotter *p, const char *label) {
       render_end_path(p);
       p->ops->figure_legend(p->dev, label);
     }
+    return 0;
+  });
+}
+
+int vx_figuretimeaxis_r(Plotter *p, int axis, const char *zone) {
+  return api(p, "vx_figuretimeaxis_r", [&] {
+    if (!p->in_figure) {
+      refuse(p, "vx_figuretimeaxis_r", "no figure begun");
+      return -1;
+    }
+    if (axis != 'x' && axis != 'y') {
+      refuse(p, "vx_figuretimeaxis_r", "an axis that is neither 'x' nor 'y'");
+      return -1;
+    }
+    if (!utc_name(zone) && !known_zone(zone)) {
+      refuse(p, "vx_figuretimeaxis_r", "an unknown time zone");
+      return -1;
+    }
+    if (redraws_figures(p) && p->ops->figure_time_axis != nullptr)
+      p->ops->figure_time_axis(p->dev, axis, utc_name(zone) ? "" : zone);
     return 0;
   });
 }

@@ -55,11 +55,24 @@ function cases(dir) {
     pl.push(`${x} ${3e-3 * Math.pow(x, 1.7)}`);
   }
   fs.writeFileSync(path.join(dir, 'power.txt'), pl.join('\n') + '\n');
+  // Five days of ISO time stamps, every ten minutes, across the night
+  // Berlin's clocks go forward (2026-03-29 02:00 local).
+  const ts = [];
+  for (let i = 0; i <= 720; i++) {
+    const t = Date.UTC(2026, 2, 26, 0, 0, 0) + i * 600000;
+    ts.push(`${new Date(t).toISOString().replace('.000Z', 'Z')} ${Math.sin(i / 30) + 0.2 * Math.sin(i / 3)}`);
+  }
+  fs.writeFileSync(path.join(dir, 'stamps.txt'), ts.join('\n') + '\n');
   return [
     { name: 'linear', file: 'wave.txt', args: ['-m', '1', '-S', '4', '0.02'] },
     { name: 'log', file: 'power.txt', args: ['-l', 'x', '-l', 'y'] },
     // a reversed axis, axes through the origin, and a frame line of its own width
     { name: 'reversed', file: 'wave.txt', args: ['-g', '4', '-W', '0.004', '-x', '11', '-1'] },
+    // time axes, in UTC and in a zone with summer time: the first wheels
+    // zoom in from days through hours to minutes
+    { name: 'time', file: 'stamps.txt', args: ['--time-axis', 'x', '-m', '1'], time: true },
+    { name: 'time-berlin', file: 'stamps.txt', args: ['--time-zone', 'Europe/Berlin', '--time-axis', 'x', '-g', '3'],
+      time: true },
   ];
 }
 
@@ -202,13 +215,15 @@ async function main() {
 
       const inside = () => [box.left + (0.1 + 0.8 * rand()) * (box.right - box.left),
         box.top + (0.1 + 0.8 * rand()) * (box.bottom - box.top)];
+      const units = new Set();
       for (let i = 0; i < steps; i++) {
         const before = await page.evaluate(() => window.vexkit.drawCount());
-        const kind = i === 0 ? 0 : Math.floor(rand() * 4);
+        const diving = c.time && i < 8;
+        const kind = i === 0 || diving ? 0 : Math.floor(rand() * 4);
         let what;
         if (kind === 0) {
           const [x, y] = inside();
-          const dy = (rand() < 0.65 ? -1 : 1) * (60 + Math.floor(rand() * 300));
+          const dy = diving ? -300 : (rand() < 0.65 ? -1 : 1) * (60 + Math.floor(rand() * 300));
           await page.mouse.move(x, y);
           await page.mouse.wheel(0, dy);
           what = `wheel ${dy} at ${x.toFixed(0)},${y.toFixed(0)}`;
@@ -231,7 +246,12 @@ async function main() {
         await settle(before);
         if (i === 0) await page.screenshot({ path: path.join(outDir, `${c.name}-zoomed.png`) });
         await compare(what);
+        if (c.time) units.add(await page.evaluate(() => window.vexkit.page.figures[0].layout.xAxis.step.unit));
       }
+      // days (3), hours (4) and minutes (5) were among the steps compared
+      checks++;
+      if (c.time && ![3, 4, 5].every((u) => units.has(u)))
+        fail(`${c.name}: the views compared had steps of the units ${[...units].join(', ')} only`);
       // a double click goes back to the first view
       const before = await page.evaluate(() => window.vexkit.drawCount());
       const [x, y] = inside();
@@ -240,6 +260,21 @@ async function main() {
       checks++;
       const again = sameLabels(pageLabels(await page.evaluate(() => window.vexkit.tickLabels(0))), first);
       if (again) fail(`${c.name}, double click: ${again}`);
+      // a time axis over spans from microseconds to centuries, each
+      // starting at an odd moment near the data
+      if (c.time)
+        for (let k = 0; k <= 32; k++) {
+          const span = Math.pow(10, -5 + k * 0.5);
+          const t0 = fig.x.min + (rand() - 0.3) * Math.min(3 * span, 3e9);
+          const n = await page.evaluate(() => window.vexkit.drawCount());
+          const taken = await page.evaluate((v) => window.vexkit.setView(0, v), { x: [t0, t0 + span], y: [-1.5, 1.5] });
+          if (!taken) {
+            fail(`${c.name}: the view of ${span} s from ${t0} was not taken`);
+            continue;
+          }
+          await settle(n);
+          await compare(`a span of ${span} s`);
+        }
       if (messages.length) fail(`${c.name}: the console says: ${messages.join('; ')}`);
       await page.close();
     }
@@ -286,19 +321,6 @@ async function main() {
       await page.screenshot({ path: path.join(outDir, 'page-inset-zoomed.png') });
       if (messages.length) fail(`page: the console says: ${messages.join('; ')}`);
       await page.close();
-    }
-    // A time axis: the page's script ticks numeric axes only, so the graph
-    // stays the picture that svg draws, labelled by the calendar.
-    {
-      const day = path.join(outDir, 'day.txt');
-      const rows = [];
-      for (let i = 0; i <= 96; i++) rows.push(`${1767225600 + i * 900} ${Math.sin(i / 8)}`);
-      fs.writeFileSync(day, rows.join('\n') + '\n');
-      const html = execFileSync(graph, ['-T', 'html', '--time-axis', 'x', day]).toString();
-      const svg = execFileSync(graph, ['-T', 'svg', '--time-axis', 'x', day]).toString();
-      checks++;
-      const d = sameLabels(svgLabels(html), svgLabels(svg));
-      if (d || html.includes('id="vx-figures"')) fail(`time axis: ${d || 'the page zooms'}`);
     }
     // A legend: it stays over the data while the page zooms, each dataset
     // is drawn in its own colour, and a click on an entry hides its

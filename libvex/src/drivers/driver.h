@@ -179,6 +179,9 @@ struct DriverOps {
   // the label, or (null) the rest of the legend. Absent: it is drawn as
   // the part it is in.
   void (*figure_legend)(void *dev, const char *label) = nullptr;
+  // An axis ('x' or 'y') of the figure begun is a time axis, in a zone of
+  // the tz database ("" for UTC). Absent: the figure is drawn as ticked.
+  void (*figure_time_axis)(void *dev, int axis, const char *zone) = nullptr;
   // A window that reads the user's gestures (feature_events): the frame
   // and axes of each figure described on the page, with the map from its
   // user coordinates to device units, for the gestures to be read against;

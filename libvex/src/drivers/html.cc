@@ -205,6 +205,11 @@ extern constexpr DriverOps driver_html = {
           HtmlDoc &d = doc(dev);
           if (d.figure >= 0) open_legend_part(d, label);
         },
+    .figure_time_axis =
+        [](void *dev, int axis, const char *zone) {
+          HtmlDoc &d = doc(dev);
+          if (d.figure >= 0) d.figures.set_time_axis(axis, zone);
+        },
 };
 VX_CHECK_DRIVER(driver_html);
 

@@ -245,6 +245,13 @@ void HtmlFigures::add_series(const FigureSeries &s) {
   fig.series.push_back(std::move(j.s));
 }
 
+void HtmlFigures::set_time_axis(int axis, const std::string &zone) {
+  if (figures_.empty()) return;
+  Figure &fig = figures_.back();
+  (axis == 'x' ? fig.x_time : fig.y_time) = true;
+  (axis == 'x' ? fig.x_zone : fig.y_zone) = zone;
+}
+
 void HtmlFigures::clear() {
   figures_.clear();
   values_.clear();
@@ -257,6 +264,16 @@ void HtmlFigures::write_json(OutBuf &o) const {
     if (i) o.put(",\n");
     o.put("{");
     o.put(figures_[i].frame);
+    // Only figures with a time axis say so.
+    for (int axis : {'x', 'y'}) {
+      const Figure &fig = figures_[i];
+      if (!(axis == 'x' ? fig.x_time : fig.y_time)) continue;
+      Json j;
+      j.s = "{";
+      j.field(axis == 'x' ? "xTime" : "yTime", axis == 'x' ? fig.x_zone : fig.y_zone);
+      o.put(",");
+      o.put(j.s.substr(1));
+    }
     o.put(",\"series\":[");
     for (std::size_t k = 0; k < figures_[i].series.size(); k++) {
       if (k) o.put(",\n");

@@ -22,6 +22,9 @@ class HtmlFigures {
   // A figure begins; `side` is the page's side (the picture's y runs down).
   void begin(const FigureFrame &frame, double side);
   void add_series(const FigureSeries &series);
+  // An axis ('x' or 'y') of the figure in progress is a time axis in a
+  // zone ("" for UTC).
+  void set_time_axis(int axis, const std::string &zone);
   // The numbers of the series of the figure in progress that bear the
   // label, separated by spaces.
   std::string series_labelled(const std::string &label) const;
@@ -43,6 +46,8 @@ class HtmlFigures {
     std::vector<std::string> series;  // JSON object of each series
     std::vector<std::string> labels;  // of each series
     double x0 = 0, y0 = 0;            // subtracted from the values stored
+    bool x_time = false, y_time = false;
+    std::string x_zone, y_zone;  // of time axes; empty: UTC
   };
   std::vector<Figure> figures_;
   std::vector<double> values_;  // from the first limits: x - x0, y - y0

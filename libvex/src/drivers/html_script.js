@@ -269,6 +269,7 @@
     if (!(plan.min < plan.max) || !isFinite(plan.min) || !isFinite(plan.max) ||
         !isFinite(plan.max - plan.min))
       return null;
+    if (plan.time) return prepareTimeAxis(plan, from, to);
     const axis = { userSubsub: plan.userSubsub };
     const chosen = chooseSpacing(plan, axis);
     if (chosen === null) return null;
@@ -285,6 +286,18 @@
       hasLogSubsub: plan.log && ticks.max - ticks.min <= 5 + 1e-6,
       subsubSpacing: plan.subsub, useFar: plan.far, omit: plan.omit,
     });
+    return { axis, trans };
+  }
+
+  // A time axis keeps its limits; its ticks are laid out with its labels.
+  function prepareTimeAxis(plan, from, to) {
+    const lo = Math.max(plan.min, -TIME_LIMIT), hi = Math.min(plan.max, TIME_LIMIT);
+    if (!(hi > lo)) return null;
+    const trans = { dataMin: lo, dataMax: hi, dataRange: hi - lo, reversed: plan.reversed, from, range: to - from };
+    const axis = {
+      kind: AXIS_LINEAR, time: plan.time, spacing: (hi - lo) / 5, minTick: 0, maxTick: -1,
+      hasSubticks: false, hasLogSubsub: false, userSubsub: false, useFar: plan.far, omit: plan.omit,
+    };
     return { axis, trans };
   }
 
@@ -602,6 +615,444 @@
     if (l.yMarks.endText) l.yMarks.end = endText(fig, l, false, l.yMarks.endText, F * scale);
   }
 
+  // ---- time axes: calendar ticks and concise labels ----
+
+  // A time axis holds seconds since 1970 UTC. Its ticks fall on calendar
+  // units chosen from the span and the axis's room, in UTC or in a time
+  // zone; each label says only what changes at its level, and what the
+  // labels share is written once at the axis's end.
+  const TIME_LIMIT = 1e14;
+  const TIME_ROOM_X = 8, TIME_ROOM_Y = 6, TIME_LABEL_GAP = 0.6;
+  const YEAR = 0, MONTH = 1, WEEK = 2, DAY = 3, HOUR = 4, MINUTE = 5, SECOND = 6, MICROSECOND = 7;
+  const UNIT_SECONDS = [31556952, 2629746, 604800, 86400, 3600, 60, 1, 1e-6];
+  const FIXED_STEPS = [
+    [MICROSECOND, 1], [MICROSECOND, 2], [MICROSECOND, 5], [MICROSECOND, 10], [MICROSECOND, 20],
+    [MICROSECOND, 50], [MICROSECOND, 100], [MICROSECOND, 200], [MICROSECOND, 500],
+    [MICROSECOND, 1000], [MICROSECOND, 2000], [MICROSECOND, 5000], [MICROSECOND, 10000],
+    [MICROSECOND, 20000], [MICROSECOND, 50000], [MICROSECOND, 100000], [MICROSECOND, 200000],
+    [MICROSECOND, 500000], [SECOND, 1], [SECOND, 5], [SECOND, 10], [SECOND, 15], [SECOND, 30],
+    [MINUTE, 1], [MINUTE, 5], [MINUTE, 10], [MINUTE, 15], [MINUTE, 30], [HOUR, 1], [HOUR, 3],
+    [HOUR, 6], [HOUR, 12], [DAY, 1], [DAY, 2], [WEEK, 1], [MONTH, 1], [MONTH, 3], [MONTH, 6],
+  ].map(([unit, n]) => ({ unit, n }));
+  const MAX_SUBTICK_INTERVALS = 30;
+  const MAX_INSTANTS = 100000;
+  const MONTH_NAMES = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
+
+  function floorDiv(a, b) {
+    return Math.floor(a / b);
+  }
+  function daysFromCivil(y, m, d) {
+    y -= m <= 2 ? 1 : 0;
+    const era = floorDiv(y, 400), yoe = y - era * 400;
+    const doy = Math.floor((153 * (m + (m > 2 ? -3 : 9)) + 2) / 5) + d - 1;
+    const doe = yoe * 365 + Math.floor(yoe / 4) - Math.floor(yoe / 100) + doy;
+    return era * 146097 + doe - 719468;
+  }
+  function civilFromDays(z) {
+    z += 719468;
+    const era = floorDiv(z, 146097), doe = z - era * 146097;
+    const yoe = Math.floor((doe - Math.floor(doe / 1460) + Math.floor(doe / 36524) - Math.floor(doe / 146096)) / 365);
+    const doy = doe - (365 * yoe + Math.floor(yoe / 4) - Math.floor(yoe / 100));
+    const mp = Math.floor((5 * doy + 2) / 153);
+    const day = doy - Math.floor((153 * mp + 2) / 5) + 1;
+    const month = mp < 10 ? mp + 3 : mp - 9;
+    return { year: yoe + era * 400 + (month <= 2 ? 1 : 0), month, day };
+  }
+  function weekdayFromDays(d) { // 0 for Monday
+    return ((d % 7) + 7 + 3) % 7;
+  }
+  function civilFromSeconds(s) {
+    const days = floorDiv(s, 86400), rest = s - days * 86400;
+    const c = civilFromDays(days);
+    c.hour = Math.floor(rest / 3600);
+    c.minute = Math.floor((rest % 3600) / 60);
+    c.second = rest % 60;
+    return c;
+  }
+
+  // A zone of the tz database as the browser knows it; its rules are read
+  // from 1800 to 2200, beyond which the offset at the nearer end holds, as
+  // graph reads them. UTC needs no look-up.
+  const ZONE_FROM = -5364662400, ZONE_TO = 7258118400;
+  function TimeZone(name) {
+    this.name = name || '';
+    this.utc = !name || name === 'UTC' || name === 'Z';
+    this.offsets = new Map();
+    if (!this.utc)
+      this.format = new Intl.DateTimeFormat('en-US', {
+        timeZone: name, hourCycle: 'h23', year: 'numeric', month: 'numeric', day: 'numeric',
+        hour: 'numeric', minute: 'numeric', second: 'numeric', era: 'short',
+      });
+  }
+  // Seconds east of UTC at a whole second.
+  TimeZone.prototype.offsetAt = function (utc) {
+    if (this.utc) return 0;
+    const t = Math.min(Math.max(utc, ZONE_FROM), ZONE_TO);
+    let o = this.offsets.get(t);
+    if (o !== undefined) return o;
+    const f = {};
+    for (const p of this.format.formatToParts(new Date(t * 1000))) f[p.type] = p.value;
+    let year = Number(f.year);
+    if (f.era === 'BC' || f.era === 'B') year = 1 - year;
+    const local = daysFromCivil(year, Number(f.month), Number(f.day)) * 86400 +
+      Number(f.hour) * 3600 + Number(f.minute) * 60 + Number(f.second);
+    o = local - t;
+    if (this.offsets.size > 50000) this.offsets.clear();
+    this.offsets.set(t, o);
+    return o;
+  };
+  // The instants whose wall-clock time is `wall`: none in a gap, two in
+  // the hour repeated when clocks go back.
+  TimeZone.prototype.toUtc = function (wall) {
+    const c = [this.offsetAt(wall - 86400), this.offsetAt(wall + 86400)];
+    const out = [];
+    for (let i = 0; i < 2; i++) {
+      if (i === 1 && c[1] === c[0]) break;
+      const u = wall - c[i];
+      if (this.offsetAt(u) === c[i]) out.push(u);
+    }
+    if (out.length === 2 && out[1] < out[0]) out.reverse();
+    return out;
+  };
+  // The first instant showing `wall`, or in a gap the instant it ends.
+  TimeZone.prototype.firstAtOrAfter = function (wall) {
+    const out = this.toUtc(wall);
+    if (out.length) return out[0];
+    const before = this.offsetAt(wall - 86400);
+    // the change is the first instant after wall - before - 1 day whose
+    // offset is no longer `before`, at or before wall - before
+    let a = wall - before - 86400, b = wall - before;
+    if (this.offsetAt(b) === before) return b;
+    while (b - a > 1) {
+      const m = a + Math.floor((b - a) / 2);
+      if (this.offsetAt(m) === before) a = m;
+      else b = m;
+    }
+    return b;
+  };
+  // The least and greatest offsets between two instants: sampled at least
+  // every fortnight, which no change of offset goes back within.
+  TimeZone.prototype.offsetBounds = function (from, to) {
+    let least = this.offsetAt(from), greatest = least;
+    if (this.utc) return [0, 0];
+    const a = Math.max(from, ZONE_FROM - 1), b = Math.min(to, ZONE_TO + 1);
+    const n = Math.min(2000, Math.ceil(Math.max(0, b - a) / (14 * 86400)));
+    for (let i = 1; i <= n; i++) {
+      const o = this.offsetAt(Math.round(a + (b - a) * i / n));
+      least = Math.min(least, o);
+      greatest = Math.max(greatest, o);
+    }
+    const o = this.offsetAt(to);
+    return [Math.min(least, o), Math.max(greatest, o)];
+  };
+
+  function leadingDigit(n) {
+    while (n >= 10) n = Math.floor(n / 10);
+    return n;
+  }
+  function subtickChoices(s) {
+    const u = s.unit, n = s.n, st = (unit, k) => ({ unit, n: k });
+    switch (u) {
+      case MICROSECOND:
+      case YEAR: {
+        const lead = leadingDigit(n);
+        if (u === YEAR && n === 1) return [st(MONTH, 1), st(MONTH, 3)];
+        if (u === YEAR && n === 2) return [st(MONTH, 3), st(MONTH, 6), st(YEAR, 1)];
+        if (u === YEAR && n === 5) return [st(YEAR, 1)];
+        if (u === MICROSECOND && n === 1) return [];
+        if (lead === 1) return [st(u, n / 10), st(u, n / 5), st(u, n / 2)];
+        if (lead === 2) return [st(u, n / 2)];
+        return [st(u, n / 5)];
+      }
+      case SECOND:
+        if (n === 1) return [st(MICROSECOND, 100000), st(MICROSECOND, 200000), st(MICROSECOND, 500000)];
+        if (n === 5) return [st(SECOND, 1)];
+        if (n === 10) return [st(SECOND, 1), st(SECOND, 5)];
+        if (n === 15) return [st(SECOND, 5)];
+        return [st(SECOND, 5), st(SECOND, 10)];
+      case MINUTE:
+        if (n === 1) return [st(SECOND, 10), st(SECOND, 15), st(SECOND, 30)];
+        if (n === 5) return [st(MINUTE, 1)];
+        if (n === 10) return [st(MINUTE, 1), st(MINUTE, 5)];
+        if (n === 15) return [st(MINUTE, 5)];
+        return [st(MINUTE, 5), st(MINUTE, 10)];
+      case HOUR:
+        if (n === 1) return [st(MINUTE, 10), st(MINUTE, 15), st(MINUTE, 30)];
+        if (n === 3) return [st(HOUR, 1)];
+        if (n === 6) return [st(HOUR, 1), st(HOUR, 3)];
+        return [st(HOUR, 1), st(HOUR, 3), st(HOUR, 6)];
+      case DAY:
+        if (n === 1) return [st(HOUR, 1), st(HOUR, 3), st(HOUR, 6), st(HOUR, 12)];
+        return [st(HOUR, 6), st(HOUR, 12), st(DAY, 1)];
+      case WEEK: return [st(DAY, 1)];
+      case MONTH:
+        if (n === 1) return [st(DAY, 1)];
+        if (n === 3) return [st(MONTH, 1)];
+        return [st(MONTH, 1), st(MONTH, 3)];
+    }
+    return [];
+  }
+  function stepSeconds(s) {
+    return UNIT_SECONDS[s.unit] * s.n;
+  }
+  function chooseTimeStep(span, room) {
+    room = Math.max(1, room);
+    for (const s of FIXED_STEPS) if (span / stepSeconds(s) <= room) return s;
+    for (let power = 1; ; power *= 10)
+      for (const m of [1, 2, 5]) {
+        const s = { unit: YEAR, n: m * power };
+        if (span / stepSeconds(s) <= room || power > 9.2e16) return s;
+      }
+  }
+
+  // Instants to the microsecond: {sec, usec}.
+  function seconds(i) {
+    return i.sec + i.usec * 1e-6;
+  }
+  function instantBefore(a, b) {
+    return a.sec < b.sec || (a.sec === b.sec && a.usec < b.usec);
+  }
+
+  // The instants of steps between two times (with a tolerance of a
+  // millionth of the span) in a zone.
+  function StepInstants(zone, t0, t1) {
+    this.zone = zone;
+    const eps = 1e-6 * (t1 - t0);
+    this.lo = t0 - eps;
+    this.hi = t1 + eps;
+    this.first = Math.floor(this.lo);
+    this.last = Math.ceil(this.hi);
+    [this.least, this.greatest] = zone.offsetBounds(this.first - 1, this.last + 1);
+  }
+  StepInstants.prototype.list = function (s) {
+    const out = [], z = this.zone;
+    const keep = (i) => {
+      const t = seconds(i);
+      if (t >= this.lo && t <= this.hi && out.length < MAX_INSTANTS) out.push(i);
+    };
+    const wallMultiples = (step) => {
+      let w = floorDiv(this.first + this.least, step) * step;
+      const end = this.last + this.greatest;
+      for (let count = 0; w <= end && count < MAX_INSTANTS; w += step, count++)
+        for (const u of z.toUtc(w)) keep({ sec: u, usec: 0 });
+    };
+    const dates = (take) => {
+      const d0 = floorDiv(this.first + this.least, 86400) - 1;
+      const d1 = floorDiv(this.last + this.greatest, 86400) + 1;
+      for (let d = d0; d <= d1 && out.length < MAX_INSTANTS; d++)
+        if (take(d)) keep({ sec: z.firstAtOrAfter(d * 86400), usec: 0 });
+    };
+    const wallDate = (secs) => civilFromDays(floorDiv(secs, 86400));
+    switch (s.unit) {
+      case MICROSECOND: {
+        const base = this.first, n = s.n;
+        let m = Math.ceil((this.lo - base) * 1e6 / n) * n;
+        for (let count = 0; count < MAX_INSTANTS; count++, m += n) {
+          const q = floorDiv(m, 1000000);
+          const i = { sec: base + q, usec: m - q * 1000000 };
+          if (seconds(i) > this.hi) break;
+          keep(i);
+        }
+        break;
+      }
+      case SECOND: wallMultiples(s.n); break;
+      case MINUTE: wallMultiples(60 * s.n); break;
+      case HOUR: wallMultiples(3600 * s.n); break;
+      case DAY:
+      case WEEK:
+        if (s.unit === WEEK) dates((d) => weekdayFromDays(d) === 0);
+        else if (s.n === 1) dates(() => true);
+        else dates((d) => {
+          const day = civilFromDays(d).day;
+          return day % 2 === 1 && day <= 29;
+        });
+        break;
+      case MONTH: {
+        const a = wallDate(this.first + this.least), b = wallDate(this.last + this.greatest);
+        let index = a.year * 12 + (a.month - 1);
+        const end = b.year * 12 + (b.month - 1) + 1;
+        index = floorDiv(index, s.n) * s.n;
+        for (; index <= end && out.length < MAX_INSTANTS; index += s.n) {
+          const year = floorDiv(index, 12), month = index - year * 12 + 1;
+          keep({ sec: z.firstAtOrAfter(daysFromCivil(year, month, 1) * 86400), usec: 0 });
+        }
+        break;
+      }
+      case YEAR: {
+        const y = wallDate(this.first + this.least).year, y1 = wallDate(this.last + this.greatest).year;
+        for (let year = floorDiv(y, s.n) * s.n; year <= y1 + 1 && out.length < MAX_INSTANTS; year += s.n)
+          keep({ sec: z.firstAtOrAfter(daysFromCivil(year, 1, 1) * 86400), usec: 0 });
+        break;
+      }
+    }
+    out.sort((a, b) => (instantBefore(a, b) ? -1 : instantBefore(b, a) ? 1 : 0));
+    return out.filter((i, k) => k === 0 || i.sec !== out[k - 1].sec || i.usec !== out[k - 1].usec);
+  };
+
+  const L_YEAR = 0, L_MONTH = 1, L_DAY = 2, L_HOUR = 3, L_MINUTE = 4, L_SECOND = 5, L_FRACTION = 6;
+  function levelOf(u) {
+    return [L_YEAR, L_MONTH, L_DAY, L_DAY, L_HOUR, L_MINUTE, L_SECOND, L_FRACTION][u];
+  }
+  function fieldOf(f, level) {
+    switch (level) {
+      case L_MONTH: return f.month;
+      case L_DAY: return f.day;
+      case L_HOUR: return f.hour;
+      case L_MINUTE: return f.minute;
+      case L_SECOND: return f.second;
+      default: return f.usec;
+    }
+  }
+  function changedLevel(a, b) {
+    if (a.year !== b.year) return L_YEAR;
+    for (let l = L_MONTH; l <= L_FRACTION; l++) if (fieldOf(a, l) !== fieldOf(b, l)) return l;
+    return L_FRACTION + 1;
+  }
+  function startsUnit(f, level) {
+    for (let l = level + 1; l <= L_FRACTION; l++)
+      if (fieldOf(f, l) !== (l === L_MONTH || l === L_DAY ? 1 : 0)) return false;
+    return true;
+  }
+  const pad = (v, n) => String(v).padStart(n, '0');
+  function isoText(f, level) {
+    const y = f.year;
+    let text = y >= 0 && y <= 9999 ? pad(y, 4) : String(y);
+    if (level >= L_MONTH) text += '-' + pad(f.month, 2);
+    if (level >= L_DAY) text += '-' + pad(f.day, 2);
+    if (level >= L_MINUTE) text += ' ' + pad(f.hour, 2) + ':' + pad(f.minute, 2);
+    if (level >= L_SECOND) text += ':' + pad(f.second, 2);
+    return text;
+  }
+  function startLabel(f, level) {
+    switch (level) {
+      case L_YEAR: return String(f.year);
+      case L_MONTH: return MONTH_NAMES[f.month - 1];
+      case L_DAY: return MONTH_NAMES[f.month - 1] + ' ' + f.day;
+      case L_HOUR:
+      case L_MINUTE: return pad(f.hour, 2) + ':' + pad(f.minute, 2);
+      default: return ':' + pad(f.second, 2);
+    }
+  }
+  function stepDecimals(n) {
+    let d = 6;
+    while (d > 0 && n % 10 === 0) {
+      n /= 10;
+      d--;
+    }
+    return d;
+  }
+  function ownLabel(f, s) {
+    switch (s.unit) {
+      case YEAR: return String(f.year);
+      case MONTH: return MONTH_NAMES[f.month - 1];
+      case WEEK: return MONTH_NAMES[f.month - 1] + ' ' + f.day;
+      case DAY: return String(f.day);
+      case HOUR:
+      case MINUTE: return pad(f.hour, 2) + ':' + pad(f.minute, 2);
+      case SECOND: return ':' + pad(f.second, 2);
+      default: {
+        const d = stepDecimals(s.n);
+        return '.' + pad(Math.floor(f.usec / Math.pow(10, 6 - d)), d);
+      }
+    }
+  }
+  function commonText(f, s) {
+    switch (s.unit) {
+      case YEAR: return '';
+      case MONTH:
+      case WEEK: return isoText(f, L_YEAR);
+      case DAY: return isoText(f, L_MONTH);
+      case HOUR:
+      case MINUTE: return isoText(f, L_DAY);
+      case SECOND: return isoText(f, L_MINUTE);
+      default: return isoText(f, L_SECOND);
+    }
+  }
+  function timeFields(zone, i) {
+    const f = civilFromSeconds(i.sec + zone.offsetAt(i.sec));
+    f.usec = i.usec;
+    return f;
+  }
+
+  // The ticks {at, label}, subticks and end text of a time axis from t0
+  // to t1 with room for `room` intervals.
+  function layOutTimeAxis(zone, t0, t1, room) {
+    const out = { ticks: [], subticks: [], common: '', step: null };
+    t0 = Math.max(t0, -TIME_LIMIT);
+    t1 = Math.min(t1, TIME_LIMIT);
+    if (!(t1 > t0)) return out;
+    const span = t1 - t0;
+    const step = chooseTimeStep(span, room);
+    out.step = step;
+    const instants = new StepInstants(zone, t0, t1);
+    const ticks = instants.list(step);
+    const unitLevel = levelOf(step.unit);
+    let previous = null;
+    ticks.forEach((tick, k) => {
+      const f = timeFields(zone, tick);
+      let level = unitLevel;
+      if (k === 0) {
+        for (let l = L_YEAR; l < unitLevel; l++)
+          if (startsUnit(f, l)) {
+            level = l;
+            break;
+          }
+      } else {
+        const changed = changedLevel(previous, f);
+        if (changed < unitLevel && startsUnit(f, changed)) level = changed;
+      }
+      if (step.unit === WEEK && level === L_MONTH) level = unitLevel;
+      if (unitLevel > L_DAY && level === L_MONTH) level = L_DAY;
+      out.ticks.push({ at: seconds(tick), label: level < unitLevel ? startLabel(f, level) : ownLabel(f, step) });
+      previous = f;
+    });
+    const first = ticks.length ? ticks[0] : { sec: Math.floor(t0), usec: 0 };
+    out.common = commonText(timeFields(zone, first), step);
+    if (!zone.utc) out.common += (out.common ? ' ' : '') + zone.name;
+    for (const sub of subtickChoices(step)) {
+      if (span / stepSeconds(sub) > MAX_SUBTICK_INTERVALS) continue;
+      for (const i of instants.list(sub)) out.subticks.push(seconds(i));
+      break;
+    }
+    return out;
+  }
+
+  // The time layout with the most intervals, up to the axis's room, whose
+  // labels keep apart.
+  function fittedTimeLayout(fig, a, horizontal, skipsOrigin) {
+    const F = fig.font.size, zone = a.axis.time;
+    let layout = null;
+    for (let room = horizontal ? TIME_ROOM_X : TIME_ROOM_Y; room >= 1; room--) {
+      layout = layOutTimeAxis(zone, a.t.dataMin, a.t.dataMax, room);
+      const pos = [], width = [];
+      for (const tick of layout.ticks) {
+        if (skipsOrigin(tick.at)) continue;
+        pos.push(mapData(a.t, tick.at));
+        width.push(horizontal ? layOutLabel(fig.font, tick.label).width * F : 0);
+      }
+      let apart = true;
+      for (let i = 1; i < pos.length && apart; i++) {
+        const needed = horizontal ? (width[i - 1] + width[i]) / 2 + TIME_LABEL_GAP * F : LABEL_LINE * F;
+        if (Math.abs(pos[i] - pos[i - 1]) < needed) apart = false;
+      }
+      if (apart) break;
+    }
+    return layout;
+  }
+
+  // A time as the hover writes it: the date and the time of day in the
+  // axis's zone, with the fraction of a second the ticks show.
+  function timeCoordinate(zone, step, v) {
+    const sec = Math.floor(v), usec = Math.min(999999, Math.round((v - sec) * 1e6));
+    const f = timeFields(zone, { sec, usec });
+    let text = isoText(f, L_SECOND);
+    if (step && step.unit === MICROSECOND) {
+      const d = Math.min(6, stepDecimals(step.n) + 1);
+      text += '.' + pad(Math.floor(usec / Math.pow(10, 6 - d)), d);
+    }
+    return zone.utc ? text : text + ' ' + zone.name;
+  }
+
   // ---- the layout of a view ----
 
   function tickVector(length, h) {
@@ -692,7 +1143,7 @@
       setMarks(pos, vec, m);
       return m;
     };
-    const plain = !a.axis.omit && !a.axis.userSubsub;
+    const plain = !a.axis.omit && !a.axis.userSubsub && !a.axis.time;
     const offset = plain ? chooseTickOffset(a.axis, a.t) : { used: false };
     const skipsOrigin = (v) => g === 4 && a.other.otherAt !== a.otherT.dataMin &&
       a.other.otherAt !== a.otherT.dataMax && Math.abs(v - a.axis.otherAt) < 1e-6 * Math.abs(a.t.dataRange);
@@ -709,7 +1160,26 @@
     };
     const axis = a.axis, t = a.t;
     out.ticksDrawn = !axis.omit && !axis.userSubsub;
-    if (out.ticksDrawn) {
+    if (out.ticksDrawn && axis.time) {
+      // calendar ticks, and subticks on the next smaller unit
+      const layout = fittedTimeLayout(fig, a, horizontal, skipsOrigin);
+      axis.step = layout.step;
+      for (const tick of layout.ticks) {
+        const m = markAt(tick.at, f.L);
+        if (!skipsOrigin(tick.at)) {
+          setLabel(mapData(t, tick.at), 0, m);
+          m.label.text = tick.label;
+        }
+        out.ticks.push(m);
+      }
+      const vec = tickVector(f.P * fig.subtickSize, f.h);
+      for (const at of layout.subticks) {
+        const m = { value: at, grid: null, label: null };
+        setMarks(mapData(t, at), vec, m);
+        out.subticks.push(m);
+      }
+      out.endText = layout.common || null;
+    } else if (out.ticksDrawn) {
       eachIndex(axis.minTick, axis.maxTick, (k) => {
         const v = k * axis.spacing;
         if (!within(t, v)) return;
@@ -868,14 +1338,14 @@
     const plan = (a) => ({
       min: a.min, max: a.max, log: !!a.log, reversed: !!a.reversed, spacing: 0,
       fixed: a.spacing, subsub: a.subsubSpacing, userSubsub: a.log && a.subsubSpacing > 0,
-      round: false, far: !!a.far, omit: !!a.omit,
+      round: false, far: !!a.far, omit: !!a.omit, time: a.zone || null,
     });
     return { x: plan(this.fig.x), y: plan(this.fig.y) };
   };
   FigureView.prototype.plansFor = function (view) {
     const plan = (a, lim) => ({
       min: lim[0], max: lim[1], log: !!a.log, reversed: !!a.reversed, spacing: 0, fixed: 0,
-      subsub: 0, userSubsub: false, round: false, far: !!a.far, omit: !!a.omit,
+      subsub: 0, userSubsub: false, round: false, far: !!a.far, omit: !!a.omit, time: a.zone || null,
     });
     return { x: plan(this.fig.x, view.x), y: plan(this.fig.y, view.y) };
   };
@@ -1526,9 +1996,12 @@
     for (const [axis, r] of [[this.fig.x, view.x], [this.fig.y, view.y]]) {
       const width = r[1] - r[0];
       const size = Math.max(Math.abs(r[0]), Math.abs(r[1]));
-      if (!(width > 1e-12 * size) || !(width > 1e-300) || !isFinite(width)) return false;
+      // a time axis reaches microseconds, some ten doubles apart near now
+      const least = axis.zone ? 4e-15 : 1e-12;
+      if (!(width > least * size) || !(width > 1e-300) || !isFinite(width)) return false;
       if (axis.log && (r[0] < -300 || r[1] > 300)) return false;
       if (!axis.log && !(size < 1e300)) return false;
+      if (axis.zone && !(size <= TIME_LIMIT)) return false;
     }
     return this.setView(view);
   };
@@ -1544,6 +2017,7 @@
   // A coordinate as the axis labels of the view write it, with two more
   // decimals than the ticks.
   FigureView.prototype.coordinate = function (axis, t, v) {
+    if (axis.time) return timeCoordinate(axis.time, axis.step, v);
     if (axis.kind === AXIS_LOG10) {
       const lo = Math.pow(10, t.dataMin), hi = Math.pow(10, t.dataMax);
       const value = Math.pow(10, v);
@@ -1854,6 +2328,19 @@
     const data = document.getElementById('vx-data');
     if (!root || !meta || !data) return;
     const records = JSON.parse(meta.textContent);
+    // A time axis's zone as the browser knows it; without it the page
+    // stays the picture.
+    for (const r of records)
+      for (const [a, zone] of [[r.x, r.xTime], [r.y, r.yTime]])
+        if (typeof zone === 'string') {
+          a.time = zone;
+          try {
+            a.zone = new TimeZone(a.time);
+          } catch (e) {
+            document.documentElement.setAttribute('data-vexkit', 'static');
+            return;
+          }
+        }
     const values = unplane(await inflate(data.textContent.trim()), data.getAttribute('data-bytes') === '8' ? 8 : 4);
     const page = new Page(root, records, values);
     // for programs that drive the page (tests, benchmarks)

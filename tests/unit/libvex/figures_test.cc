@@ -205,6 +205,51 @@ TEST(Figures, HtmlHoldsTheRecordTheDataAndTheParts) {
   EXPECT_NE(h.find("\"log\":1"), std::string::npos);
   EXPECT_NE(h.find("\"color\":\"#ff0000\""), std::string::npos);  // the series' pen
   EXPECT_NE(h.find("</html>\n"), std::string::npos);
+  // A figure without a time axis says nothing of one.
+  EXPECT_EQ(h.find("Time\":"), std::string::npos);
+}
+
+// A time axis is named with its zone for html (UTC as ""); its zone must be
+// one of the system's tz database, and the call comes within a figure on a
+// known axis. Every other format draws as it would without it.
+TEST(Figures, TimeAxesNameTheirZone) {
+  auto timed = [](Plotter *p) {
+    vx_figure f = a_figure();
+    f.y.log = 0;
+    EXPECT_EQ(vx_figuretimeaxis_r(p, 'x', "UTC"), -1);  // no figure begun
+    ASSERT_EQ(vx_beginfigure_r(p, &f), 0);
+    EXPECT_EQ(vx_figuretimeaxis_r(p, 'x', "Europe/Berlin"), 0);
+    EXPECT_EQ(vx_figuretimeaxis_r(p, 'y', nullptr), 0);
+    EXPECT_EQ(vx_figuretimeaxis_r(p, 'z', nullptr), -1);
+    for (const char *bad : {"Nowhere/City", "../../etc/passwd", "/usr/share/zoneinfo/UTC",
+                            "Europe/Berlin\"", "Europe", ""})
+      EXPECT_EQ(vx_figuretimeaxis_r(p, 'x', bad), bad[0] == '\0' ? 0 : -1) << bad;
+    vx_figurepart_r(p, VX_PART_FRAME);
+    vx_fbox_r(p, 20, 20, 80, 80);
+    vx_endfigure_r(p);
+  };
+  Output o = draw("html", timed);
+  // the last call for x ("") holds: UTC
+  EXPECT_NE(o.out.find("\"xTime\":\"\",\"yTime\":\"\""), std::string::npos);
+  EXPECT_NE(o.err.find("vx_figuretimeaxis_r was called with no figure begun"), std::string::npos);
+  EXPECT_NE(o.err.find("vx_figuretimeaxis_r was called with an unknown time zone"),
+            std::string::npos);
+  EXPECT_NE(o.err.find("vx_figuretimeaxis_r was called with an axis that is neither"),
+            std::string::npos);
+  Output berlin = draw("html", [](Plotter *p) {
+    vx_figure f = a_figure();
+    f.y.log = 0;
+    vx_beginfigure_r(p, &f);
+    vx_figuretimeaxis_r(p, 'y', "Europe/Berlin");
+    vx_endfigure_r(p);
+  });
+  EXPECT_NE(berlin.out.find("\"yTime\":\"Europe/Berlin\""), std::string::npos);
+  EXPECT_EQ(berlin.out.find("\"xTime\""), std::string::npos);
+  for (const char *format : {"svg", "meta"}) {
+    Output plain = draw(format, [](Plotter *p) { vx_fbox_r(p, 20, 20, 80, 80); });
+    Output described = draw(format, timed);
+    EXPECT_EQ(plain.out, described.out) << format;
+  }
 }
 
 }  // namespace
