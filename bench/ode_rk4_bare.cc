@@ -14,9 +14,7 @@ void deriv(const double u[3], double d[3]) {
   d[2] = u[0] * u[1] - beta * u[2];
 }
 
-void row(double t, const double u[3]) {
-  std::printf("%.7g %.7g %.7g %.7g\n", t, u[0], u[1], u[2]);
-}
+void row(double t, const double u[3]) { std::printf("%.7g %.7g %.7g %.7g\n", t, u[0], u[1], u[2]); }
 
 }  // namespace
 

@@ -31,9 +31,12 @@ std::string chart_title(const char *font, const chart_settings &s) {
     return title;
   }
   int row = s.jis_row_byte - 32;
-  if (s.base == base_octal) std::snprintf(buf, sizeof buf, " (row 0%o)", static_cast<unsigned>(row));
-  else if (s.base == base_hexadecimal) std::snprintf(buf, sizeof buf, " (row 0x%X)", static_cast<unsigned>(row));
-  else std::snprintf(buf, sizeof buf, " (row %d)", row);
+  if (s.base == base_octal)
+    std::snprintf(buf, sizeof buf, " (row 0%o)", static_cast<unsigned>(row));
+  else if (s.base == base_hexadecimal)
+    std::snprintf(buf, sizeof buf, " (row 0x%X)", static_cast<unsigned>(row));
+  else
+    std::snprintf(buf, sizeof buf, " (row %d)", row);
   return title + buf;
 }
 
@@ -43,9 +46,7 @@ constexpr int positions = 96;
 
 int code_at(const chart_settings &s, int p) { return (s.upper_half && !s.jis ? 160 : 32) + p; }
 
-bool drawn(const chart_settings &s, int code) {
-  return code != 127 && !(s.jis && code == 32);
-}
+bool drawn(const chart_settings &s, int code) { return code != 127 && !(s.jis && code == 32); }
 
 // Positions and sizes are counted in millionths of the page and passed as
 // the double nearest that decimal (a correctly rounded division): a number
@@ -85,13 +86,17 @@ bool chart_font(Plotter *p, const char *font, const chart_settings &s) {
   vx_fbox_r(p, 0.1, 0.13, 0.9, 0.85);
   for (int i = 1; i <= 7; i++) {
     double x = at(cell_left(i));
-    if (i % 2) vx_fline_r(p, x, 0.13, x, 0.85);
-    else vx_fline_r(p, x, 0.85, x, 0.13);
+    if (i % 2)
+      vx_fline_r(p, x, 0.13, x, 0.85);
+    else
+      vx_fline_r(p, x, 0.85, x, 0.13);
   }
   for (int j = 1; j <= 11; j++) {
     double y = at(850000 - 60000L * j);
-    if (j % 2) vx_fline_r(p, 0.9, y, 0.1, y);
-    else vx_fline_r(p, 0.1, y, 0.9, y);
+    if (j % 2)
+      vx_fline_r(p, 0.9, y, 0.1, y);
+    else
+      vx_fline_r(p, 0.1, y, 0.9, y);
   }
 
   // Cell numbers at the lower right corner of each cell.

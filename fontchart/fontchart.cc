@@ -79,7 +79,9 @@ int main(int argc, char **argv) {
       case 'x': s.base = base_hexadecimal; break;
       case 'J':
         if (std::sscanf(optarg, "%d", &value) <= 0 || value < 33 || value > 126) {
-          std::fprintf(stderr, "%s: the JIS page number is bad (it should be in the range 33..126)\n", progname);
+          std::fprintf(stderr,
+                       "%s: the JIS page number is bad (it should be in the range 33..126)\n",
+                       progname);
           fe.errors++;
         } else {
           s.jis = true;
@@ -88,7 +90,8 @@ int main(int argc, char **argv) {
         break;
       case 'j':
         if (std::sscanf(optarg, "%d", &value) <= 0 || value < 1 || value > 94) {
-          std::fprintf(stderr, "%s: the JIS row number is bad (it should be in the range 1..94)\n", progname);
+          std::fprintf(stderr, "%s: the JIS row number is bad (it should be in the range 1..94)\n",
+                       progname);
           fe.errors++;
         } else {
           s.jis = true;
@@ -116,7 +119,8 @@ int main(int argc, char **argv) {
   if (s.jis) {
     const char *only = option_font ? option_font : argv[optind];
     if (fonts_given != 1 || strcasecmp(only, "HersheyEUC") != 0) {
-      std::fprintf(stderr, "%s: a JIS page can only be specified for the HersheyEUC font\n", progname);
+      std::fprintf(stderr, "%s: a JIS page can only be specified for the HersheyEUC font\n",
+                   progname);
       return EXIT_FAILURE;
     }
   }

@@ -12,14 +12,11 @@
 
 const char *progname = "graph";
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-  if (size < 2)
-    return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size < 2) return 0;
   const uint8_t flags = data[0];
   std::FILE *stream = fmemopen(const_cast<uint8_t *>(data + 1), size - 1, "r");
-  if (stream == nullptr)
-    return 0;
+  if (stream == nullptr) return 0;
   // The reader's messages about the input would only fill the log.
   static std::FILE *quiet = std::fopen("/dev/null", "w");
   std::FILE *saved_stderr = stderr;
@@ -44,22 +41,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   read_file(reader, &points, &datasets);
   // Bounds with and without given limits, in each clip mode, by both
   // walks of the store.
-  for (int clip = 0; clip < 3; clip++)
-    {
-      BoundsRequest r;
-      r.x.min = r.y.min = -1;
-      r.x.max = r.y.max = 1;
-      r.x.spec_min = clip != 0;
-      r.x.spec_max = clip == 2;
-      r.y.spec_max = clip == 1;
-      r.transpose_axes = axes.transpose_axes;
-      r.clip_mode = clip;
-      const View v = data_bounds(points, r), w = data_bounds_by_point(points, r);
-      if (v.x_min != v.x_min || v.y_min != v.y_min || v.x_max != v.x_max || v.y_max != v.y_max)
-        std::abort();  // the reader must never let a NaN through
-      if (v.x_min != w.x_min || v.y_min != w.y_min || v.x_max != w.x_max || v.y_max != w.y_max)
-        std::abort();  // the walk's shortcuts must not change the bounds
-    }
+  for (int clip = 0; clip < 3; clip++) {
+    BoundsRequest r;
+    r.x.min = r.y.min = -1;
+    r.x.max = r.y.max = 1;
+    r.x.spec_min = clip != 0;
+    r.x.spec_max = clip == 2;
+    r.y.spec_max = clip == 1;
+    r.transpose_axes = axes.transpose_axes;
+    r.clip_mode = clip;
+    const View v = data_bounds(points, r), w = data_bounds_by_point(points, r);
+    if (v.x_min != v.x_min || v.y_min != v.y_min || v.x_max != v.x_max || v.y_max != v.y_max)
+      std::abort();  // the reader must never let a NaN through
+    if (v.x_min != w.x_min || v.y_min != w.y_min || v.x_max != w.x_max || v.y_max != w.y_max)
+      std::abort();  // the walk's shortcuts must not change the bounds
+  }
   delete_reader(reader);
   std::fclose(stream);
   stderr = saved_stderr;

@@ -9,18 +9,21 @@
 #include "text/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  static const char *const fonts[] = {"HersheySerif", "HersheyEUC", "HersheyCyrillic",
+  static const char *const fonts[] = {"HersheySerif",       "HersheyEUC",  "HersheyCyrillic",
                                       "HersheySerifSymbol", "Times-Roman", "Symbol",
-                                      "ZapfDingbats", "CGTimes", "Stick", "NoSuchFont"};
+                                      "ZapfDingbats",       "CGTimes",     "Stick",
+                                      "NoSuchFont"};
   if (size == 0) return 0;
   unsigned pick = data[0];
   std::string text(reinterpret_cast<const char *>(data + 1), size - 1);
   vx::LabelRequest rq;
   rq.font = fonts[pick % 10];
-  rq.features = (pick & 0x10) ? vx::feature_ps_fonts | vx::feature_pcl_fonts | vx::feature_stick_fonts : 0;
+  rq.features =
+      (pick & 0x10) ? vx::feature_ps_fonts | vx::feature_pcl_fonts | vx::feature_stick_fonts : 0;
   if (pick & 0x20) rq.features |= vx::feature_unicode_text;
-  static const vx::TextEncoding encodings[] = {vx::TextEncoding::automatic, vx::TextEncoding::latin1,
-                                               vx::TextEncoding::utf8, vx::TextEncoding::automatic};
+  static const vx::TextEncoding encodings[] = {vx::TextEncoding::automatic,
+                                               vx::TextEncoding::latin1, vx::TextEncoding::utf8,
+                                               vx::TextEncoding::automatic};
   rq.encoding = encodings[pick >> 6];
   rq.h = "lcr"[pick % 3];
   rq.v = "bxct"[(pick >> 2) % 4];

@@ -38,13 +38,13 @@ void exercise(const spline_settings *s, dataset *ds) {
   const int intervals = s->periodic ? n + 1 : n;
   const double span = ds->t[n] - ds->t[0];
   for (int j = 0; j < ds->d; j++) {
-    fit(intervals, ds->t, dataset_y(ds, j), dataset_z(ds, j), s->periodic ? 0.0 : s->k,
-        s->sigma, s->periodic);
+    fit(intervals, ds->t, dataset_y(ds, j), dataset_z(ds, j), s->periodic ? 0.0 : s->k, s->sigma,
+        s->periodic);
     int hint = 0;
     for (double f : {-1.5, 0.0, 0.25, 0.5, 1.0, 3.5}) {
       const double x = ds->t[0] + f * span;
-      volatile double a = interpolate(n, ds->t, dataset_y(ds, j), dataset_z(ds, j), x, s->sigma,
-                                      s->periodic);
+      volatile double a =
+          interpolate(n, ds->t, dataset_y(ds, j), dataset_z(ds, j), x, s->sigma, s->periodic);
       volatile double b = interpolate_near(n, ds->t, dataset_y(ds, j), dataset_z(ds, j), x,
                                            s->sigma, s->periodic, &hint);
       (void)a;

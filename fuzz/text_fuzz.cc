@@ -15,13 +15,14 @@ namespace {
 // A few formats whose text paths differ: the metafile records the label,
 // the vector formats draw it natively or in stroke fonts, png rasterises it.
 const char *const formats[] = {"meta", "svg", "ps", "fig", "hpgl", "pcl", "cgm", "png"};
-const char *const fonts[] = {"HersheySerif",   "HersheyEUC",   "HersheyCyrillic",
-                             "HersheySerifSymbol", "Times-Roman", "Symbol",
-                             "ZapfDingbats",   "CGTimes",      "Stick",
-                             "Courier",        "NoSuchFont",   ""};
+const char *const fonts[] = {"HersheySerif", "HersheyEUC", "HersheyCyrillic", "HersheySerifSymbol",
+                             "Times-Roman",  "Symbol",     "ZapfDingbats",    "CGTimes",
+                             "Stick",        "Courier",    "NoSuchFont",      ""};
 
 template <class T, std::size_t N>
-constexpr std::size_t count(const T (&)[N]) { return N; }
+constexpr std::size_t count(const T (&)[N]) {
+  return N;
+}
 
 }  // namespace
 

@@ -147,9 +147,9 @@ class SeriesWriter {
   Multigrapher *mg_;
   double P_;
   const std::vector<Dataset> &datasets_;
-  int at_ = 0;                // the points handed over
+  int at_ = 0;               // the points handed over
   std::size_t dataset_ = 0;  // of the series being gathered
-  bool fresh_ = true;  // nothing handed over yet: the first point begins a polyline
+  bool fresh_ = true;        // nothing handed over yet: the first point begins a polyline
   Point attrs_{};
   bool continues_ = false;
   std::vector<double> xy_, bars_;

@@ -91,7 +91,7 @@ void StreamStore::fill(PointStore *points, std::vector<Dataset> *datasets) {
     const Point &a = lane.attrs;
     Dataset d = lane.dataset;
     d.first_point = static_cast<int>(points->size());
-    d.attributes = DatasetAttributes{a.symbol,    a.symbol_size,   a.symbol_font_name, a.linemode,
+    d.attributes = DatasetAttributes{a.symbol,     a.symbol_size,   a.symbol_font_name, a.linemode,
                                      a.line_width, a.fill_fraction, a.use_color};
     datasets->push_back(std::move(d));
     Point p = a;

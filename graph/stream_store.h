@@ -83,7 +83,7 @@ class StreamStore : public PointSink {
   };
   struct Lane {
     Dataset dataset;  // its input, name and place in its file
-    Point attrs{};  // of its first point
+    Point attrs{};    // of its first point
     bool started = false;
     Ring<Entry> points;
     bool has_bars = false;

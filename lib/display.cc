@@ -91,13 +91,15 @@ void display_usage(const char *progname, const struct option *long_options, cons
   std::fputs(appendage != nullptr ? appendage : "\n", stdout);
 
   if (info == 1)
-    std::printf("\nTo specify an output format, type `%s -T \"format\"',\n"
-                "where \"format\" is one of:\n",
-                progname);
+    std::printf(
+        "\nTo specify an output format, type `%s -T \"format\"',\n"
+        "where \"format\" is one of:\n",
+        progname);
   else if (info == 2)
-    std::printf("\nTo list available fonts, type `%s -T \"format\" --help-fonts',\n"
-                "where \"format\" is the output format, and is one of:\n",
-                progname);
+    std::printf(
+        "\nTo list available fonts, type `%s -T \"format\" --help-fonts',\n"
+        "where \"format\" is the output format, and is one of:\n",
+        progname);
   if (info == 1 || info == 2) {
     std::fputs(format_lists(true).c_str(), stdout);
     std::printf("The default format is \"meta\", which is probably not what you want.\n");

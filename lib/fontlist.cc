@@ -55,7 +55,8 @@ struct family {
 const family families[] = {
     {"HERSHEY_FONTS", _vx_get_hershey_font_info,
      "Names of supported Hershey vector fonts (case-insensitive):\n"},
-    {"STICK_FONTS", _vx_get_stick_font_info, "Names of supported HP vector fonts (case-insensitive):\n"},
+    {"STICK_FONTS", _vx_get_stick_font_info,
+     "Names of supported HP vector fonts (case-insensitive):\n"},
     {"PCL_FONTS", _vx_get_pcl_font_info, "Names of supported PCL fonts (case-insensitive):\n"},
     {"PS_FONTS", _vx_get_ps_font_info, "Names of supported Postscript fonts (case-insensitive):\n"},
 };

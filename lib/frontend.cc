@@ -15,8 +15,8 @@
 namespace {
 
 struct plotter_option {
-  const char *name;   // the long option
-  const char *param;  // the plotter parameter it sets
+  const char *name;             // the long option
+  const char *param;            // the plotter parameter it sets
   const char *value = nullptr;  // for an option without argument: its value ("yes" if null)
 };
 
@@ -116,8 +116,8 @@ int run_front_steps(const front_end &fe, const front_texts &texts,
         return font_step(display_fonts(fe.output_format, progname));
       case step_help:
         if (!fe.help) break;
-        display_usage(progname, texts.long_options, texts.hidden_options,
-                      texts.usage_appendage, texts.info);
+        display_usage(progname, texts.long_options, texts.hidden_options, texts.usage_appendage,
+                      texts.info);
         return finish_stdout();
     }
   }

@@ -186,8 +186,8 @@ int short_option(int argc, char **argv, const char *optstring) {
   return c;
 }
 
-int scan(int argc, char **argv, const char *optstring, const struct option *longopts,
-         int *longind, bool long_only) {
+int scan(int argc, char **argv, const char *optstring, const struct option *longopts, int *longind,
+         bool long_only) {
   optarg = nullptr;
   if (optind == 0) {
     optstring = initialize(optstring);
@@ -248,7 +248,7 @@ int getopt_long(int argc, char **argv, const char *optstring, const struct optio
   return scan(argc, argv, optstring, longopts, longind, false);
 }
 
-int getopt_long_only(int argc, char **argv, const char *optstring,
-                     const struct option *longopts, int *longind) {
+int getopt_long_only(int argc, char **argv, const char *optstring, const struct option *longopts,
+                     int *longind) {
   return scan(argc, argv, optstring, longopts, longind, true);
 }

@@ -18,9 +18,9 @@ struct option {
   int val;
 };
 
-int getopt_long(int argc, char **argv, const char *optstring,
-                const struct option *longopts, int *longind);
-int getopt_long_only(int argc, char **argv, const char *optstring,
-                     const struct option *longopts, int *longind);
+int getopt_long(int argc, char **argv, const char *optstring, const struct option *longopts,
+                int *longind);
+int getopt_long_only(int argc, char **argv, const char *optstring, const struct option *longopts,
+                     int *longind);
 
 #endif

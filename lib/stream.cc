@@ -9,10 +9,14 @@
 
 int stream_format_from_letter(const char *arg) {
   switch (arg ? arg[0] : '\0') {
-    case 'a': case 'A': return STREAM_TEXT;
-    case 'f': case 'F': return STREAM_SINGLE;
-    case 'd': case 'D': return STREAM_DOUBLE;
-    case 'i': case 'I': return STREAM_INTEGER;
+    case 'a':
+    case 'A': return STREAM_TEXT;
+    case 'f':
+    case 'F': return STREAM_SINGLE;
+    case 'd':
+    case 'D': return STREAM_DOUBLE;
+    case 'i':
+    case 'I': return STREAM_INTEGER;
     default: return -1;
   }
 }
@@ -20,9 +24,7 @@ int stream_format_from_letter(const char *arg) {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_xdigit(char c) {
-  return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool is_xdigit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; }
 
 // Converts [first, last) with strtod, which also yields the overflowed and
@@ -34,8 +36,7 @@ double strtod_range(const char *first, const char *last) {
 
 }  // namespace
 
-std::size_t scan_number(const char *first, const char *last, bool final,
-                        double *value) {
+std::size_t scan_number(const char *first, const char *last, bool final, double *value) {
   const std::size_t more = final ? 0 : scan_need_more;
   const char *p = first;
   while (p < last && is_space(*p)) ++p;

@@ -53,7 +53,7 @@ struct stream_reader {
   bool finished = false;      // after END or a defect nothing more is read
   bool at_eof = false;        // fread has reported the end of the file
   bool read_error = false;
-  int read_errno = 0;         // the system's reason for a read error
+  int read_errno = 0;  // the system's reason for a read error
   // Text: a comment line "# m = %d, S = %d" (a line mode and a symbol)
   // ends the dataset; the read that meets it returns STREAM_DATASET_END
   // with `directive_read` set and the two numbers in `directive`.
@@ -100,8 +100,7 @@ stream_status stream_read_record(stream_reader *r, double *values, std::size_t n
 // The same into a vector, which grows only as values actually arrive, so a
 // huge record length costs memory only for the input that is there. On
 // STREAM_OK the vector holds exactly n values.
-stream_status stream_read_record(stream_reader *r, std::vector<double> *values,
-                                 std::size_t n);
+stream_status stream_read_record(stream_reader *r, std::vector<double> *values, std::size_t n);
 
 // Read one value with no dataset structure (text: white space, empty lines
 // and '#' comment lines before it are skipped; binary: a separator value is
@@ -150,8 +149,7 @@ struct stream_writer {
   std::size_t used = 0;
 };
 
-void stream_writer_init(stream_writer *w, FILE *fp, int format, int precision,
-                        text_layout layout);
+void stream_writer_init(stream_writer *w, FILE *fp, int format, int precision, text_layout layout);
 void stream_write_value(stream_writer *w, double x);
 // Text: one field of the given bytes in place of a number (a name, a time
 // stamp, an empty field), with the layout's separators. Binary: nothing.

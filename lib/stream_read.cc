@@ -99,8 +99,8 @@ stream_status check_nan(stream_reader *r, double v) {
 void skip_comment(stream_reader *r) {
   for (;;) {
     if (r->pos == r->end && !refill(r)) return;
-    const char *at = static_cast<const char *>(
-        std::memchr(r->buf.data() + r->pos, '\n', r->end - r->pos));
+    const char *at =
+        static_cast<const char *>(std::memchr(r->buf.data() + r->pos, '\n', r->end - r->pos));
     if (at) {
       r->pos = std::size_t(at - r->buf.data());
       return;
@@ -261,8 +261,7 @@ std::size_t value_size(int format) { return format == STREAM_DOUBLE ? 8 : 4; }
 // One binary value. `missing` is the status when no byte of it is left; a
 // value cut short is always a truncated record. `separator` is set when the
 // value is the encoding's separator.
-stream_status binary_value(stream_reader *r, double *v, stream_status missing,
-                           bool *separator) {
+stream_status binary_value(stream_reader *r, double *v, stream_status missing, bool *separator) {
   std::size_t size = value_size(r->format);
   while (r->end - r->pos < size && refill(r)) {
   }
@@ -365,8 +364,7 @@ stream_status stream_read_record(stream_reader *r, double *values, std::size_t n
   return s;
 }
 
-stream_status stream_read_record(stream_reader *r, std::vector<double> *values,
-                                 std::size_t n) {
+stream_status stream_read_record(stream_reader *r, std::vector<double> *values, std::size_t n) {
   values->clear();
   if (n == 0) return r->finished ? STREAM_END : STREAM_OK;
   double v;

@@ -21,8 +21,7 @@ constexpr std::size_t writer_buffer = 1 << 16;
 void warn_out_of_bounds() {
   if (stream_oob_warned) return;
   stream_oob_warned = true;
-  std::fprintf(stderr, "%s: one or more out-of-bounds output values are approximated\n",
-               progname);
+  std::fprintf(stderr, "%s: one or more out-of-bounds output values are approximated\n", progname);
 }
 
 void drain(stream_writer *w) {
@@ -57,9 +56,7 @@ void put_binary(stream_writer *w, double x) {
       put_bytes(w, &f, 4);
       break;
     }
-    case STREAM_DOUBLE:
-      put_bytes(w, &x, 8);
-      break;
+    case STREAM_DOUBLE: put_bytes(w, &x, 8); break;
     default: {
       std::int32_t i = stream_integer_value(x, &approximated);
       put_bytes(w, &i, 4);
@@ -72,8 +69,7 @@ void put_binary(stream_writer *w, double x) {
 }  // namespace
 
 std::size_t format_g(char *buf, double x, int precision) {
-  auto res = std::to_chars(buf, buf + format_g_size, x, std::chars_format::general,
-                           precision);
+  auto res = std::to_chars(buf, buf + format_g_size, x, std::chars_format::general, precision);
   if (res.ec == std::errc()) return std::size_t(res.ptr - buf);
   // Not expected: "%g" drops trailing zeros, so no double needs more room.
   int n = std::snprintf(buf, format_g_size, "%.*g", precision, x);
@@ -105,8 +101,7 @@ int stream_integer_value(double x, bool *approximated) {
   return i;
 }
 
-void stream_writer_init(stream_writer *w, FILE *fp, int format, int precision,
-                        text_layout layout) {
+void stream_writer_init(stream_writer *w, FILE *fp, int format, int precision, text_layout layout) {
   *w = stream_writer();
   w->fp = fp;
   w->format = format;
@@ -148,9 +143,7 @@ void stream_end_record(stream_writer *w) {
 
 void stream_write_separator(stream_writer *w) {
   switch (w->format) {
-    case STREAM_TEXT:
-      put_char(w, '\n');
-      break;
+    case STREAM_TEXT: put_char(w, '\n'); break;
     case STREAM_SINGLE: {
       float f = FLT_MAX;
       put_bytes(w, &f, 4);

@@ -36,8 +36,8 @@ void am() {
   do {
     for (symbol *sp = dqueue; sp != nullptr; sp = sp->next) {
       fsp = sp;
-      sp->value[0] = sp->value[1] + w * (55 * sp->prime[1] - 59 * sp->prime[2] +
-                                         37 * sp->prime[3] - 9 * sp->prime[4]);
+      sp->value[0] = sp->value[1] + w * (55 * sp->prime[1] - 59 * sp->prime[2] + 37 * sp->prime[3] -
+                                         9 * sp->prime[4]);
     }
     fsp = nullptr;
     it++;
@@ -46,8 +46,8 @@ void am() {
     field();
     for (symbol *sp = dqueue; sp != nullptr; sp = sp->next) {
       fsp = sp;
-      sp->value[0] = sp->value[1] + w * (9 * sp->prime[0] + 19 * sp->prime[1] -
-                                         5 * sp->prime[2] + sp->prime[3]);
+      sp->value[0] = sp->value[1] +
+                     w * (9 * sp->prime[0] + 19 * sp->prime[1] - 5 * sp->prime[2] + sp->prime[3]);
     }
     fsp = nullptr;
     field();

@@ -21,12 +21,11 @@ ecell one_cell{O_CONST, 1.0, nullptr, nullptr};
 
 // Listing names of the operation codes; null for the two push codes.
 const char *const opnames[] = {
-    nullptr,  "add",    "subtract", "multiply", "divide", "power",  "sqrt",   "exp",
-    "log",    "log10",  "sin",      "cos",      "tan",    "asin",   "acos",   "atan",
-    nullptr,  nullptr,  "negate",   "abs",      "sinh",   "cosh",   "tanh",   "asinh",
-    "acosh",  "atanh",  "square",   "cube",     "invert", "floor",  "ceil",   "besj0",
-    "besj1",  "besy0",  "besy1",    "erf",      "erfc",   "inverf", "lgamma", "gamma",
-    "norm",   "invnorm", "igamma",  "ibeta"};
+    nullptr,  "add",    "subtract", "multiply", "divide", "power",   "sqrt",   "exp",   "log",
+    "log10",  "sin",    "cos",      "tan",      "asin",   "acos",    "atan",   nullptr, nullptr,
+    "negate", "abs",    "sinh",     "cosh",     "tanh",   "asinh",   "acosh",  "atanh", "square",
+    "cube",   "invert", "floor",    "ceil",     "besj0",  "besj1",   "besy0",  "besy1", "erf",
+    "erfc",   "inverf", "lgamma",   "gamma",    "norm",   "invnorm", "igamma", "ibeta"};
 
 // x truncated to a 32-bit integer as the hardware conversion does: values
 // outside the range (and NaN) give the smallest integer.
@@ -157,16 +156,21 @@ double unary_op(int op, double x) {
     case O_LOG10:
       if (x <= 0) rterror("logarithm of non-positive number");
       return std::log10(x);
-    default:
-      return fold1(op, x);
+    default: return fold1(op, x);
   }
 }
 
 // How a cell changes the depth of the stack.
 int stack_effect(int op) {
   switch (op) {
-    case O_IDENT: case O_CONST: return 1;
-    case O_PLUS: case O_MINUS: case O_MULT: case O_DIV: case O_POWER: case O_IGAMMA: return -1;
+    case O_IDENT:
+    case O_CONST: return 1;
+    case O_PLUS:
+    case O_MINUS:
+    case O_MULT:
+    case O_DIV:
+    case O_POWER:
+    case O_IGAMMA: return -1;
     case O_IBETA: return -2;
     default: return 0;
   }
@@ -174,7 +178,17 @@ int stack_effect(int op) {
 
 // Instructions of translated queues beyond the operation codes.
 enum {
-  C_END = O_IBETA + 1, C_PUSHV, C_PUSHC, C_ADDV, C_SUBV, C_MULV, C_DIVV, C_ADDC, C_SUBC, C_MULC, C_DIVC
+  C_END = O_IBETA + 1,
+  C_PUSHV,
+  C_PUSHC,
+  C_ADDV,
+  C_SUBV,
+  C_MULV,
+  C_DIVV,
+  C_ADDC,
+  C_SUBC,
+  C_MULC,
+  C_DIVC
 };
 
 // An instruction whose operand is the cell's variable or constant.
@@ -197,15 +211,36 @@ double eval(const ecell *ep) {
     switch (ep->op) {
       case O_IDENT: *--sp = ep->sym->value[0]; break;
       case O_CONST: *--sp = ep->value; break;
-      case O_PLUS: sp[1] += sp[0]; sp++; break;
-      case O_MINUS: sp[1] -= sp[0]; sp++; break;
-      case O_MULT: sp[1] *= sp[0]; sp++; break;
-      case O_DIV: sp[1] /= sp[0]; sp++; break;
-      case O_POWER: sp[1] = power_op(sp[1], sp[0]); sp++; break;
+      case O_PLUS:
+        sp[1] += sp[0];
+        sp++;
+        break;
+      case O_MINUS:
+        sp[1] -= sp[0];
+        sp++;
+        break;
+      case O_MULT:
+        sp[1] *= sp[0];
+        sp++;
+        break;
+      case O_DIV:
+        sp[1] /= sp[0];
+        sp++;
+        break;
+      case O_POWER:
+        sp[1] = power_op(sp[1], sp[0]);
+        sp++;
+        break;
       case O_NEG: sp[0] = -sp[0]; break;
       case O_SQAR: sp[0] *= sp[0]; break;
-      case O_IGAMMA: sp[1] = igamma(sp[1], sp[0]); sp++; break;
-      case O_IBETA: sp[2] = ibeta(sp[2], sp[1], sp[0]); sp += 2; break;
+      case O_IGAMMA:
+        sp[1] = igamma(sp[1], sp[0]);
+        sp++;
+        break;
+      case O_IBETA:
+        sp[2] = ibeta(sp[2], sp[1], sp[0]);
+        sp += 2;
+        break;
       default:
         if (ep->op < O_PLUS || ep->op > O_IBETA) panicn("bad op spec (%d) in eval()", ep->op);
         sp[0] = unary_op(ep->op, sp[0]);
@@ -259,13 +294,12 @@ double erun(const einsn *ip) {
   // Threaded dispatch: each instruction jumps to the next through its own
   // branch, which the processor predicts far better than one shared switch.
   static void *const labels[] = {
-      &&bad,    &&add,    &&sub,    &&mul,    &&div,    &&power, &&unary, &&unary, &&unary,
-      &&unary,  &&unary,  &&unary,  &&unary,  &&unary,  &&unary, &&unary, &&bad,   &&konst,
-      &&neg,    &&unary,  &&unary,  &&unary,  &&unary,  &&unary, &&unary, &&unary, &&sqar,
-      &&unary,  &&unary,  &&unary,  &&unary,  &&unary,  &&unary, &&unary, &&unary, &&unary,
-      &&unary,  &&unary,  &&unary,  &&unary,  &&unary,  &&unary, &&igam,  &&ibet,
-      &&end,    &&pushv,  &&pushc,  &&addv,   &&subv,   &&mulv,  &&divv,  &&addc,  &&subc,
-      &&mulc,   &&divc};
+      &&bad,   &&add,   &&sub,   &&mul,   &&div,   &&power, &&unary, &&unary, &&unary, &&unary,
+      &&unary, &&unary, &&unary, &&unary, &&unary, &&unary, &&bad,   &&konst, &&neg,   &&unary,
+      &&unary, &&unary, &&unary, &&unary, &&unary, &&unary, &&sqar,  &&unary, &&unary, &&unary,
+      &&unary, &&unary, &&unary, &&unary, &&unary, &&unary, &&unary, &&unary, &&unary, &&unary,
+      &&unary, &&unary, &&igam,  &&ibet,  &&end,   &&pushv, &&pushc, &&addv,  &&subv,  &&mulv,
+      &&divv,  &&addc,  &&subc,  &&mulc,  &&divc};
   static_assert(sizeof labels / sizeof labels[0] == C_DIVC + 1, "one label per instruction");
   double stack[NSTACK];
   double *sp = stack + NSTACK;  // the entries below the top, filled downwards
@@ -391,7 +425,8 @@ equeue fold_into_left(equeue left, equeue right, double value) {
 
 equeue power(equeue left, equeue right) {
   const bool lc = eq_single_const(left), rc = eq_single_const(right);
-  if (lc && rc) return fold_into_left(left, right, fold_binary('^', left.first->value, right.first->value));
+  if (lc && rc)
+    return fold_into_left(left, right, fold_binary('^', left.first->value, right.first->value));
   if (lc && left.first->value == 1) {
     eq_free(right);
     return left;
@@ -432,7 +467,8 @@ equeue eq_binary(int op, equeue left, equeue right) {
     case '+':
     case '-':
     case '*':
-      if (lc && rc) return fold_into_left(left, right, fold_binary(op, left.first->value, right.first->value));
+      if (lc && rc)
+        return fold_into_left(left, right, fold_binary(op, left.first->value, right.first->value));
       return append(join(left, right), newcell(op == '+' ? O_PLUS : op == '-' ? O_MINUS : O_MULT));
     case '/':
       if (lc && rc) return fold_into_left(left, right, left.first->value / right.first->value);
@@ -441,8 +477,7 @@ equeue eq_binary(int op, equeue left, equeue right) {
         return append(join(left, right), newcell(O_MULT));
       }
       return append(join(left, right), newcell(O_DIV));
-    default:
-      return power(left, right);
+    default: return power(left, right);
   }
 }
 

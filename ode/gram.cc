@@ -145,8 +145,10 @@ struct pending_op {
 int precedence(const pending_op &p) {
   if (p.kind == K_NEGATE) return 4;
   switch (p.code) {
-    case '+': case '-': return 1;
-    case '*': case '/': return 2;
+    case '+':
+    case '-': return 1;
+    case '*':
+    case '/': return 2;
     default: return 3;  // '^'
   }
 }
@@ -468,9 +470,7 @@ void examine(symbol *sp) {
 // offending token as the lookahead.
 bool statement() {
   switch (tok.code) {
-    case SEP:
-      advance();
-      return true;
+    case SEP: advance(); return true;
     case IDENT: {
       char name[NAMMAX + 1];
       std::memcpy(name, tok.name, sizeof name);
@@ -485,12 +485,8 @@ bool statement() {
       }
       return false;
     }
-    case PRINT:
-      advance();
-      return print_statement();
-    case STEP:
-      advance();
-      return step_statement();
+    case PRINT: advance(); return print_statement();
+    case STEP: advance(); return step_statement();
     case EXAMINE: {
       advance();
       if (tok.code != IDENT) return false;
@@ -502,8 +498,7 @@ bool statement() {
       advance();
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -19,8 +19,8 @@ int curline = 1;
 namespace {
 
 std::FILE *input = stdin;
-std::string line;      // the current line, with its newline unless it is the last
-std::size_t pos = 0;   // next character of `line`
+std::string line;     // the current line, with its newline unless it is the last
+std::size_t pos = 0;  // next character of `line`
 
 struct keyword {
   const char *text;
@@ -29,16 +29,16 @@ struct keyword {
 
 // Reserved words: the statement keywords and the function names.
 const keyword keywords[] = {
-    {"every", EVERY},   {"from", FROM},       {"print", PRINT},   {"step", STEP},
-    {"examine", EXAMINE}, {"abs", ABS},       {"sqrt", SQRT},     {"exp", EXP},
-    {"log10", LOG10},   {"ln", LOG},          {"log", LOG},       {"sin", SIN},
-    {"cos", COS},       {"tan", TAN},         {"asinh", ASINH},   {"acosh", ACOSH},
-    {"atanh", ATANH},   {"asin", ASIN},       {"acos", ACOS},     {"atan", ATAN},
-    {"sinh", SINH},     {"cosh", COSH},       {"tanh", TANH},     {"floor", FLOOR},
-    {"ceil", CEIL},     {"besj0", J0},        {"besj1", J1},      {"besy0", Y0},
-    {"besy1", Y1},      {"erfc", ERFC},       {"erf", ERF},       {"inverf", INVERF},
-    {"lgamma", LGAMMA}, {"gamma", GAMMA},     {"norm", NORM},     {"invnorm", INVNORM},
-    {"ibeta", IBETA},   {"igamma", IGAMMA}};
+    {"every", EVERY},     {"from", FROM},    {"print", PRINT}, {"step", STEP},
+    {"examine", EXAMINE}, {"abs", ABS},      {"sqrt", SQRT},   {"exp", EXP},
+    {"log10", LOG10},     {"ln", LOG},       {"log", LOG},     {"sin", SIN},
+    {"cos", COS},         {"tan", TAN},      {"asinh", ASINH}, {"acosh", ACOSH},
+    {"atanh", ATANH},     {"asin", ASIN},    {"acos", ACOS},   {"atan", ATAN},
+    {"sinh", SINH},       {"cosh", COSH},    {"tanh", TANH},   {"floor", FLOOR},
+    {"ceil", CEIL},       {"besj0", J0},     {"besj1", J1},    {"besy0", Y0},
+    {"besy1", Y1},        {"erfc", ERFC},    {"erf", ERF},     {"inverf", INVERF},
+    {"lgamma", LGAMMA},   {"gamma", GAMMA},  {"norm", NORM},   {"invnorm", INVNORM},
+    {"ibeta", IBETA},     {"igamma", IGAMMA}};
 
 bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
@@ -171,9 +171,7 @@ int yylex() {
         pos++;
         return badchar(c);
       case ' ':
-      case '\t':
-        pos++;
-        continue;
+      case '\t': pos++; continue;
       case ';':
       case '\n':
         pos++;
@@ -181,12 +179,20 @@ int yylex() {
         yylval->line = curline;
         if (c == '\n') curline++;
         return SEP;
-      case '!': case '\'': case '(': case ')': case '*': case '+': case ',':
-      case '-': case '/': case '=': case '?': case '^': case '~':
-        pos++;
-        return c;
-      default:
-        break;
+      case '!':
+      case '\'':
+      case '(':
+      case ')':
+      case '*':
+      case '+':
+      case ',':
+      case '-':
+      case '/':
+      case '=':
+      case '?':
+      case '^':
+      case '~': pos++; return c;
+      default: break;
     }
     if (c == '.' && pos == 0 && input == stdin && at(pos + 1) == '\n') {
       pos++;  // the lone dot ends the input; its newline stays unread

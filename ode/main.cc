@@ -21,20 +21,19 @@ const char *optstring = "e:f:h:p:r:stA::E::R::V";
 
 enum { VERSION_OPT = 'V' << 8, HELP_OPT = 'h' << 8 };
 
-const struct option long_options[] = {
-    {"input-file", required_argument, nullptr, 'f'},
-    {"precision", required_argument, nullptr, 'p'},
-    {"adams-moulton", optional_argument, nullptr, 'A'},
-    {"euler", optional_argument, nullptr, 'E'},
-    {"runge-kutta", optional_argument, nullptr, 'R'},
-    {"absolute-error-bound", required_argument, nullptr, 'e'},
-    {"step-size-bound", required_argument, nullptr, 'h'},
-    {"relative-error-bound", required_argument, nullptr, 'r'},
-    {"suppress-error-bound", no_argument, nullptr, 's'},
-    {"title", no_argument, nullptr, 't'},
-    {"version", no_argument, nullptr, VERSION_OPT},
-    {"help", no_argument, nullptr, HELP_OPT},
-    {nullptr, 0, nullptr, 0}};
+const struct option long_options[] = {{"input-file", required_argument, nullptr, 'f'},
+                                      {"precision", required_argument, nullptr, 'p'},
+                                      {"adams-moulton", optional_argument, nullptr, 'A'},
+                                      {"euler", optional_argument, nullptr, 'E'},
+                                      {"runge-kutta", optional_argument, nullptr, 'R'},
+                                      {"absolute-error-bound", required_argument, nullptr, 'e'},
+                                      {"step-size-bound", required_argument, nullptr, 'h'},
+                                      {"relative-error-bound", required_argument, nullptr, 'r'},
+                                      {"suppress-error-bound", no_argument, nullptr, 's'},
+                                      {"title", no_argument, nullptr, 't'},
+                                      {"version", no_argument, nullptr, VERSION_OPT},
+                                      {"help", no_argument, nullptr, HELP_OPT},
+                                      {nullptr, 0, nullptr, 0}};
 
 const int hidden_options[] = {0};
 const char *usage_appendage = nullptr;
@@ -82,9 +81,7 @@ int main(int argc, char **argv) {
   while ((opt = getopt_long(argc, argv, optstring, long_options, nullptr)) != -1) {
     double x;
     switch (opt) {
-      case 'f':
-        path = optarg;
-        break;
+      case 'f': path = optarg; break;
       case 'p': {
         int digits;
         pflag = true;
@@ -127,9 +124,7 @@ int main(int argc, char **argv) {
         if (ssmax < 1e-36) fatal("-r: max value too small");
         lower_bound(argc, argv, ssmax, &ssmin);
         break;
-      case 's':
-        sflag = true;
-        break;
+      case 's': sflag = true; break;
       case 't':
         tflag = true;
         if (!pflag) {
@@ -137,15 +132,9 @@ int main(int argc, char **argv) {
           fwd = 13;
         }
         break;
-      case VERSION_OPT:
-        show_version = true;
-        break;
-      case HELP_OPT:
-        show_help = true;
-        break;
-      default:
-        errors++;
-        break;
+      case VERSION_OPT: show_version = true; break;
+      case HELP_OPT: show_help = true; break;
+      default: errors++; break;
     }
   }
   if (optind < argc) {

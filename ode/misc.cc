@@ -97,8 +97,8 @@ int check() {
       found = sp;
       continue;
     }
-    std::fprintf(stderr, "%s: both `%.*s' and `%.*s' are independent\n", progname, NAMMAX,
-                 sp->name, NAMMAX, found->name);
+    std::fprintf(stderr, "%s: both `%.*s' and `%.*s' are independent\n", progname, NAMMAX, sp->name,
+                 NAMMAX, found->name);
     return 0;
   }
 

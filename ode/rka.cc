@@ -18,8 +18,8 @@ constexpr double b51 = 439.0 / 216.0, b52 = 8.0, b53 = 3680.0 / 513.0, b54 = 845
 constexpr double b61 = 8.0 / 27.0, b62 = 2.0, b63 = 3544.0 / 2565.0, b64 = 1859.0 / 4104.0,
                  b65 = 11.0 / 40.0;
 constexpr double c1 = 25.0 / 216.0, c3 = 1408.0 / 2565.0, c4 = 2197.0 / 4104.0, c5 = 1.0 / 5.0;
-constexpr double d1 = 16.0 / 135.0, d3 = 6656.0 / 12825.0, d4 = 28561.0 / 56430.0,
-                 d5 = 9.0 / 50.0, d6 = 2.0 / 55.0;
+constexpr double d1 = 16.0 / 135.0, d3 = 6656.0 / 12825.0, d4 = 28561.0 / 56430.0, d5 = 9.0 / 50.0,
+                 d6 = 2.0 / 55.0;
 
 void restore_values(symbol *from) {
   for (symbol *sp = from; sp != nullptr; sp = sp->next) sp->value[0] = sp->value[1];
@@ -75,8 +75,8 @@ void rkf_step(double t) {
     fsp = sp;
     sp->k[5] = tstep * sp->prime[0];
     sp->approx = sp->value[1] + (sp->k[0] * c1 + sp->k[2] * c3 + sp->k[3] * c4 - sp->k[4] * c5);
-    sp->value[0] = sp->value[1] + (sp->k[0] * d1 + sp->k[2] * d3 + sp->k[3] * d4 -
-                                   sp->k[4] * d5 + sp->k[5] * d6);
+    sp->value[0] = sp->value[1] +
+                   (sp->k[0] * d1 + sp->k[2] * d3 + sp->k[3] * d4 - sp->k[4] * d5 + sp->k[5] * d6);
     if (sp->value[0] != 0) sp->sserr = std::fabs(1 - sp->approx / sp->value[0]);
     sp->aberr = std::fabs(sp->value[0] - sp->approx);
   }

@@ -34,7 +34,8 @@ double igamma_cf(double a, double x, double f, bool *ok) {
       checkit = false;
     } else {
       const double r = p / q;
-      if (checkit && std::fabs(r - r0) <= epsilon * std::min(std::fabs(r), 1.0)) return 1 - f * a * r;
+      if (checkit && std::fabs(r - r0) <= epsilon * std::min(std::fabs(r), 1.0))
+        return 1 - f * a * r;
       checkit = true;
       r0 = r;
     }
@@ -75,9 +76,8 @@ double ibeta_cf(double a, double b, double x, bool *ok) {
   bool checkit = true;
   for (int i = 1; i <= maxround; i++) {
     const int m = i / 2;
-    const double d = (i % 2 == 0)
-                         ? m * (b - m) * x / ((a + 2 * m - 1) * (a + 2 * m))
-                         : -(a + m) * (a + b + m) * x / ((a + 2 * m) * (a + 2 * m + 1));
+    const double d = (i % 2 == 0) ? m * (b - m) * x / ((a + 2 * m - 1) * (a + 2 * m))
+                                  : -(a + m) * (a + b + m) * x / ((a + 2 * m) * (a + 2 * m + 1));
     double an = a0 + d * am1;
     double bn = b0 + d * bm1;
     double f = f0;

@@ -15,13 +15,13 @@ struct symbol {
   char name[NAMMAX];  // not terminated when the name has NAMMAX characters
   double value[5];    // current point, last accepted point, older history
   double prime[5];
-  double approx;      // second estimate of a new value
-  double sserr;       // relative error estimate of the last step
-  double aberr;       // absolute error estimate of the last step
-  double acerr;       // accumulated error (never updated: stays 0)
-  double k[6];        // stage increments
+  double approx;  // second estimate of a new value
+  double sserr;   // relative error estimate of the last step
+  double aberr;   // absolute error estimate of the last step
+  double acerr;   // accumulated error (never updated: stays 0)
+  double k[6];    // stage increments
   int flags;
-  ecell *expr;        // derivative queue, or null
+  ecell *expr;  // derivative queue, or null
   symbol *next;
 };
 

@@ -199,7 +199,7 @@ double six_digit_decimal(float v) {
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const double a = std::fabs(v);
   if (a < 0x1p24 && a == std::trunc(a)) return v;  // whole: its own decimal
-  if (!(a >= 1e-16 && a < 1e27)) return v;  // not finite, or beyond the table
+  if (!(a >= 1e-16 && a < 1e27)) return v;         // not finite, or beyond the table
   int binary;
   std::frexp(a, &binary);
   // floor(log10 a), or one less: 2^(binary - 1) <= a < 2^binary.

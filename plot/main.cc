@@ -94,9 +94,10 @@ void parse_options(int argc, char **argv, PlotterParams *params, front_end *flag
                        progname, printable(optarg).c_str());
           ++flags->errors;
         } else if (value > 1.0) {
-          std::fprintf(stderr,
-                       "%s: the too-large initial font size `%f' is disregarded (it should be less than 1.0)\n",
-                       progname, value);
+          std::fprintf(
+              stderr,
+              "%s: the too-large initial font size `%f' is disregarded (it should be less than 1.0)\n",
+              progname, value);
         } else if (value < 0.0) {
           std::fprintf(stderr, "%s: the negative initial font size `%f' is disregarded\n", progname,
                        value);
@@ -111,8 +112,8 @@ void parse_options(int argc, char **argv, PlotterParams *params, front_end *flag
               progname, printable(optarg).c_str());
           ++flags->errors;
         } else if (value < 0.0) {
-          std::fprintf(stderr, "%s: the negative initial line thickness `%f' is ignored\n", progname,
-                       value);
+          std::fprintf(stderr, "%s: the negative initial line thickness `%f' is ignored\n",
+                       progname, value);
         } else {
           plot_opts.line_width = value;
         }

@@ -10,12 +10,12 @@
 // How the numbers of a metafile are encoded. The command byte, strings and
 // bytes are raw in every encoding.
 enum plot_format {
-  PLOT_BINARY,           // 4-byte ints and floats, host order
-  PLOT_PORTABLE,         // decimal text
-  PLOT_OLD_HIGH_FIRST,   // 2-byte ints, high byte first, no reals
-  PLOT_OLD_LOW_FIRST,    // 2-byte ints, low byte first, no reals
-  PLOT_OLD_NATIVE,       // 2-byte ints and 4-byte floats, host order
-  PLOT_ASCII             // decimal text, without page commands
+  PLOT_BINARY,          // 4-byte ints and floats, host order
+  PLOT_PORTABLE,        // decimal text
+  PLOT_OLD_HIGH_FIRST,  // 2-byte ints, high byte first, no reals
+  PLOT_OLD_LOW_FIRST,   // 2-byte ints, low byte first, no reals
+  PLOT_OLD_NATIVE,      // 2-byte ints and 4-byte floats, host order
+  PLOT_ASCII            // decimal text, without page commands
 };
 
 // What the command line asks of the interpreter; lives for the whole run.

@@ -17,13 +17,9 @@
 plot_settings plot_opts;
 int page_number = 1;
 
-int maybe_openpl(Plotter *plotter) {
-  return plot_opts.merge_pages ? 0 : vx_openpl_r(plotter);
-}
+int maybe_openpl(Plotter *plotter) { return plot_opts.merge_pages ? 0 : vx_openpl_r(plotter); }
 
-int maybe_closepl(Plotter *plotter) {
-  return plot_opts.merge_pages ? 0 : vx_closepl_r(plotter);
-}
+int maybe_closepl(Plotter *plotter) { return plot_opts.merge_pages ? 0 : vx_closepl_r(plotter); }
 
 namespace {
 
@@ -31,18 +27,16 @@ namespace {
 struct interpreter {
   Plotter *plotter = nullptr;
   plot_input in;
-  bool in_page = false;         // between "o" and "x" (binary, portable)
-  bool opened_here = false;     // this input opened the plotter's page
-  bool settings_done = false;   // the first-page settings were applied
-  bool first_command = true;    // only the first command may be a header
-  bool failed = false;          // an argument error or unknown command
+  bool in_page = false;        // between "o" and "x" (binary, portable)
+  bool opened_here = false;    // this input opened the plotter's page
+  bool settings_done = false;  // the first-page settings were applied
+  bool first_command = true;   // only the first command may be a header
+  bool failed = false;         // an argument error or unknown command
 };
 
 enum step { step_next, step_end, step_return_failure };
 
-bool page_selected() {
-  return !plot_opts.single_page || page_number == plot_opts.requested_page;
-}
+bool page_selected() { return !plot_opts.single_page || page_number == plot_opts.requested_page; }
 
 // The binary and portable encodings delimit pages with commands; the others
 // make each input one page.
@@ -258,7 +252,9 @@ step dispatch(interpreter *it, int command) {
     case 'B': replay<4>(it, read_int, vx_fbox_r); break;
     case 'C': replay_color(it, vx_color_r); break;
     case 'D': replay_color(it, vx_fillcolor_r); break;
-    case 'E': if (callable(it)) vx_endpath_r(p); break;
+    case 'E':
+      if (callable(it)) vx_endpath_r(p);
+      break;
     case 'F': replay_string(it, vx_fontname_r); break;
     case 'G': replay<3>(it, read_int, vx_fcirclerel_r); break;
     case 'H': replay<4>(it, read_int, vx_fboxrel_r); break;
@@ -272,7 +268,9 @@ step dispatch(interpreter *it, int command) {
     }
     case 'M': replay<2>(it, read_int, vx_fmoverel_r); break;
     case 'N': replay<2>(it, read_int, vx_fcontrel_r); break;
-    case 'O': if (callable(it)) vx_restorestate_r(p); break;
+    case 'O':
+      if (callable(it)) vx_restorestate_r(p);
+      break;
     case 'P': replay<2>(it, read_int, vx_fpointrel_r); break;
     case 'Q': replay<2>(it, read_float, vx_ftranslate_r); break;
     case 'R': replay<1>(it, read_int, vx_ftextangle_r); break;
@@ -288,7 +286,9 @@ step dispatch(interpreter *it, int command) {
       std::free(text);
       break;
     }
-    case 'U': if (callable(it)) vx_savestate_r(p); break;
+    case 'U':
+      if (callable(it)) vx_savestate_r(p);
+      break;
     case 'V': replay<1>(it, read_float, vx_frotate_r); break;
     case 'W': replay<1>(it, read_int, vx_flinewidth_r); break;
     case 'X': replay<2>(it, read_float, vx_fscale_r); break;
@@ -296,7 +296,9 @@ step dispatch(interpreter *it, int command) {
     case 'Z': replay_marker(it, read_int, vx_fmarkerrel_r); break;
     case '[': replay<5>(it, read_float, vx_fellipserel_r); break;
     case '\\': replay<6>(it, read_float, vx_fconcat_r); break;
-    case ']': if (callable(it)) vx_endsubpath_r(p); break;
+    case ']':
+      if (callable(it)) vx_endsubpath_r(p);
+      break;
     case '^': replay<2>(it, read_float, vx_fpoint_r); break;
     case '_': replay<2>(it, read_float, vx_fcontrel_r); break;
     case '`': replay<6>(it, read_float, vx_fbezier2_r); break;
@@ -308,7 +310,9 @@ step dispatch(interpreter *it, int command) {
     }
     case 'c': replay<3>(it, read_int, vx_fcircle_r); break;
     case 'd': replay_dash(it, read_int); break;
-    case 'e': if (callable(it) && !plot_opts.merge_pages) vx_erase_r(p); break;
+    case 'e':
+      if (callable(it) && !plot_opts.merge_pages) vx_erase_r(p);
+      break;
     case 'f': replay_string(it, vx_linemod_r); break;
     case 'g': replay_string(it, vx_fillmod_r); break;
     case 'h': {
@@ -318,7 +322,9 @@ step dispatch(interpreter *it, int command) {
     }
     case 'i': replay<1>(it, read_float, vx_fmiterlimit_r); break;
     case 'j': replay_setmatrix(it); break;
-    case 'k': if (callable(it)) vx_closepath_r(p); break;
+    case 'k':
+      if (callable(it)) vx_closepath_r(p);
+      break;
     case 'l': replay<4>(it, read_int, vx_fline_r); break;
     case 'm': replay<2>(it, read_int, vx_fmove_r); break;
     case 'n': replay<2>(it, read_int, vx_fcont_r); break;

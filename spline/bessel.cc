@@ -67,8 +67,7 @@ void finish_dataset(bessel_window *w, double t_first, double t_last, double s, i
                     bool suppress) {
   const int d = w->d;
   switch (w->count) {
-    case 0:
-      return;
+    case 0: return;
     case 1:
       std::fprintf(stderr, "%s: a spline cannot be constructed from a single data point\n",
                    progname);
@@ -76,13 +75,13 @@ void finish_dataset(bessel_window *w, double t_first, double t_last, double s, i
     case 2:
       for (int j = 0; j < d; j++)
         w->first[j] = w->left[j] = (w->y[1][j] - w->y[0][j]) / (w->t[1] - w->t[0]);
-      do_bessel_range(w->t[0], w->t[1], w->y[0], w->y[1], w->first, w->left, t_first, t_last,
-                      s, d, precision, 1, suppress);
+      do_bessel_range(w->t[0], w->t[1], w->y[0], w->y[1], w->first, w->left, t_first, t_last, s, d,
+                      precision, 1, suppress);
       return;
     default:
       end_slope(w, w->right);
-      do_bessel_range(w->t[1], w->t[2], w->y[1], w->y[2], w->left, w->right, t_first, t_last,
-                      s, d, precision, 1, suppress);
+      do_bessel_range(w->t[1], w->t[2], w->y[1], w->y[2], w->left, w->right, t_first, t_last, s, d,
+                      precision, 1, suppress);
       return;
   }
 }
@@ -112,8 +111,8 @@ int do_bessel(point_reader *in, double t_first, double t_last, double s, int pre
       if (++w.count == 3) {
         start_slope(&w, w.first);
         middle_slope(w.t[0], w.t[1], w.t[2], w.y[0], w.y[1], w.y[2], d, w.left);
-        do_bessel_range(w.t[0], w.t[1], w.y[0], w.y[1], w.first, w.left, t_first, t_last, s,
-                        d, precision, 0, suppress_abscissa);
+        do_bessel_range(w.t[0], w.t[1], w.y[0], w.y[1], w.first, w.left, t_first, t_last, s, d,
+                        precision, 0, suppress_abscissa);
       }
       continue;
     }
@@ -133,9 +132,9 @@ int do_bessel(point_reader *in, double t_first, double t_last, double s, int pre
   }
 }
 
-void do_bessel_range(double ta, double tb, const double *ya, const double *yb,
-                     const double *sa, const double *sb, double t_first, double t_last,
-                     double s, int d, int precision, int last, bool suppress_abscissa) {
+void do_bessel_range(double ta, double tb, const double *ya, const double *yb, const double *sa,
+                     const double *sb, double t_first, double t_last, double s, int d,
+                     int precision, int last, bool suppress_abscissa) {
   const double dir = t_last > t_first ? 1.0 : -1.0;
   // Grid indices that may fall in the interval, truncated towards zero. The
   // bounds are compared in double precision first: an interval far outside

@@ -14,8 +14,8 @@ int do_bessel(point_reader *in, double t_first, double t_last, double s, int pre
 
 // Writes the grid points of the interval [ta, tb) (closed when `last`) with
 // ordinate vectors ya, yb and slope vectors sa, sb of d components.
-void do_bessel_range(double ta, double tb, const double *ya, const double *yb,
-                     const double *sa, const double *sb, double t_first, double t_last,
-                     double s, int d, int precision, int last, bool suppress_abscissa);
+void do_bessel_range(double ta, double tb, const double *ya, const double *yb, const double *sa,
+                     const double *sb, double t_first, double t_last, double s, int d,
+                     int precision, int last, bool suppress_abscissa);
 
 #endif

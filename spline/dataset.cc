@@ -45,7 +45,8 @@ void dataset_reserve_one(dataset *ds) {
   }
   const int capacity = ds->capacity == 0 ? 16 : 2 * ds->capacity;
   const int count = ds->last + 1;
-  ds->t = static_cast<double *>(xrealloc(ds->t, static_cast<std::size_t>(capacity) * sizeof(double)));
+  ds->t =
+      static_cast<double *>(xrealloc(ds->t, static_cast<std::size_t>(capacity) * sizeof(double)));
   double *y = regrow(ds->y, ds->d, ds->capacity, count, capacity);
   double *z = regrow(nullptr, ds->d, ds->capacity, 0, capacity);
   std::free(ds->y);
@@ -60,12 +61,9 @@ int read_data(point_reader *in, dataset *ds) {
   for (;;) {
     double t;
     switch (read_point(in, &t, nullptr)) {
-      case 1:
-        return 0;
-      case 2:
-        return 1;
-      default:
-        break;
+      case 1: return 0;
+      case 2: return 1;
+      default: break;
     }
     dataset_reserve_one(ds);
     const int i = ++ds->last;

@@ -37,8 +37,7 @@ void do_spline(const spline_settings *s, dataset *ds) {
   const int n = ds->last;
   if (n < 0) return;
   if (n == 0) {
-    std::fprintf(stderr, "%s: a spline cannot be constructed from a single data point\n",
-                 progname);
+    std::fprintf(stderr, "%s: a spline cannot be constructed from a single data point\n", progname);
     return;
   }
   if (!s->periodic) {
@@ -104,8 +103,7 @@ void do_spline(const spline_settings *s, dataset *ds) {
     for (int j = 0; j < ds->d; j++)
       values[j] = interpolate_near(n, t, dataset_y(ds, j), dataset_z(ds, j), x, s->sigma,
                                    s->periodic, &hint);
-    if (!write_point(x, values.data(), ds->d, s->precision, s->suppress_abscissa))
-      output_error();
+    if (!write_point(x, values.data(), ds->d, s->precision, s->suppress_abscissa)) output_error();
   }
   if (skipped == 1)
     std::fprintf(stderr,

@@ -9,21 +9,13 @@
 #include "progname.h"
 #include "xmalloc.h"
 
-double sinh_func(double x) {
-  return 1.0 - (7.0 / 60.0) * x * x + (31.0 / 2520.0) * x * x * x * x;
-}
+double sinh_func(double x) { return 1.0 - (7.0 / 60.0) * x * x + (31.0 / 2520.0) * x * x * x * x; }
 
-double tanh_func(double x) {
-  return 1.0 - (1.0 / 15.0) * x * x + (2.0 / 315.0) * x * x * x * x;
-}
+double tanh_func(double x) { return 1.0 - (1.0 / 15.0) * x * x + (2.0 / 315.0) * x * x * x * x; }
 
-double sin_func(double x) {
-  return -1.0 - (7.0 / 60.0) * x * x - (31.0 / 2520.0) * x * x * x * x;
-}
+double sin_func(double x) { return -1.0 - (7.0 / 60.0) * x * x - (31.0 / 2520.0) * x * x * x * x; }
 
-double tan_func(double x) {
-  return -1.0 - (1.0 / 15.0) * x * x - (2.0 / 315.0) * x * x * x * x;
-}
+double tan_func(double x) { return -1.0 - (1.0 / 15.0) * x * x - (2.0 / 315.0) * x * x * x * x; }
 
 namespace {
 

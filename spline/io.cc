@@ -49,12 +49,9 @@ int read_point(point_reader *in, double *t, double *y) {
   const bool reads_abscissa = in->abscissa_mode == ABSCISSA_READ;
   const std::size_t d = static_cast<std::size_t>(in->d);
   switch (stream_read_record(&in->stream, &in->record, d + (reads_abscissa ? 1 : 0))) {
-    case STREAM_OK:
-      break;
-    case STREAM_DATASET_END:
-      return 2;
-    case STREAM_END:
-      return 1;
+    case STREAM_OK: break;
+    case STREAM_DATASET_END: return 2;
+    case STREAM_END: return 1;
     case STREAM_TRUNCATED:
       std::fprintf(stderr, "%s: an input file terminated prematurely\n", progname);
       return 1;
@@ -72,12 +69,8 @@ int read_point(point_reader *in, double *t, double *y) {
   const double *ordinates = point_ordinates(in);
   if (y != nullptr) std::memcpy(y, ordinates, d * sizeof(double));
   switch (in->abscissa_mode) {
-    case ABSCISSA_READ:
-      *t = in->record[0];
-      break;
-    case ABSCISSA_AUTO:
-      *t = in->auto_start + static_cast<double>(in->index) * in->auto_step;
-      break;
+    case ABSCISSA_READ: *t = in->record[0]; break;
+    case ABSCISSA_AUTO: *t = in->auto_start + static_cast<double>(in->index) * in->auto_step; break;
     default:
       if (in->index > 0) in->abscissa += distance(ordinates, in->previous.data(), in->d);
       in->previous.assign(ordinates, ordinates + d);
@@ -146,6 +139,5 @@ void subdivision_error() {
 void maybe_emit_oob_warning() {
   if (stream_oob_warned) return;
   stream_oob_warned = true;
-  std::fprintf(stderr, "%s: one or more out-of-bounds output values are approximated\n",
-               progname);
+  std::fprintf(stderr, "%s: one or more out-of-bounds output values are approximated\n", progname);
 }

@@ -16,10 +16,10 @@ struct point_reader {
   int d = 1;
   int abscissa_mode = ABSCISSA_READ;
   double auto_start = 0.0, auto_step = 1.0;
-  long long index = 0;             // points read in this dataset
-  double abscissa = 0.0;           // running abscissa of the distance mode
-  std::vector<double> record;      // the values of the record being read
-  std::vector<double> previous;    // ordinates of the previous point
+  long long index = 0;           // points read in this dataset
+  double abscissa = 0.0;         // running abscissa of the distance mode
+  std::vector<double> record;    // the values of the record being read
+  std::vector<double> previous;  // ordinates of the previous point
 };
 
 void point_reader_init(point_reader *in, FILE *fp, const spline_settings *s);

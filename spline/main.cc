@@ -105,9 +105,7 @@ int main(int argc, char **argv) {
           errors++;
         }
         break;
-      case 'p':
-        s.periodic = 1;
-        break;
+      case 'p': s.periodic = 1; break;
       case 'd': {
         int d;
         if (parse_int(optarg, &d) && d >= 1) {
@@ -153,9 +151,7 @@ int main(int argc, char **argv) {
         s.abscissa_mode = ABSCISSA_DISTANCE;
         s.auto_start = 0.0;
         break;
-      case 'f':
-        s.filter = true;
-        break;
+      case 'f': s.filter = true; break;
       case 'P': {
         int precision;
         if (!parse_int(optarg, &precision)) {
@@ -174,24 +170,12 @@ int main(int argc, char **argv) {
         }
         break;
       }
-      case 's':
-        s.suppress_abscissa = true;
-        break;
-      case 'I':
-        set_format_type(optarg, &s.input_type);
-        break;
-      case 'O':
-        set_format_type(optarg, &s.output_type);
-        break;
-      case opt_version:
-        show_version = true;
-        break;
-      case opt_help:
-        show_help = true;
-        break;
-      default:
-        errors++;
-        break;
+      case 's': s.suppress_abscissa = true; break;
+      case 'I': set_format_type(optarg, &s.input_type); break;
+      case 'O': set_format_type(optarg, &s.output_type); break;
+      case opt_version: show_version = true; break;
+      case opt_help: show_help = true; break;
+      default: errors++; break;
     }
   }
 

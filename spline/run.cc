@@ -128,8 +128,7 @@ int run_filter(spline_settings *s, int nfiles, char *const files[]) {
                  "supported\n",
                  progname);
   if (s->sigma != 0.0)
-    std::fprintf(stderr, "%s: acting as a filter, so nonzero tension is not supported\n",
-                 progname);
+    std::fprintf(stderr, "%s: acting as a filter, so nonzero tension is not supported\n", progname);
   if (s->periodic)
     std::fprintf(stderr, "%s: acting as a filter, so periodicity is not supported\n", progname);
 

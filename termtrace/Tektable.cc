@@ -25,7 +25,8 @@ TekTable with_mode_controls(TekAction printable, TekAction space, TekAction del)
 
 TekTable incremental_table() {
   TekTable t = with_mode_controls(ACT_IGNORE, ACT_PEN_UP, ACT_IGNORE);
-  for (char c : {'A', 'B', 'D', 'E', 'F', 'H', 'I', 'J'}) t[static_cast<int>(c)] = ACT_INCREMENTAL_STEP;
+  for (char c : {'A', 'B', 'D', 'E', 'F', 'H', 'I', 'J'})
+    t[static_cast<int>(c)] = ACT_INCREMENTAL_STEP;
   t['P'] = ACT_PEN_DOWN;
   return t;
 }
@@ -59,8 +60,8 @@ TekTable escape_table(bool in_bypass) {
     for (char c : {'8', '9', ':', ';'}) t[static_cast<int>(c)] = ACT_CHARACTER_SIZE;
     t['['] = ACT_CONTROL_SEQUENCE;
     t[']'] = ACT_OS_COMMAND;
-    for (char c : {'`', 'a', 'b', 'c', 'd', 'g', 'h', 'i', 'j', 'k', 'l', 'o', 'p', 'q', 'r',
-                   's', 't', 'w'})
+    for (char c :
+         {'`', 'a', 'b', 'c', 'd', 'g', 'h', 'i', 'j', 'k', 'l', 'o', 'p', 'q', 'r', 's', 't', 'w'})
       t[static_cast<int>(c)] = ACT_LINE_STYLE;
   }
   return t;

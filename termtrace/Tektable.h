@@ -8,15 +8,15 @@
 
 enum TekAction : std::uint8_t {
   ACT_IGNORE,
-  ACT_RETURN,      // back to the mode table
+  ACT_RETURN,  // back to the mode table
   ACT_BACKSPACE,
   ACT_TAB,
   ACT_LINEFEED,
   ACT_LINEUP,
   ACT_CARRIAGE_RETURN,
-  ACT_ESCAPE,        // to Tesctable
-  ACT_BYPASS_ESCAPE, // to Tbestable
-  ACT_BYPASS,        // to Tbyptable
+  ACT_ESCAPE,         // to Tesctable
+  ACT_BYPASS_ESCAPE,  // to Tbestable
+  ACT_BYPASS,         // to Tbyptable
   ACT_POINT_MODE,
   ACT_GRAPH_MODE,
   ACT_INCREMENTAL_MODE,

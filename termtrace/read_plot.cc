@@ -20,15 +20,14 @@ struct Input {
   const TekTable *mode;
   const TekTable *active;
   bool pen_down = false;
-  int margin = 0;  // 1: text lines start at x = 2048
+  int margin = 0;      // 1: text lines start at x = 2048
   int char_size = 0;   // index into TekChar_sizes, kept across pages
   int line_style = 0;  // index into linemodes
   int status = TEK_RUNNING;
 };
 
 bool page_selected() {
-  return !tek_settings.requested_page_given ||
-         tek_run.current_page == tek_settings.requested_page;
+  return !tek_settings.requested_page_given || tek_run.current_page == tek_settings.requested_page;
 }
 
 void open_if_needed(Input &s) {
@@ -262,10 +261,19 @@ void perform(Input &s, int b) {
   switch ((*s.active)[b]) {
     case ACT_IGNORE: break;
     case ACT_RETURN: s.active = s.mode; break;
-    case ACT_BACKSPACE: s.active = s.mode; backspace(s); break;
-    case ACT_TAB: s.active = s.mode; advance_cursor(s); break;
+    case ACT_BACKSPACE:
+      s.active = s.mode;
+      backspace(s);
+      break;
+    case ACT_TAB:
+      s.active = s.mode;
+      advance_cursor(s);
+      break;
     case ACT_LINEFEED: line_feed(s); break;
-    case ACT_LINEUP: s.active = s.mode; line_up(s); break;
+    case ACT_LINEUP:
+      s.active = s.mode;
+      line_up(s);
+      break;
     case ACT_CARRIAGE_RETURN:
       tek_run.cur_X = left_edge(s);
       set_mode(s, Talptable);
@@ -297,13 +305,28 @@ void perform(Input &s, int b) {
     case ACT_PEN_UP: s.pen_down = false; break;
     case ACT_PEN_DOWN: s.pen_down = true; break;
     case ACT_INCREMENTAL_STEP: incremental_step(s, b); break;
-    case ACT_CHARACTER_SIZE: character_size(s, b); s.active = s.mode; break;
-    case ACT_LINE_STYLE: line_style(s, b); s.active = s.mode; break;
+    case ACT_CHARACTER_SIZE:
+      character_size(s, b);
+      s.active = s.mode;
+      break;
+    case ACT_LINE_STYLE:
+      line_style(s, b);
+      s.active = s.mode;
+      break;
     // After a page the next byte is decoded in the mode, as after every
     // other escape action.
-    case ACT_PAGE: page(s); s.active = s.mode; break;
-    case ACT_OS_COMMAND: os_command(s); s.active = s.mode; break;
-    case ACT_CONTROL_SEQUENCE: control_sequence(s); s.active = s.mode; break;
+    case ACT_PAGE:
+      page(s);
+      s.active = s.mode;
+      break;
+    case ACT_OS_COMMAND:
+      os_command(s);
+      s.active = s.mode;
+      break;
+    case ACT_CONTROL_SEQUENCE:
+      control_sequence(s);
+      s.active = s.mode;
+      break;
   }
 }
 

@@ -14,8 +14,8 @@
 constexpr int TEK_Y_OFFSET = 488;
 
 struct TekChar {
-  int hsize;        // character advance
-  int vsize;        // line height
+  int hsize;  // character advance
+  int vsize;  // line height
   int charsperline;
   int nlines;
 };

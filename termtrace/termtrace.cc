@@ -88,7 +88,8 @@ int main(int argc, char **argv) {
                        progname, printable(optarg).c_str());
           ++fe.errors;
         } else if (width < 0.0) {
-          std::fprintf(stderr, "%s: the request for a negative line thickness `%f' is disregarded\n",
+          std::fprintf(stderr,
+                       "%s: the request for a negative line thickness `%f' is disregarded\n",
                        progname, width);
         } else {
           tek_settings.line_width = width;
@@ -160,8 +161,7 @@ int main(int argc, char **argv) {
 
   // The output is never empty: at least one (blank) page.
   if (!tek_run.plotter_opened) {
-    if (tek_settings.requested_page_given &&
-        tek_settings.requested_page >= tek_run.current_page) {
+    if (tek_settings.requested_page_given && tek_settings.requested_page >= tek_run.current_page) {
       std::fprintf(stderr, "%s: the requested page does not exist\n", progname);
       status = 1;
     } else {

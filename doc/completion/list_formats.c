@@ -3,9 +3,8 @@
 #include <stdio.h>
 #include <vex.h>
 
-int main(void)
-{
-    for (const vx_format_info *f = _vx_get_format_info(); f->name != NULL; f++)
-        printf("%s\n", f->name);
-    return 0;
+int main(void) {
+  for (const vx_format_info *f = _vx_get_format_info(); f->name != NULL; f++)
+    printf("%s\n", f->name);
+  return 0;
 }

@@ -21,7 +21,6 @@ namespace {
 using vx::latin1_glyph;
 using vx::ps_font_files;
 
-
 // Metrics in thousandths of the em; a missing glyph has width 0.
 bool load(FT_Face face, FT_UInt index, long *advance, long *ymin, long *ymax) {
   if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) != 0) return false;
@@ -37,7 +36,7 @@ bool load(FT_Face face, FT_UInt index, long *advance, long *ymin, long *ymax) {
 // (0 for a re-encoded font), its width and its name.
 std::string glyph_table(FT_Face face, bool latin1, const std::string &var, int *count) {
   std::map<char32_t, std::pair<int, FT_UInt>> chars;  // character -> code, glyph
-  std::map<FT_UInt, char32_t> unicode_of;              // glyph -> its first character
+  std::map<FT_UInt, char32_t> unicode_of;             // glyph -> its first character
   if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
     FT_UInt gi;
     for (FT_ULong c = FT_Get_First_Char(face, &gi); gi != 0; c = FT_Get_Next_Char(face, c, &gi))
@@ -80,8 +79,9 @@ int main(int argc, char **argv) {
   }
   FT_Library lib;
   if (FT_Init_FreeType(&lib) != 0) return 1;
-  std::string tables = "// Generated through FreeType from fonts-urw-base35; do not edit.\n"
-                       "#include \"text/metrics.h\"\nnamespace vx {\nnamespace {\n";
+  std::string tables =
+      "// Generated through FreeType from fonts-urw-base35; do not edit.\n"
+      "#include \"text/metrics.h\"\nnamespace vx {\nnamespace {\n";
   std::string out = "}  // namespace\nconst PsFontMetrics ps_metrics[] = {\n";
   int font_number = 0;
   for (const vx::PsFontFile &f : ps_font_files) {

@@ -153,8 +153,7 @@ int vx_fspace_r(Plotter *p, double x0, double y0, double x1, double y1);
 int vx_space_r(Plotter *p, int x0, int y0, int x1, int y1);
 /* Maps a parallelogram: the area's lower left corner to (x0, y0), its
    lower right to (x1, y1), its upper left to (x2, y2). */
-int vx_fspace2_r(Plotter *p, double x0, double y0, double x1, double y1,
-                 double x2, double y2);
+int vx_fspace2_r(Plotter *p, double x0, double y0, double x1, double y1, double x2, double y2);
 int vx_space2_r(Plotter *p, int x0, int y0, int x1, int y1, int x2, int y2);
 /* The whole page of the open page in the user coordinates in effect: its
    lower left (x0, y0) and upper right (x1, y1) corners, which on a page
@@ -164,15 +163,12 @@ int vx_space2_r(Plotter *p, int x0, int y0, int x1, int y1, int x2, int y2);
    1/RESOLUTION inch (1/96 when that is unset); a metafile's page is the
    square of its PAGESIZE paper's shorter side. Any pointer may be null.
    Returns 0, or -1 with no page open. */
-int vx_fpagebox_r(Plotter *p, double *x0, double *y0, double *x1, double *y1,
-                  double *unit);
+int vx_fpagebox_r(Plotter *p, double *x0, double *y0, double *x1, double *y1, double *unit);
 /* Applies the affine matrix (m0 m1 m2 m3, translation m4 m5) to user
    coordinates before the current map. */
-int vx_fconcat_r(Plotter *p, double m0, double m1, double m2, double m3,
-                 double m4, double m5);
+int vx_fconcat_r(Plotter *p, double m0, double m1, double m2, double m3, double m4, double m5);
 /* Replaces the map from user coordinates to the page's default ones. */
-int vx_fsetmatrix_r(Plotter *p, double m0, double m1, double m2, double m3,
-                    double m4, double m5);
+int vx_fsetmatrix_r(Plotter *p, double m0, double m1, double m2, double m3, double m4, double m5);
 /* Rotates (counter-clockwise), scales or moves the user coordinates. */
 int vx_frotate_r(Plotter *p, double theta_degrees);
 int vx_fscale_r(Plotter *p, double sx, double sy);
@@ -212,50 +208,39 @@ int vx_circle_r(Plotter *p, int x, int y, int r);
 int vx_fcirclerel_r(Plotter *p, double dx, double dy, double r);
 int vx_circlerel_r(Plotter *p, int dx, int dy, int r);
 /* An ellipse of semi-axes rx and ry, turned counter-clockwise by the angle. */
-int vx_fellipse_r(Plotter *p, double x, double y, double rx, double ry,
-                  double angle_degrees);
+int vx_fellipse_r(Plotter *p, double x, double y, double rx, double ry, double angle_degrees);
 int vx_ellipse_r(Plotter *p, int x, int y, int rx, int ry, int angle_degrees);
-int vx_fellipserel_r(Plotter *p, double dx, double dy, double rx, double ry,
-                     double angle_degrees);
-int vx_ellipserel_r(Plotter *p, int dx, int dy, int rx, int ry,
-                    int angle_degrees);
+int vx_fellipserel_r(Plotter *p, double dx, double dy, double rx, double ry, double angle_degrees);
+int vx_ellipserel_r(Plotter *p, int dx, int dy, int rx, int ry, int angle_degrees);
 /* Arcs: centre, start point, end point; counter-clockwise from start to end
    through the smaller angle's direction as the points give it. */
 /* A circular arc. */
-int vx_farc_r(Plotter *p, double xc, double yc, double x0, double y0,
-              double x1, double y1);
+int vx_farc_r(Plotter *p, double xc, double yc, double x0, double y0, double x1, double y1);
 int vx_arc_r(Plotter *p, int xc, int yc, int x0, int y0, int x1, int y1);
-int vx_farcrel_r(Plotter *p, double dxc, double dyc, double dx0, double dy0,
-                 double dx1, double dy1);
-int vx_arcrel_r(Plotter *p, int dxc, int dyc, int dx0, int dy0, int dx1,
-                int dy1);
+int vx_farcrel_r(Plotter *p, double dxc, double dyc, double dx0, double dy0, double dx1,
+                 double dy1);
+int vx_arcrel_r(Plotter *p, int dxc, int dyc, int dx0, int dy0, int dx1, int dy1);
 /* A quarter ellipse about the centre whose conjugate semi-diameters end
    at the two points. */
-int vx_fellarc_r(Plotter *p, double xc, double yc, double x0, double y0,
-                 double x1, double y1);
+int vx_fellarc_r(Plotter *p, double xc, double yc, double x0, double y0, double x1, double y1);
 int vx_ellarc_r(Plotter *p, int xc, int yc, int x0, int y0, int x1, int y1);
-int vx_fellarcrel_r(Plotter *p, double dxc, double dyc, double dx0,
-                    double dy0, double dx1, double dy1);
-int vx_ellarcrel_r(Plotter *p, int dxc, int dyc, int dx0, int dy0, int dx1,
-                   int dy1);
+int vx_fellarcrel_r(Plotter *p, double dxc, double dyc, double dx0, double dy0, double dx1,
+                    double dy1);
+int vx_ellarcrel_r(Plotter *p, int dxc, int dyc, int dx0, int dy0, int dx1, int dy1);
 /* A quadratic Bezier curve: start, control point, end. */
-int vx_fbezier2_r(Plotter *p, double x0, double y0, double x1, double y1,
-                  double x2, double y2);
+int vx_fbezier2_r(Plotter *p, double x0, double y0, double x1, double y1, double x2, double y2);
 int vx_bezier2_r(Plotter *p, int x0, int y0, int x1, int y1, int x2, int y2);
-int vx_fbezier2rel_r(Plotter *p, double dx0, double dy0, double dx1,
-                     double dy1, double dx2, double dy2);
-int vx_bezier2rel_r(Plotter *p, int dx0, int dy0, int dx1, int dy1, int dx2,
-                    int dy2);
+int vx_fbezier2rel_r(Plotter *p, double dx0, double dy0, double dx1, double dy1, double dx2,
+                     double dy2);
+int vx_bezier2rel_r(Plotter *p, int dx0, int dy0, int dx1, int dy1, int dx2, int dy2);
 /* A cubic Bezier curve: start, two control points, end. */
-int vx_fbezier3_r(Plotter *p, double x0, double y0, double x1, double y1,
-                  double x2, double y2, double x3, double y3);
-int vx_bezier3_r(Plotter *p, int x0, int y0, int x1, int y1, int x2, int y2,
-                 int x3, int y3);
-int vx_fbezier3rel_r(Plotter *p, double dx0, double dy0, double dx1,
-                     double dy1, double dx2, double dy2, double dx3,
-                     double dy3);
-int vx_bezier3rel_r(Plotter *p, int dx0, int dy0, int dx1, int dy1, int dx2,
-                    int dy2, int dx3, int dy3);
+int vx_fbezier3_r(Plotter *p, double x0, double y0, double x1, double y1, double x2, double y2,
+                  double x3, double y3);
+int vx_bezier3_r(Plotter *p, int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3);
+int vx_fbezier3rel_r(Plotter *p, double dx0, double dy0, double dx1, double dy1, double dx2,
+                     double dy2, double dx3, double dy3);
+int vx_bezier3rel_r(Plotter *p, int dx0, int dy0, int dx1, int dy1, int dx2, int dy2, int dx3,
+                    int dy3);
 /* A point of the smallest visible size. */
 int vx_fpoint_r(Plotter *p, double x, double y);
 int vx_point_r(Plotter *p, int x, int y);
@@ -399,64 +384,64 @@ double vx_ftextwidth_r(Plotter *p, const char *font_name, double size, const cha
 
 /* One axis: its scale and the ticks of the figure's first view. */
 typedef struct vx_figure_axis {
-  double min, max;   /* the limits of the first view, axis units, min < max */
-  int log;           /* logarithmic (base 10) */
-  int reversed;      /* drawn from max to min */
-  double spacing;    /* tick spacing of the first view, axis units; 0: automatic */
+  double min, max;           /* the limits of the first view, axis units, min < max */
+  int log;                   /* logarithmic (base 10) */
+  int reversed;              /* drawn from max to min */
+  double spacing;            /* tick spacing of the first view, axis units; 0: automatic */
   double subsubtick_spacing; /* logarithmic axis: labelled marks at the multiples
                                 of this (data units) in the first view; 0: none */
-  int omit_ticks;    /* neither ticks nor tick labels */
-  int other_at_far;  /* the other axis crosses this one at max, not min */
+  int omit_ticks;            /* neither ticks nor tick labels */
+  int other_at_far;          /* the other axis crosses this one at max, not min */
 } vx_figure_axis;
 
 /* Grid styles of a figure. */
 enum {
-  VX_GRID_NONE = 0,   /* no frame, ticks or labels */
-  VX_GRID_AXES = 1,   /* the two axis lines with their ticks */
-  VX_GRID_BOX = 2,    /* a box, ticked on both sides */
-  VX_GRID_FULL = 3,   /* a box with dotted grid lines at the ticks */
-  VX_GRID_ORIGIN = 4  /* axes through the origin (or the nearer limit) */
+  VX_GRID_NONE = 0,  /* no frame, ticks or labels */
+  VX_GRID_AXES = 1,  /* the two axis lines with their ticks */
+  VX_GRID_BOX = 2,   /* a box, ticked on both sides */
+  VX_GRID_FULL = 3,  /* a box with dotted grid lines at the ticks */
+  VX_GRID_ORIGIN = 4 /* axes through the origin (or the nearer limit) */
 };
 
 typedef struct vx_figure {
   double left, bottom, right, top; /* the plot area, user coordinates */
   vx_figure_axis x, y;             /* horizontal and vertical */
   int grid_style;                  /* VX_GRID_* */
-  double tick_size;     /* fraction of the plot area's smaller side; < 0: outwards */
-  double subtick_size;  /* likewise */
-  double line_width;    /* of the frame, user units; < 0: the format's default */
-  const char *color;    /* of the frame and the tick labels; NULL: black */
-  const char *font_name; /* of the tick labels; NULL: the format's default */
-  double font_size;     /* of the tick labels, user units */
-  int clip_mode;        /* lines of points outside the limits: 0 not drawn,
-                           1 drawn up to the limit, 2 also across the area */
+  double tick_size;                /* fraction of the plot area's smaller side; < 0: outwards */
+  double subtick_size;             /* likewise */
+  double line_width;               /* of the frame, user units; < 0: the format's default */
+  const char *color;               /* of the frame and the tick labels; NULL: black */
+  const char *font_name;           /* of the tick labels; NULL: the format's default */
+  double font_size;                /* of the tick labels, user units */
+  int clip_mode;                   /* lines of points outside the limits: 0 not drawn,
+                                      1 drawn up to the limit, 2 also across the area */
 } vx_figure;
 
 /* Parts of a figure's drawing. */
 enum {
-  VX_PART_STATIC = 0, /* stays as drawn at every view (a blanked background) */
-  VX_PART_TITLE = 1,  /* stays as drawn */
+  VX_PART_STATIC = 0,  /* stays as drawn at every view (a blanked background) */
+  VX_PART_TITLE = 1,   /* stays as drawn */
   VX_PART_X_LABEL = 2, /* follows the horizontal axis */
   VX_PART_Y_LABEL = 3, /* follows the vertical axis and its widest tick label */
-  VX_PART_FRAME = 4,  /* frame, ticks, tick labels and grid: redrawn per view */
-  VX_PART_DATA = 5    /* the series: redrawn per view */
+  VX_PART_FRAME = 4,   /* frame, ticks, tick labels and grid: redrawn per view */
+  VX_PART_DATA = 5     /* the series: redrawn per view */
 };
 
 /* One series of points, drawn with the pen colour, line mode, line width,
    fill and font in effect at the call, as vx_fcont_r and vx_fmarker_r
    would draw them. */
 typedef struct vx_figure_series {
-  int n;               /* points */
-  const double *xy;    /* 2n axis units: x0 y0 x1 y1 ... */
-  const double *bars;  /* NULL, or 4n: x low, x high, y low, y high per point */
-  int bar_axes;        /* with bars: 1 horizontal, 2 vertical, 3 both */
-  double bar_serif;    /* half the length of an error bar's end, user units */
-  int joined;          /* lines join consecutive points */
-  int continues;       /* the first point is joined to the last of the
-                          previous series, in that series' attributes */
-  int marker;          /* vx_fmarker_r type at each point shown; 0: none */
-  double marker_size;  /* user units */
-  const char *label;   /* the series' name, or NULL */
+  int n;              /* points */
+  const double *xy;   /* 2n axis units: x0 y0 x1 y1 ... */
+  const double *bars; /* NULL, or 4n: x low, x high, y low, y high per point */
+  int bar_axes;       /* with bars: 1 horizontal, 2 vertical, 3 both */
+  double bar_serif;   /* half the length of an error bar's end, user units */
+  int joined;         /* lines join consecutive points */
+  int continues;      /* the first point is joined to the last of the
+                         previous series, in that series' attributes */
+  int marker;         /* vx_fmarker_r type at each point shown; 0: none */
+  double marker_size; /* user units */
+  const char *label;  /* the series' name, or NULL */
 } vx_figure_series;
 
 int vx_beginfigure_r(Plotter *p, const vx_figure *figure);
@@ -506,13 +491,13 @@ enum {
 };
 
 typedef struct vx_event {
-  int type;       /* VX_EVENT_* */
-  int figure;     /* VIEW: the figure, 0 for the page's first described */
-  int full;       /* VIEW: the full view was asked for */
-  int dragging;   /* VIEW: a drag goes on; more views follow as it moves */
+  int type;                          /* VX_EVENT_* */
+  int figure;                        /* VIEW: the figure, 0 for the page's first described */
+  int full;                          /* VIEW: the full view was asked for */
+  int dragging;                      /* VIEW: a drag goes on; more views follow as it moves */
   double x_min, x_max, y_min, y_max; /* VIEW: the limits, axis units,
                                         horizontal (x) and vertical (y) */
-  int key;        /* KEY: the character typed, a Unicode code point */
+  int key;                           /* KEY: the character typed, a Unicode code point */
 } vx_event;
 
 /* Waits at most `timeout` seconds (a negative one: without end; 0: only

@@ -46,7 +46,10 @@ bool color_parse(const char *name, Color16 *out) {
       out->b = static_cast<std::uint16_t>(e.b * 0x101);
       return true;
     }
-    if (c < 0) hi = mid - 1; else lo = mid + 1;
+    if (c < 0)
+      hi = mid - 1;
+    else
+      lo = mid + 1;
   }
   return false;
 }

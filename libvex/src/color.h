@@ -23,8 +23,7 @@ bool color_parse(const char *name, Color16 *out);
 
 // 16-bit components from ints as callers pass them: the low 16 bits count.
 inline Color16 color_from_ints(int r, int g, int b) {
-  return Color16{static_cast<std::uint16_t>(r & 0xFFFF),
-                 static_cast<std::uint16_t>(g & 0xFFFF),
+  return Color16{static_cast<std::uint16_t>(r & 0xFFFF), static_cast<std::uint16_t>(g & 0xFFFF),
                  static_cast<std::uint16_t>(b & 0xFFFF)};
 }
 

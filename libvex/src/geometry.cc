@@ -63,8 +63,8 @@ void flatten_cubic(Path &out, Point p0, Point p1, Point p2, Point p3, double tol
   for (int i = 1; i <= n; i++) {
     double t = double(i) / n, s = 1 - t;
     double a = s * s * s, b = 3 * s * s * t, c = 3 * s * t * t, d = t * t * t;
-    out.line_to({a * p0.x + b * p1.x + c * p2.x + d * p3.x,
-                 a * p0.y + b * p1.y + c * p2.y + d * p3.y});
+    out.line_to(
+        {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y});
   }
 }
 
@@ -89,9 +89,7 @@ Path flatten(const Path &path, double tolerance) {
         cur = path.pts[k + 2];
         k += 3;
         break;
-      case Seg::close:
-        out.close();
-        break;
+      case Seg::close: out.close(); break;
     }
   }
   return out;
@@ -100,10 +98,14 @@ Path flatten(const Path &path, double tolerance) {
 Point box_exit(Point from, Point to, double x0, double y0, double x1, double y1) {
   const double ex = to.x - from.x, ey = to.y - from.y;
   double s = 1;
-  if (ex > 0) s = std::min(s, (x1 - from.x) / ex);
-  else if (ex < 0) s = std::min(s, (x0 - from.x) / ex);
-  if (ey > 0) s = std::min(s, (y1 - from.y) / ey);
-  else if (ey < 0) s = std::min(s, (y0 - from.y) / ey);
+  if (ex > 0)
+    s = std::min(s, (x1 - from.x) / ex);
+  else if (ex < 0)
+    s = std::min(s, (x0 - from.x) / ex);
+  if (ey > 0)
+    s = std::min(s, (y1 - from.y) / ey);
+  else if (ey < 0)
+    s = std::min(s, (y0 - from.y) / ey);
   s = std::max(s, 0.0);
   return {std::clamp(from.x + s * ex, x0, x1), std::clamp(from.y + s * ey, y0, y1)};
 }

@@ -22,9 +22,8 @@ struct Affine {
 // The map that applies `first`, then `second` (inline: every marker needs
 // one).
 inline Affine affine_then(const Affine &m, const Affine &n) {
-  return Affine{m.a * n.a + m.b * n.c,       m.a * n.b + m.b * n.d,
-                m.c * n.a + m.d * n.c,       m.c * n.b + m.d * n.d,
-                m.e * n.a + m.f * n.c + n.e, m.e * n.b + m.f * n.d + n.f};
+  return Affine{m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d,       m.c * n.a + m.d * n.c,
+                m.c * n.b + m.d * n.d, m.e * n.a + m.f * n.c + n.e, m.e * n.b + m.f * n.d + n.f};
 }
 
 // The inverse map; false when the map is singular.

@@ -16,21 +16,21 @@ struct vx_plotter;
 namespace vx {
 
 struct LabelJob {
-  vx_plotter *plotter;      // for render_paint (render.h)
-  const DriverOps *ops;     // the device: ops->draw_text(dev, run)
+  vx_plotter *plotter;   // for render_paint (render.h)
+  const DriverOps *ops;  // the device: ops->draw_text(dev, run)
   void *dev;
-  unsigned features;        // ops->features
-  const char *font;         // the font in effect (the device default for an unknown one)
-  const char *text;         // as the caller gave it, escapes not yet interpreted
-  int h_justify;            // 'l', 'c' or 'r'
-  int v_justify;            // 'b', 'x' (baseline), 'c' or 't'
-  double size;              // font size, user units
-  double angle;             // text angle, degrees, user space
-  double width;             // the label's width, user units (text_width_em x size)
-  Point origin;             // the current point, user coordinates
-  Affine to_device;         // user coordinates to device units
-  Color16 color;            // the pen colour, after grey emulation
-  TextEncoding encoding;    // how the text's bytes are read
+  unsigned features;      // ops->features
+  const char *font;       // the font in effect (the device default for an unknown one)
+  const char *text;       // as the caller gave it, escapes not yet interpreted
+  int h_justify;          // 'l', 'c' or 'r'
+  int v_justify;          // 'b', 'x' (baseline), 'c' or 't'
+  double size;            // font size, user units
+  double angle;           // text angle, degrees, user space
+  double width;           // the label's width, user units (text_width_em x size)
+  Point origin;           // the current point, user coordinates
+  Affine to_device;       // user coordinates to device units
+  Color16 color;          // the pen colour, after grey emulation
+  TextEncoding encoding;  // how the text's bytes are read
 };
 
 // Returns the number of characters that no font has (drawn as boxes).

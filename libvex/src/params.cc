@@ -15,18 +15,14 @@ namespace vx {
 
 namespace {
 
-bool is_yes_no(const char *s) {
-  return strcasecmp(s, "yes") == 0 || strcasecmp(s, "no") == 0;
-}
+bool is_yes_no(const char *s) { return strcasecmp(s, "yes") == 0 || strcasecmp(s, "no") == 0; }
 
 bool is_color(const char *s) {
   Color16 c;
   return color_parse(s, &c);
 }
 
-bool is_color_or_none(const char *s) {
-  return strcasecmp(s, "none") == 0 || is_color(s);
-}
+bool is_color_or_none(const char *s) { return strcasecmp(s, "none") == 0 || is_color(s); }
 
 bool is_page_size(const char *s) {
   PaperSize p{};
@@ -89,9 +85,8 @@ bool is_text_encoding(const char *s) {
 }
 
 bool is_rotation(const char *s) {
-  return strcasecmp(s, "no") == 0 || strcasecmp(s, "yes") == 0 ||
-         std::strcmp(s, "0") == 0 || std::strcmp(s, "90") == 0 ||
-         std::strcmp(s, "180") == 0 || std::strcmp(s, "270") == 0;
+  return strcasecmp(s, "no") == 0 || strcasecmp(s, "yes") == 0 || std::strcmp(s, "0") == 0 ||
+         std::strcmp(s, "90") == 0 || std::strcmp(s, "180") == 0 || std::strcmp(s, "270") == 0;
 }
 
 struct ParamInfo {
@@ -138,21 +133,33 @@ struct Paper {
 constexpr double mm = 1 / 25.4;
 
 const Paper papers[] = {
-    {"letter", 8.5, 11},       {"legal", 8.5, 14},
-    {"tabloid", 11, 17},       {"ledger", 17, 11},
-    {"executive", 7.25, 10.5}, {"statement", 5.5, 8.5},
-    {"a", 8.5, 11},            {"b", 11, 17},
-    {"c", 17, 22},             {"d", 22, 34},
+    {"letter", 8.5, 11},
+    {"legal", 8.5, 14},
+    {"tabloid", 11, 17},
+    {"ledger", 17, 11},
+    {"executive", 7.25, 10.5},
+    {"statement", 5.5, 8.5},
+    {"a", 8.5, 11},
+    {"b", 11, 17},
+    {"c", 17, 22},
+    {"d", 22, 34},
     {"e", 34, 44},
-    {"a0", 841 * mm, 1189 * mm}, {"a1", 594 * mm, 841 * mm},
-    {"a2", 420 * mm, 594 * mm},  {"a3", 297 * mm, 420 * mm},
-    {"a4", 210 * mm, 297 * mm},  {"a5", 148 * mm, 210 * mm},
+    {"a0", 841 * mm, 1189 * mm},
+    {"a1", 594 * mm, 841 * mm},
+    {"a2", 420 * mm, 594 * mm},
+    {"a3", 297 * mm, 420 * mm},
+    {"a4", 210 * mm, 297 * mm},
+    {"a5", 148 * mm, 210 * mm},
     {"a6", 105 * mm, 148 * mm},
-    {"b0", 1000 * mm, 1414 * mm}, {"b1", 707 * mm, 1000 * mm},
-    {"b2", 500 * mm, 707 * mm},   {"b3", 353 * mm, 500 * mm},
-    {"b4", 250 * mm, 353 * mm},   {"b5", 176 * mm, 250 * mm},
+    {"b0", 1000 * mm, 1414 * mm},
+    {"b1", 707 * mm, 1000 * mm},
+    {"b2", 500 * mm, 707 * mm},
+    {"b3", 353 * mm, 500 * mm},
+    {"b4", 250 * mm, 353 * mm},
+    {"b5", 176 * mm, 250 * mm},
     {"b6", 125 * mm, 176 * mm},
-    {"c4", 229 * mm, 324 * mm},   {"c5", 162 * mm, 229 * mm},
+    {"c4", 229 * mm, 324 * mm},
+    {"c5", 162 * mm, 229 * mm},
     {"c6", 114 * mm, 162 * mm},
 };
 
@@ -270,9 +277,12 @@ bool parse_page_size(const char *text, PaperSize *out) {
     std::string key = item.substr(0, eq);
     double len;
     if (!parse_length(item.c_str() + eq + 1, &len)) return false;
-    if (strcasecmp(key.c_str(), "xoffset") == 0) r.xoffset = len;
-    else if (strcasecmp(key.c_str(), "yoffset") == 0) r.yoffset = len;
-    else return false;
+    if (strcasecmp(key.c_str(), "xoffset") == 0)
+      r.xoffset = len;
+    else if (strcasecmp(key.c_str(), "yoffset") == 0)
+      r.yoffset = len;
+    else
+      return false;
     comma = next;
   }
   *out = r;

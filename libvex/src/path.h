@@ -24,8 +24,14 @@ struct Path {
   std::vector<Seg> ops;
   std::vector<Point> pts;  // the points of all ops, in order
 
-  void move_to(Point p) { ops.push_back(Seg::move); pts.push_back(p); }
-  void line_to(Point p) { ops.push_back(Seg::line); pts.push_back(p); }
+  void move_to(Point p) {
+    ops.push_back(Seg::move);
+    pts.push_back(p);
+  }
+  void line_to(Point p) {
+    ops.push_back(Seg::line);
+    pts.push_back(p);
+  }
   void cubic_to(Point c1, Point c2, Point p) {
     ops.push_back(Seg::cubic);
     pts.push_back(c1);
@@ -34,7 +40,10 @@ struct Path {
   }
   void close() { ops.push_back(Seg::close); }
   bool empty() const { return ops.empty(); }
-  void clear() { ops.clear(); pts.clear(); }
+  void clear() {
+    ops.clear();
+    pts.clear();
+  }
 };
 
 }  // namespace vx

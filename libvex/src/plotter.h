@@ -53,12 +53,12 @@ struct vx_plotter {
   const vx::OutputOps *output = nullptr;  // where page events go (output.h)
 
   bool page_open = false;
-  bool failed = false;  // output was lost or memory ran out: every call returns <0
-  int pages = 0;  // pages begun so far
+  bool failed = false;            // output was lost or memory ran out: every call returns <0
+  int pages = 0;                  // pages begun so far
   bool warned_nonfinite = false;  // a call with NaN or infinity was reported
   bool warned_overflow = false;   // a shape off every device scale was reported
   mutable std::vector<vx::MessageKind> messages;  // counted by report()
-  std::vector<std::string> missing_fonts;  // native fonts reported as not loadable
+  std::vector<std::string> missing_fonts;         // native fonts reported as not loadable
   bool emulate_color = false;
   int max_line_length = 500;
   bool max_line_length_set = false;  // MAX_LINE_LENGTH was given by the caller
@@ -84,8 +84,8 @@ struct vx_plotter {
   vx::Path path;
   vx::Path scratch;  // a shape placed for painting (markers), reused
   int run_points = 0;
-  bool need_move = true;  // the next line starts a subpath at the current point
-  bool compound = false;  // endsubpath was called: a move keeps the path
+  bool need_move = true;     // the next line starts a subpath at the current point
+  bool compound = false;     // endsubpath was called: a move keeps the path
   bool filled_path = false;  // the path was begun with a fill level set
   bool open_shown = false;   // the device has been shown the open path
 
@@ -100,15 +100,15 @@ struct vx_plotter {
   double simplify_tolerance = 0;
   double simplify_grid = 0;  // the step of the coordinates the format writes
   LineState line_state = LineState::counting;
-  long long line_points = 0;  // points of the polyline so far
+  long long line_points = 0;   // points of the polyline so far
   std::vector<vx::Path> held;  // its pieces cut but not yet painted
   vx::LineSimplifier simplifier;
-  vx::SimplifyLimits simplify_limits;  // of the polyline's style
-  bool simplifier_open = false;  // a run of lines is going through it
-  bool dash_first = false;  // the path is painted as simplified dashes
-  bool path_simplified = false;  // `path` holds a simplified polyline
+  vx::SimplifyLimits simplify_limits;          // of the polyline's style
+  bool simplifier_open = false;                // a run of lines is going through it
+  bool dash_first = false;                     // the path is painted as simplified dashes
+  bool path_simplified = false;                // `path` holds a simplified polyline
   std::size_t subpath_op = 0, subpath_pt = 0;  // where the polyline begins in `path`
-  bool in_figure = false;    // between vx_beginfigure_r and vx_endfigure_r
+  bool in_figure = false;                      // between vx_beginfigure_r and vx_endfigure_r
 };
 
 #endif

@@ -147,8 +147,8 @@ void paint_built(vx_plotter *p, const Path &path) {
     dash.simplified = true;
     Path flat = flatten(path, std::max(p->display_side * 1e-4, 1e-6));
     Path pieces = dash_path(flat, style.dashes, style.dash_offset);
-    SimplifyLimits limits = simplify_limits(tol, p->simplify_grid, style.line_width,
-                                            style.join, style.miter_limit);
+    SimplifyLimits limits =
+        simplify_limits(tol, p->simplify_grid, style.line_width, style.join, style.miter_limit);
     if (!pieces.empty()) render_paint(p, simplify_path(pieces, limits), dash);
   } else {
     render_paint(p, path, style);
@@ -235,8 +235,8 @@ void begin_simplifying(vx_plotter *p) {
   p->path.pts.resize(p->subpath_pt);
   PaintStyle style = current_style(p);
   p->simplify_limits =
-      simplify_limits(p->simplify_tolerance, p->simplify_grid,
-                      style.stroke ? style.line_width : 0, style.join, style.miter_limit);
+      simplify_limits(p->simplify_tolerance, p->simplify_grid, style.stroke ? style.line_width : 0,
+                      style.join, style.miter_limit);
   p->line_state = vx_plotter::LineState::simplifying;
   p->path_simplified = true;
   p->simplifier_open = false;
@@ -292,7 +292,6 @@ void line_point(vx_plotter *p, Point d) {
   count_point(p);
 }
 
-
 void end_polyline(vx_plotter *p) {
   settle_line(p);
   p->line_state = vx_plotter::LineState::counting;
@@ -313,8 +312,10 @@ PaintStyle current_style(const vx_plotter *p) {
   PaintStyle s;
   s.stroke = st.pen_type != 0;
   s.pen = shown(p, st.pen);
-  if (st.line_width < 0) s.line_width = p->ops->default_line_width;
-  else s.line_width = st.line_width * scale;
+  if (st.line_width < 0)
+    s.line_width = p->ops->default_line_width;
+  else
+    s.line_width = st.line_width * scale;
   s.cap = st.cap;
   s.join = st.join;
   s.miter_limit = st.miter_limit;
@@ -357,8 +358,10 @@ namespace {
 
 // A path to paint, as the device takes it: a marker as a run of one.
 void hand_over(vx_plotter *p, const Path &path, const PaintStyle &style) {
-  if (style.repeated_shape) render_markers(p, std::span<const Path>(&path, 1), style);
-  else p->ops->paint_path(p->dev, path, style);
+  if (style.repeated_shape)
+    render_markers(p, std::span<const Path>(&path, 1), style);
+  else
+    p->ops->paint_path(p->dev, path, style);
 }
 
 }  // namespace
@@ -369,8 +372,10 @@ void render_paint(vx_plotter *p, const Path &path, const PaintStyle &style) {
   double tol = std::max(p->display_side * 1e-4, 1e-6);
   bool cut_dashes = style.stroke && !style.dashes.empty() && !has(p, feature_dashes);
   if (!cut_dashes) {
-    if (has(p, feature_curves)) hand_over(p, path, style);
-    else hand_over(p, flatten(path, tol), style);
+    if (has(p, feature_curves))
+      hand_over(p, path, style);
+    else
+      hand_over(p, flatten(path, tol), style);
     return;
   }
   Path flat = flatten(path, tol);
@@ -390,8 +395,10 @@ void render_paint(vx_plotter *p, const Path &path, const PaintStyle &style) {
 
 void render_begin_page(vx_plotter *p) {
   double w = 0, h = 0;
-  if (p->ops->device_page_size) p->ops->device_page_size(p->dev, &w, &h);
-  else p->ops->page_size(&p->params, &w, &h);
+  if (p->ops->device_page_size)
+    p->ops->device_page_size(p->dev, &w, &h);
+  else
+    p->ops->page_size(&p->params, &w, &h);
   double side = std::min(w, h);
   double ox = (w - side) / 2, oy = (h - side) / 2;
   if (has(p, feature_paper)) {
@@ -608,8 +615,8 @@ int render_label(vx_plotter *p, int h, int v, const char *text, double width,
   // The label's corner points must map to finite device coordinates.
   Path corners;
   corners.move_to(job.to_device.apply(job.origin));
-  corners.line_to(job.to_device.apply({job.origin.x + job.width + job.size,
-                                       job.origin.y + job.size}));
+  corners.line_to(
+      job.to_device.apply({job.origin.x + job.width + job.size, job.origin.y + job.size}));
   if (!drawable(p, corners, PaintStyle{})) return 0;
   return draw_label(job);
 }

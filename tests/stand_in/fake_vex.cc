@@ -120,8 +120,8 @@ int vx_detach_r(Plotter *) { return -1; }
 // A few formats of each kind, as the real table has them.
 const vx_format_info *_vx_get_format_info(void) {
   static const vx_format_info formats[] = {
-      {"png", "bitmap", 0, 1, 1, 1, nullptr},  {"X", "screen", 1, 1, 1, 1, nullptr},
-      {"ps", "vector", 0, 2, 1, 1, nullptr},   {"svg", "vector", 0, 2, 1, 1, nullptr},
+      {"png", "bitmap", 0, 1, 1, 1, nullptr},    {"X", "screen", 1, 1, 1, 1, nullptr},
+      {"ps", "vector", 0, 2, 1, 1, nullptr},     {"svg", "vector", 0, 2, 1, 1, nullptr},
       {"meta", "metafile", 0, 0, 0, 1, nullptr}, {nullptr, nullptr, 0, 0, 0, 0, nullptr}};
   return formats;
 }

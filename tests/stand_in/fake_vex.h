@@ -12,19 +12,19 @@
 #include "vex.h"
 
 struct Call {
-  std::string name;      // "fmove", "alabel", ...
-  std::vector<double> a; // numeric arguments (justification letters too)
-  std::string s;         // string argument, "(null)" for a null pointer
+  std::string name;       // "fmove", "alabel", ...
+  std::vector<double> a;  // numeric arguments (justification letters too)
+  std::string s;          // string argument, "(null)" for a null pointer
 };
 
 struct FakeVex {
   std::vector<Call> calls;
-  bool wide_lines = false;         // answer to "WIDE_LINES"
-  bool settable_background = true; // answer to "SETTABLE_BACKGROUND"
-  double font_size_scale = 1.0;    // vx_ffontsize_r returns size * this
-  double char_width = 0.5;         // label width = chars * size * this
-  int open_result = 0;             // what vx_openpl_r returns
-  int close_result = 0;            // what vx_closepl_r returns
+  bool wide_lines = false;          // answer to "WIDE_LINES"
+  bool settable_background = true;  // answer to "SETTABLE_BACKGROUND"
+  double font_size_scale = 1.0;     // vx_ffontsize_r returns size * this
+  double char_width = 0.5;          // label width = chars * size * this
+  int open_result = 0;              // what vx_openpl_r returns
+  int close_result = 0;             // what vx_closepl_r returns
   // What vx_fpagebox_r answers: the page's corners and a unit in points.
   double page_box[4] = {0, 0, 4096, 4096};
   double page_unit = 612.0 / 4096;

@@ -59,7 +59,9 @@ struct Params {
     s.push_back(static_cast<char>(u >> 8));
     s.push_back(static_cast<char>(u & 0xFF));
   }
-  void vdc(double v) { i16(std::isfinite(v) ? std::lround(std::fmax(std::fmin(v, 4e4), -4e4)) : 0); }
+  void vdc(double v) {
+    i16(std::isfinite(v) ? std::lround(std::fmax(std::fmin(v, 4e4), -4e4)) : 0);
+  }
   void point(Point p) {
     vdc(p.x);
     vdc(p.y);
@@ -118,7 +120,9 @@ void page_size(const vx_plotter_params *params, double *w, double *h) {
 
 void put(CgmDoc &d, int cls, int id, const Params &p) { element(d.picture, cls, id, p.s); }
 
-bool same(Color16 a, Color16 b) { return a.r >> 8 == b.r >> 8 && a.g >> 8 == b.g >> 8 && a.b >> 8 == b.b >> 8; }
+bool same(Color16 a, Color16 b) {
+  return a.r >> 8 == b.r >> 8 && a.g >> 8 == b.g >> 8 && a.b >> 8 == b.b >> 8;
+}
 
 void set_colour(CgmDoc &d, int id, bool &have, Color16 &cur, Color16 c) {
   if (have && same(cur, c)) return;
@@ -346,20 +350,22 @@ extern constexpr DriverOps driver_cgm = {
       d->picture.spool_after(page_memory);
       return d;
     },
-    .begin_page = [](void *dev, const PageSetup &page) {
-      CgmDoc &d = doc(dev);
-      d.width = page.width;
-      d.height = page.height;
-      d.background = page.background;
-      reset_attributes(d);
-    },
+    .begin_page =
+        [](void *dev, const PageSetup &page) {
+          CgmDoc &d = doc(dev);
+          d.width = page.width;
+          d.height = page.height;
+          d.background = page.background;
+          reset_attributes(d);
+        },
     .end_page = end_page,
-    .erase = [](void *dev, Color16 bg) {
-      // The picture starts again on the new background.
-      CgmDoc &d = doc(dev);
-      d.background = bg;
-      reset_attributes(d);
-    },
+    .erase =
+        [](void *dev, Color16 bg) {
+          // The picture starts again on the new background.
+          CgmDoc &d = doc(dev);
+          d.background = bg;
+          reset_attributes(d);
+        },
     .paint_path = paint,
     .draw_text = text,
     .finish = [](void *dev) -> int {
@@ -372,10 +378,11 @@ extern constexpr DriverOps driver_cgm = {
       return d.failed || std::fflush(d.out) != 0 ? -1 : 0;
     },
     .destroy = [](void *dev) { delete static_cast<CgmDoc *>(dev); },
-    .failed = [](const void *dev) {
-      const CgmDoc &d = *static_cast<const CgmDoc *>(dev);
-      return d.failed || d.picture.failed();
-    },
+    .failed =
+        [](const void *dev) {
+          const CgmDoc &d = *static_cast<const CgmDoc *>(dev);
+          return d.failed || d.picture.failed();
+        },
 };
 VX_CHECK_DRIVER(driver_cgm);
 

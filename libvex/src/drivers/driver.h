@@ -58,11 +58,11 @@ struct PaintStyle {
 
 // A run of text in a native font, placed at its baseline start.
 struct TextRun {
-  std::string font;      // the device's own font name, e.g. "Times-Roman"
-  double size = 0;       // device units
-  Point origin;          // start of the baseline, device units
-  double angle = 0;      // degrees, counter-clockwise, in device space
-  double width = 0;      // advance of the whole run, device units
+  std::string font;  // the device's own font name, e.g. "Times-Roman"
+  double size = 0;   // device units
+  Point origin;      // start of the baseline, device units
+  double angle = 0;  // degrees, counter-clockwise, in device space
+  double width = 0;  // advance of the whole run, device units
   Color16 color;
   // The glyphs, one per byte of `text`: the byte is the glyph's code in the
   // font's 8-bit encoding (ISO Latin-1 for the PostScript fonts, their own
@@ -143,8 +143,7 @@ struct DriverOps {
   // Many small shapes in one style (markers, style.repeated_shape), placed
   // already, each painted as paint_path would paint it. Absent: the core
   // hands them to paint_path one by one.
-  void (*paint_markers)(void *dev, std::span<const Path> shapes, const PaintStyle &style) =
-      nullptr;
+  void (*paint_markers)(void *dev, std::span<const Path> shapes, const PaintStyle &style) = nullptr;
   void (*draw_text)(void *dev, const TextRun &run) = nullptr;
   void (*flush)(void *dev) = nullptr;
   // At deletion: trailer, file written; <0 on failure. Absent: nothing left.
@@ -203,8 +202,8 @@ constexpr bool driver_is_consistent(const DriverOps &ops) {
     return false;
   if ((ops.wants_open_path == nullptr) != (ops.open_path == nullptr)) return false;
   if ((ops.features & feature_figures) != 0 &&
-      (ops.begin_figure == nullptr || ops.figure_part == nullptr ||
-       ops.figure_series == nullptr || ops.end_figure == nullptr))
+      (ops.begin_figure == nullptr || ops.figure_part == nullptr || ops.figure_series == nullptr ||
+       ops.end_figure == nullptr))
     return false;
   if ((ops.features & feature_events) != 0 &&
       (ops.note_figure == nullptr || ops.wait_event == nullptr || ops.detach == nullptr))

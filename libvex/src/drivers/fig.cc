@@ -38,9 +38,9 @@ void page_size(const vx_plotter_params *params, double *w, double *h) {
 }
 
 int color_number(FigDoc &d, Color16 c) {
-  static const Color16 standard[8] = {{0, 0, 0},          {0, 0, 0xFFFF},      {0, 0xFFFF, 0},
-                                      {0, 0xFFFF, 0xFFFF}, {0xFFFF, 0, 0},      {0xFFFF, 0, 0xFFFF},
-                                      {0xFFFF, 0xFFFF, 0}, {0xFFFF, 0xFFFF, 0xFFFF}};
+  static const Color16 standard[8] = {
+      {0, 0, 0},      {0, 0, 0xFFFF},      {0, 0xFFFF, 0},      {0, 0xFFFF, 0xFFFF},
+      {0xFFFF, 0, 0}, {0xFFFF, 0, 0xFFFF}, {0xFFFF, 0xFFFF, 0}, {0xFFFF, 0xFFFF, 0xFFFF}};
   for (int i = 0; i < 8; i++)
     if (same_color(standard[i], c)) return i;
   auto key = [](Color16 x) { return (x.r >> 8) << 16 | (x.g >> 8) << 8 | (x.b >> 8); };
@@ -78,7 +78,8 @@ void polyline(FigDoc &d, const std::vector<Point> &pts, bool closed, const Paint
   if (pts.size() < 2 && !(pts.size() == 1 && s.stroke)) return;
   OutBuf &o = d.body;
   // Thickness in 1/80 inch; the thinnest line is 1.
-  long thickness = s.stroke ? std::max(1L, std::lround(s.line_width / fig_units_per_inch * 80.0)) : 0;
+  long thickness =
+      s.stroke ? std::max(1L, std::lround(s.line_width / fig_units_per_inch * 80.0)) : 0;
   o.put(closed ? "2 3 0 " : "2 1 0 ");
   o.integer(thickness);
   o.ch(' ');
@@ -112,9 +113,15 @@ void paint(void *dev, const Path &path, const PaintStyle &s) {
   };
   for (Seg op : path.ops) {
     switch (op) {
-      case Seg::move: flush(false); cur.push_back(path.pts[k++]); break;
+      case Seg::move:
+        flush(false);
+        cur.push_back(path.pts[k++]);
+        break;
       case Seg::line: cur.push_back(path.pts[k++]); break;
-      case Seg::cubic: k += 2; cur.push_back(path.pts[k++]); break;  // flattened by the core
+      case Seg::cubic:
+        k += 2;
+        cur.push_back(path.pts[k++]);
+        break;  // flattened by the core
       case Seg::close: flush(true); break;
     }
   }
@@ -123,16 +130,41 @@ void paint(void *dev, const Path &path, const PaintStyle &s) {
 
 // The PostScript font numbers of the format.
 int ps_font_number(const std::string &name) {
-  static const char *const fonts[] = {
-      "Times-Roman", "Times-Italic", "Times-Bold", "Times-BoldItalic", "AvantGarde-Book",
-      "AvantGarde-BookOblique", "AvantGarde-Demi", "AvantGarde-DemiOblique", "Bookman-Light",
-      "Bookman-LightItalic", "Bookman-Demi", "Bookman-DemiItalic", "Courier", "Courier-Oblique",
-      "Courier-Bold", "Courier-BoldOblique", "Helvetica", "Helvetica-Oblique", "Helvetica-Bold",
-      "Helvetica-BoldOblique", "Helvetica-Narrow", "Helvetica-Narrow-Oblique",
-      "Helvetica-Narrow-Bold", "Helvetica-Narrow-BoldOblique", "NewCenturySchlbk-Roman",
-      "NewCenturySchlbk-Italic", "NewCenturySchlbk-Bold", "NewCenturySchlbk-BoldItalic",
-      "Palatino-Roman", "Palatino-Italic", "Palatino-Bold", "Palatino-BoldItalic", "Symbol",
-      "ZapfChancery-MediumItalic", "ZapfDingbats"};
+  static const char *const fonts[] = {"Times-Roman",
+                                      "Times-Italic",
+                                      "Times-Bold",
+                                      "Times-BoldItalic",
+                                      "AvantGarde-Book",
+                                      "AvantGarde-BookOblique",
+                                      "AvantGarde-Demi",
+                                      "AvantGarde-DemiOblique",
+                                      "Bookman-Light",
+                                      "Bookman-LightItalic",
+                                      "Bookman-Demi",
+                                      "Bookman-DemiItalic",
+                                      "Courier",
+                                      "Courier-Oblique",
+                                      "Courier-Bold",
+                                      "Courier-BoldOblique",
+                                      "Helvetica",
+                                      "Helvetica-Oblique",
+                                      "Helvetica-Bold",
+                                      "Helvetica-BoldOblique",
+                                      "Helvetica-Narrow",
+                                      "Helvetica-Narrow-Oblique",
+                                      "Helvetica-Narrow-Bold",
+                                      "Helvetica-Narrow-BoldOblique",
+                                      "NewCenturySchlbk-Roman",
+                                      "NewCenturySchlbk-Italic",
+                                      "NewCenturySchlbk-Bold",
+                                      "NewCenturySchlbk-BoldItalic",
+                                      "Palatino-Roman",
+                                      "Palatino-Italic",
+                                      "Palatino-Bold",
+                                      "Palatino-BoldItalic",
+                                      "Symbol",
+                                      "ZapfChancery-MediumItalic",
+                                      "ZapfDingbats"};
   for (int i = 0; i < 35; i++)
     if (strcasecmp(fonts[i], name.c_str()) == 0) return i;
   return 0;
@@ -190,9 +222,10 @@ const char *paper_name(const vx_plotter_params *params) {
     const char *ours, *fig;
   };
   static const Name names[] = {{"letter", "Letter"}, {"legal", "Legal"}, {"tabloid", "Tabloid"},
-                               {"ledger", "Ledger"}, {"a", "A"}, {"b", "B"}, {"c", "C"},
-                               {"d", "D"}, {"e", "E"}, {"a4", "A4"}, {"a3", "A3"},
-                               {"a2", "A2"}, {"a1", "A1"}, {"a0", "A0"}, {"b5", "B5"}};
+                               {"ledger", "Ledger"}, {"a", "A"},         {"b", "B"},
+                               {"c", "C"},           {"d", "D"},         {"e", "E"},
+                               {"a4", "A4"},         {"a3", "A3"},       {"a2", "A2"},
+                               {"a1", "A1"},         {"a0", "A0"},       {"b5", "B5"}};
   for (const Name &n : names)
     if (paper.name && strcasecmp(paper.name, n.ours) == 0) return n.fig;
   return "Letter";
@@ -233,13 +266,14 @@ extern constexpr DriverOps driver_fig = {
       d->body.spool_after(page_memory);
       return d;
     },
-    .begin_page = [](void *dev, const PageSetup &page) {
-      FigDoc &d = doc(dev);
-      d.width = page.width;
-      d.height = page.height;
-      d.user_colors.clear();
-      erase(dev, page.transparent ? Color16{0xFFFF, 0xFFFF, 0xFFFF} : page.background);
-    },
+    .begin_page =
+        [](void *dev, const PageSetup &page) {
+          FigDoc &d = doc(dev);
+          d.width = page.width;
+          d.height = page.height;
+          d.user_colors.clear();
+          erase(dev, page.transparent ? Color16{0xFFFF, 0xFFFF, 0xFFFF} : page.background);
+        },
     .erase = erase,
     .paint_path = paint,
     .draw_text = text,

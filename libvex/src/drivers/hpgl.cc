@@ -21,10 +21,11 @@ extern constexpr DriverOps driver_hpgl = {
       job->out = out;
       return job;
     },
-    .begin_page = [](void *dev, const PageSetup &) {
-      HpglJob &job = *static_cast<HpglJob *>(dev);
-      hpgl_job_begin(job, job.pages == 0 ? "BP;" : "PG;");
-    },
+    .begin_page =
+        [](void *dev, const PageSetup &) {
+          HpglJob &job = *static_cast<HpglJob *>(dev);
+          hpgl_job_begin(job, job.pages == 0 ? "BP;" : "PG;");
+        },
     .end_page = [](void *dev) { hpgl_job_end(*static_cast<HpglJob *>(dev), "\n"); },
     .paint_path = hpgl_job_paint,
     .draw_text = hpgl_job_text,

@@ -12,7 +12,7 @@ namespace vx {
 
 namespace {
 
-constexpr int palette_pens = 31;       // pens 1 to 31; pen 0 is the paper
+constexpr int palette_pens = 31;  // pens 1 to 31; pen 0 is the paper
 constexpr std::size_t pairs_per_instruction = 64;
 constexpr double units_per_mm = hpgl_units_per_inch / 25.4;
 
@@ -312,21 +312,21 @@ namespace {
 struct Typeface {
   const char *family;  // name before the style suffix
   int number;
-  int symbol_set;      // 14 ISO Latin-1, 621 Symbol, 18540 Wingdings
+  int symbol_set;  // 14 ISO Latin-1, 621 Symbol, 18540 Wingdings
   bool proportional;
 };
 
 // Stick and arc fonts of HP-GL/2, then the printer typefaces of PCL 5.
 const Typeface typefaces[] = {
-    {"Stick", 48, 14, false},           {"Arc", 50, 14, true},
-    {"Univers", 4148, 14, true},        {"UniversCondensed", 4148, 14, true},
-    {"CGTimes", 4101, 14, true},        {"CGOmega", 4113, 14, true},
-    {"Coronet", 4116, 14, true},        {"ClarendonCondensed", 4140, 14, true},
-    {"AntiqueOlive", 4168, 14, true},   {"Garamond", 4197, 14, true},
-    {"Marigold", 4297, 14, true},       {"Albertus", 4362, 14, true},
-    {"Arial", 16602, 14, true},         {"TimesNewRoman", 16901, 14, true},
-    {"Courier", 4099, 14, false},
-    {"Symbol", 16686, 621, true},       {"Wingdings", 31402, 18540, true},
+    {"Stick", 48, 14, false},          {"Arc", 50, 14, true},
+    {"Univers", 4148, 14, true},       {"UniversCondensed", 4148, 14, true},
+    {"CGTimes", 4101, 14, true},       {"CGOmega", 4113, 14, true},
+    {"Coronet", 4116, 14, true},       {"ClarendonCondensed", 4140, 14, true},
+    {"AntiqueOlive", 4168, 14, true},  {"Garamond", 4197, 14, true},
+    {"Marigold", 4297, 14, true},      {"Albertus", 4362, 14, true},
+    {"Arial", 16602, 14, true},        {"TimesNewRoman", 16901, 14, true},
+    {"Courier", 4099, 14, false},      {"Symbol", 16686, 621, true},
+    {"Wingdings", 31402, 18540, true},
 };
 
 }  // namespace
@@ -386,7 +386,8 @@ void hpgl_text(HpglPage &pg, const TextRun &run) {
                      strncasecmp(run.font.c_str(), "Arc", 3) == 0;
   if (stroke_font) {
     double cap = 0.7;
-    if (find_native_font(run.font.c_str(), &nf) && nf.metrics) cap = nf.metrics->cap_height / 1000.0;
+    if (find_native_font(run.font.c_str(), &nf) && nf.metrics)
+      cap = nf.metrics->cap_height / 1000.0;
     double per_cm = hpgl_units_per_inch / 2.54;
     OutBuf s;
     s.put("SI");

@@ -24,18 +24,18 @@ constexpr double hpgl_units_per_inch = 1016.0;
 
 struct HpglPage {
   OutBuf body;
-  double x_shift = 0;  // subtracted from device x (the PCL logical page's offset)
+  double x_shift = 0;         // subtracted from device x (the PCL logical page's offset)
   std::vector<Color16> pens;  // pens[i] is pen i + 1
   int pen = 0;                // selected pen, 0 before any
   double width_mm = -1;       // pen width in effect
   int cap = -1, join = -1;
-  bool at_known = false;      // the pen position is (px, py)
+  bool at_known = false;  // the pen position is (px, py)
   long px = 0, py = 0;
   bool down = false;
-  std::string line_type;      // the UL and LT instructions in effect ("" solid)
-  std::string font_select;    // the SD instruction in effect
-  std::string char_size;      // the SI instruction in effect ("" for none)
-  double dir = 0;             // label direction in effect, degrees
+  std::string line_type;    // the UL and LT instructions in effect ("" solid)
+  std::string font_select;  // the SD instruction in effect
+  std::string char_size;    // the SI instruction in effect ("" for none)
+  double dir = 0;           // label direction in effect, degrees
 };
 
 // A file of HP-GL/2 pages, standalone ("hpgl") or inside a PCL job ("pcl"),

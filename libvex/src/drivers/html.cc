@@ -84,8 +84,8 @@ void open_part(HtmlDoc &d, int part) {
 // series that a click on it hides or shows.
 void open_legend_part(HtmlDoc &d, const char *label) {
   close_part(d);
-  std::string g = "<g class=\"vx-part\" data-figure=\"" + std::to_string(d.figure) +
-                  "\" data-part=\"legend\"";
+  std::string g =
+      "<g class=\"vx-part\" data-figure=\"" + std::to_string(d.figure) + "\" data-part=\"legend\"";
   if (label != nullptr) g += " data-series=\"" + d.figures.series_labelled(label) + "\"";
   svg_markup(*d.svg, g + ">\n");
   d.part_open = true;

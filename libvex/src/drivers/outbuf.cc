@@ -141,8 +141,9 @@ bool ByteChunks::spill() {
 }
 
 void ByteChunks::next_chunk() {
-  std::size_t cap = base_ ? std::min<std::size_t>(2 * static_cast<std::size_t>(lim_ - base_), max_chunk)
-                          : first_chunk;
+  std::size_t cap =
+      base_ ? std::min<std::size_t>(2 * static_cast<std::size_t>(lim_ - base_), max_chunk)
+            : first_chunk;
   seal();
   if (streaming()) {
     bool ok = !failed_ && out_ != nullptr;

@@ -90,18 +90,18 @@ class ByteChunks {
   void next_chunk();
   void make_room(std::size_t n);
   void append_slow(const char *p, std::size_t n);
-  void seal();               // records the current chunk's fill
-  void release_held();       // drops the full chunks (after sending or spilling)
+  void seal();                          // records the current chunk's fill
+  void release_held();                  // drops the full chunks (after sending or spilling)
   void drain(std::FILE *to, bool *ok);  // the full chunks and the current one, in order
-  bool spill();              // moves the held chunks into the spool file, or keeps them
+  bool spill();                         // moves the held chunks into the spool file, or keeps them
 
   std::vector<Chunk> chunks_;  // full chunks, then the current one (last)
   char *base_ = nullptr, *cur_ = nullptr, *lim_ = nullptr;  // the current chunk
-  std::size_t held_ = 0;       // bytes of the full chunks in memory
-  std::size_t done_ = 0;       // bytes sent (streamed) or in the spool file
-  std::FILE *out_ = nullptr;   // streamed to
-  bool null_stream_ = false;   // streamed to nowhere: bytes are dropped
-  int spool_ = -1;             // the temporary file's descriptor
+  std::size_t held_ = 0;                                    // bytes of the full chunks in memory
+  std::size_t done_ = 0;         // bytes sent (streamed) or in the spool file
+  std::FILE *out_ = nullptr;     // streamed to
+  bool null_stream_ = false;     // streamed to nowhere: bytes are dropped
+  int spool_ = -1;               // the temporary file's descriptor
   std::size_t spool_limit_ = 0;  // 0: everything stays in memory
   bool failed_ = false;
 };

@@ -24,9 +24,9 @@ struct PclPaper {
 };
 
 const PclPaper pcl_papers[] = {
-    {"executive", 1, 0.25}, {"letter", 2, 0.25}, {"legal", 3, 0.25}, {"ledger", 6, 0.25},
-    {"tabloid", 6, 0.25},   {"a5", 25, 71 / 300.0}, {"a4", 26, 71 / 300.0},
-    {"a3", 27, 71 / 300.0}, {"b5", 45, 71 / 300.0}, {"b4", 46, 71 / 300.0},
+    {"executive", 1, 0.25}, {"letter", 2, 0.25},    {"legal", 3, 0.25},     {"ledger", 6, 0.25},
+    {"tabloid", 6, 0.25},   {"a5", 25, 71 / 300.0}, {"a4", 26, 71 / 300.0}, {"a3", 27, 71 / 300.0},
+    {"b5", 45, 71 / 300.0}, {"b4", 46, 71 / 300.0},
 };
 
 HpglJob &job_of(void *dev) { return *static_cast<HpglJob *>(dev); }

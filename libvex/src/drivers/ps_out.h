@@ -43,8 +43,10 @@ inline char *put_uint(char *w, unsigned long long u) {
       *--p = static_cast<char>('0' + v);
     }
   };
-  if (u <= 0xFFFFFFFFu) put(static_cast<std::uint32_t>(u));
-  else put(u);
+  if (u <= 0xFFFFFFFFu)
+    put(static_cast<std::uint32_t>(u));
+  else
+    put(u);
   return w + n;
 }
 }  // namespace digits
@@ -242,9 +244,7 @@ struct BBox {
 
 // The box of a text run: its baseline and a line of its size above and a
 // fraction below, turned with it.
-inline bool run_is_affine(const TextRun &run) {
-  return run.along_em.x != 0 || run.along_em.y != 0;
-}
+inline bool run_is_affine(const TextRun &run) { return run.along_em.x != 0 || run.along_em.y != 0; }
 
 inline void add_run(BBox &b, const TextRun &run) {
   double a = run.angle * M_PI / 180.0, c = std::cos(a), s = std::sin(a);

@@ -22,9 +22,9 @@ constexpr int screen_w = 800, screen_h = 480;
 struct RegisDoc {
   TermStream term;
   bool at_known = false;
-  long x = 0, y = 0;  // terminal coordinates of the cursor
-  char colour = 0;    // letter of the writing colour in effect
-  char erased_to = 0; // background of an erase that nothing has followed
+  long x = 0, y = 0;   // terminal coordinates of the cursor
+  char colour = 0;     // letter of the writing colour in effect
+  char erased_to = 0;  // background of an erase that nothing has followed
 };
 
 RegisDoc &doc(void *dev) { return *static_cast<RegisDoc *>(dev); }
@@ -46,7 +46,9 @@ void set_colour(RegisDoc &d, Color16 c) {
 }
 
 long tx(double x) { return std::lround(std::fmin(std::fmax(x, 0.0), screen_w - 1.0)); }
-long ty(double y) { return std::lround(std::fmin(std::fmax(screen_h - 1.0 - y, 0.0), screen_h - 1.0)); }
+long ty(double y) {
+  return std::lround(std::fmin(std::fmax(screen_h - 1.0 - y, 0.0), screen_h - 1.0));
+}
 
 void put_xy(RegisDoc &d, long x, long y) {
   d.term.buf.ch('[');
@@ -75,8 +77,10 @@ void stroke(RegisDoc &d, const Path &path) {
     }
     if (!in_vector) d.term.buf.put("V");
     in_vector = true;
-    if (ax == bx && ay == by) d.term.buf.put("[]");  // a dot where the cursor is
-    else put_xy(d, bx, by);
+    if (ax == bx && ay == by)
+      d.term.buf.put("[]");  // a dot where the cursor is
+    else
+      put_xy(d, bx, by);
     d.x = bx;
     d.y = by;
   });
@@ -153,33 +157,35 @@ void erase(void *dev, Color16 bg) {
   d.at_known = false;
 }
 
-
 }  // namespace
 
 extern constexpr DriverOps driver_regis = {
-    .features = feature_settable_bg | feature_fill_rules | feature_hershey_fonts |
-                feature_multiple_pages,
+    .features =
+        feature_settable_bg | feature_fill_rules | feature_hershey_fonts | feature_multiple_pages,
     .default_line_width = 1.0,
-    .page_size = [](const vx_plotter_params *, double *w, double *h) {
-      *w = screen_w;
-      *h = screen_h;
-    },
+    .page_size =
+        [](const vx_plotter_params *, double *w, double *h) {
+          *w = screen_w;
+          *h = screen_h;
+        },
     .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
       RegisDoc *d = new RegisDoc;
       term_open(d->term, out);
       return d;
     },
-    .begin_page = [](void *dev, const PageSetup &page) {
-      RegisDoc &d = doc(dev);
-      d.term.buf.put("\033Pp\n");
-      d.erased_to = 0;
-      erase(dev, page.background);
-    },
-    .end_page = [](void *dev) {
-      RegisDoc &d = doc(dev);
-      d.term.buf.put("\033\\");
-      term_write(d.term);
-    },
+    .begin_page =
+        [](void *dev, const PageSetup &page) {
+          RegisDoc &d = doc(dev);
+          d.term.buf.put("\033Pp\n");
+          d.erased_to = 0;
+          erase(dev, page.background);
+        },
+    .end_page =
+        [](void *dev) {
+          RegisDoc &d = doc(dev);
+          d.term.buf.put("\033\\");
+          term_write(d.term);
+        },
     .erase = erase,
     .paint_path = paint,
     .flush = [](void *dev) { term_flush(doc(dev).term); },

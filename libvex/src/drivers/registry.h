@@ -22,10 +22,10 @@ enum FontListing {
 };
 
 struct FormatEntry {
-  const char *name;        // as users type it; matched in any letter case
-  const DriverOps *ops;    // null only for the metafile, which records calls itself
+  const char *name;      // as users type it; matched in any letter case
+  const DriverOps *ops;  // null only for the metafile, which records calls itself
   FormatKind kind;
-  bool connects_on_open;   // reaches out (to a display) when a page opens, not before
+  bool connects_on_open;  // reaches out (to a display) when a page opens, not before
   HelpList help;
   FontListing fonts;
   const char *fonts_note;  // lines that --help-fonts adds after the names, or null

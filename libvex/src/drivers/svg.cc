@@ -59,14 +59,16 @@ void put_xy(SvgDoc &d, Point p) {
 void header(OutBuf &h, const SvgEmbedding &e, double width, double height) {
   if (e.in_html) {
     h.put(e.prologue);
-    h.put("<svg class=\"vx-picture\" xmlns=\"http://www.w3.org/2000/svg\" "
-          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"");
+    h.put(
+        "<svg class=\"vx-picture\" xmlns=\"http://www.w3.org/2000/svg\" "
+        "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"");
   } else {
-    h.put("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-          "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
-          "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
-          "<svg version=\"1.1\" baseProfile=\"full\" xmlns=\"http://www.w3.org/2000/svg\" "
-          "width=\"");
+    h.put(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+        "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+        "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
+        "<svg version=\"1.1\" baseProfile=\"full\" xmlns=\"http://www.w3.org/2000/svg\" "
+        "width=\"");
   }
   // In a page the size is in CSS pixels, 96 to the inch.
   const char *unit = e.in_html ? "" : "in";
@@ -122,12 +124,20 @@ void put_path_data(SvgDoc &d, const Path &path, const Point *origin) {
   std::size_t k = 0;
   for (Seg op : path.ops) {
     switch (op) {
-      case Seg::move: o.ch('M'); xy(path.pts[k++]); break;
-      case Seg::line: o.ch(k == 0 ? 'M' : 'L'); xy(path.pts[k++]); break;  // data begins with M
+      case Seg::move:
+        o.ch('M');
+        xy(path.pts[k++]);
+        break;
+      case Seg::line:
+        o.ch(k == 0 ? 'M' : 'L');
+        xy(path.pts[k++]);
+        break;  // data begins with M
       case Seg::cubic:
         o.ch('C');
-        xy(path.pts[k++]); o.ch(' ');
-        xy(path.pts[k++]); o.ch(' ');
+        xy(path.pts[k++]);
+        o.ch(' ');
+        xy(path.pts[k++]);
+        o.ch(' ');
         xy(path.pts[k++]);
         break;
       case Seg::close: o.ch('Z'); break;
@@ -232,7 +242,8 @@ void put_paint_attributes(OutBuf &o, const PaintStyle &s, double scale = 1) {
       // zoom: the device hairline of the other formats.
       o.put("\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke");
     }
-    if (s.cap != cap_butt) o.put(s.cap == cap_projecting ? "\" stroke-linecap=\"square" : "\" stroke-linecap=\"round");
+    if (s.cap != cap_butt)
+      o.put(s.cap == cap_projecting ? "\" stroke-linecap=\"square" : "\" stroke-linecap=\"round");
     if (s.join == join_miter) {
       o.put("\" stroke-miterlimit=\"");
       o.num(s.miter_limit < 1 ? 1 : s.miter_limit, 4);
@@ -366,13 +377,17 @@ void put_svg_font(OutBuf &o, const std::string &name) {
   struct Family {
     const char *prefix, *family, *generic;
   };
-  static const Family families[] = {
-      {"Times", "Times", "serif"}, {"Helvetica-Narrow", "Helvetica Narrow", "sans-serif"},
-      {"Helvetica", "Helvetica", "sans-serif"}, {"Courier", "Courier", "monospace"},
-      {"AvantGarde", "AvantGarde", "sans-serif"}, {"Bookman", "Bookman", "serif"},
-      {"NewCenturySchlbk", "New Century Schoolbook", "serif"}, {"Palatino", "Palatino", "serif"},
-      {"ZapfChancery", "Zapf Chancery", "cursive"}, {"ZapfDingbats", "Zapf Dingbats", "fantasy"},
-      {"Symbol", "Symbol", "serif"}};
+  static const Family families[] = {{"Times", "Times", "serif"},
+                                    {"Helvetica-Narrow", "Helvetica Narrow", "sans-serif"},
+                                    {"Helvetica", "Helvetica", "sans-serif"},
+                                    {"Courier", "Courier", "monospace"},
+                                    {"AvantGarde", "AvantGarde", "sans-serif"},
+                                    {"Bookman", "Bookman", "serif"},
+                                    {"NewCenturySchlbk", "New Century Schoolbook", "serif"},
+                                    {"Palatino", "Palatino", "serif"},
+                                    {"ZapfChancery", "Zapf Chancery", "cursive"},
+                                    {"ZapfDingbats", "Zapf Dingbats", "fantasy"},
+                                    {"Symbol", "Symbol", "serif"}};
   const Family *f = nullptr;
   for (const Family &c : families)
     if (name.compare(0, std::strlen(c.prefix), c.prefix) == 0) {
@@ -390,8 +405,10 @@ void put_svg_font(OutBuf &o, const std::string &name) {
   o.ch('"');
   if (name.find("Bold") != std::string::npos || name.find("Demi") != std::string::npos)
     o.put(" font-weight=\"bold\"");
-  if (name.find("Italic") != std::string::npos) o.put(" font-style=\"italic\"");
-  else if (name.find("Oblique") != std::string::npos) o.put(" font-style=\"oblique\"");
+  if (name.find("Italic") != std::string::npos)
+    o.put(" font-style=\"italic\"");
+  else if (name.find("Oblique") != std::string::npos)
+    o.put(" font-style=\"oblique\"");
 }
 
 // The installed font that stands in for characters the PostScript fonts
@@ -436,8 +453,10 @@ void svg_text(SvgDoc &d, const TextRun &run) {
     o.ch(')');
   }
   o.put("\" xml:space=\"preserve\"");
-  if (run.fallback.generic.empty()) put_svg_font(o, run.font);
-  else put_fallback_font(o, run);
+  if (run.fallback.generic.empty())
+    put_svg_font(o, run.font);
+  else
+    put_fallback_font(o, run);
   o.put(" font-size=\"");
   o.num(run.size, 3);
   o.put("\" fill=\"");
@@ -449,8 +468,10 @@ void svg_text(SvgDoc &d, const TextRun &run) {
   // A glyph outside the font's 8-bit encoding is named by its character.
   for (std::size_t i = 0; i < run.text.size(); i++) {
     unsigned char c = static_cast<unsigned char>(run.text[i]);
-    if (c == 0 && i < run.chars.size()) put_xml_char(o, run.chars[i]);
-    else put_xml_char(o, symbol ? symbol_to_unicode(c) : c == 0xAD ? '-' : c);
+    if (c == 0 && i < run.chars.size())
+      put_xml_char(o, run.chars[i]);
+    else
+      put_xml_char(o, symbol ? symbol_to_unicode(c) : c == 0xAD ? '-' : c);
   }
   o.put("</text>\n");
   maybe_stream(d);
@@ -513,8 +534,8 @@ bool svg_failed(const SvgDoc &d) { return d.write_failed || d.body.failed(); }
 
 extern constexpr DriverOps driver_svg = {
     .features = feature_curves | feature_dashes | feature_fill_rules | feature_wide_lines |
-                feature_settable_bg | feature_ps_fonts | feature_hershey_fonts | feature_unicode_text |
-                feature_fallback_text,
+                feature_settable_bg | feature_ps_fonts | feature_hershey_fonts |
+                feature_unicode_text | feature_fallback_text,
     .default_line_width = 0.6,
     .units_per_inch = 72.0,
     .page_size = svg_page_size,

@@ -30,14 +30,14 @@ constexpr char ESC = 27, GS = 29, US = 31;
 
 struct TekDoc {
   TermStream term;
-  bool graph = false;      // in graph mode with the beam at (x, y)
+  bool graph = false;  // in graph mode with the beam at (x, y)
   int x = 0, y = 0;
   int hi_y = -1, lo_y = -1, hi_x = -1, extra = -1;
-  int style = 0;           // line style in effect (0 solid)
-  bool colours = false;    // colour selections are being sent
-  int colour = -1;         // ANSI colour in effect
+  int style = 0;                               // line style in effect (0 solid)
+  bool colours = false;                        // colour selections are being sent
+  int colour = -1;                             // ANSI colour in effect
   Color16 background{0xFFFF, 0xFFFF, 0xFFFF};  // of the page
-  bool drawn = false;      // something is on the screen since it was erased
+  bool drawn = false;                          // something is on the screen since it was erased
 };
 
 TekDoc &doc(void *dev) { return *static_cast<TekDoc *>(dev); }
@@ -62,7 +62,9 @@ void put_address(TekDoc &d, int x, int y) {
   d.extra = extra;
 }
 
-int address(double v) { return static_cast<int>(std::lround(std::fmin(std::fmax(v, 0.0), 4095.0))); }
+int address(double v) {
+  return static_cast<int>(std::lround(std::fmin(std::fmax(v, 0.0), 4095.0)));
+}
 
 void move_to(TekDoc &d, int x, int y) {
   d.term.buf.ch(GS);
@@ -143,8 +145,9 @@ void set_colour(TekDoc &d, Color16 c) {
   int index = ansi_index(c, d.background);
   if (index == d.colour) return;
   d.colour = index;
-  char seq[] = {ESC, '[', static_cast<char>('0' + index / 8), ';', '3',
-                static_cast<char>('0' + index % 8), 'm', 0};
+  char seq[] = {ESC, '[', static_cast<char>('0' + index / 8),
+                ';', '3', static_cast<char>('0' + index % 8),
+                'm', 0};
   d.term.buf.put(seq);
 }
 
@@ -186,7 +189,8 @@ void paint(void *dev, const Path &path, const PaintStyle &s) {
   if (s.fill) {
     set_colour(d, s.fill_color);
     set_style(d, 0);
-    fill_rows(path, s.fill_rule, fill_spacing, 0, 4095, [&d](Point a, Point b) { vector(d, a, b); });
+    fill_rows(path, s.fill_rule, fill_spacing, 0, 4095,
+              [&d](Point a, Point b) { vector(d, a, b); });
   }
   // A fill is also outlined in its own colour, so that one thinner than
   // the spacing of the fill's vectors still shows.
@@ -195,17 +199,17 @@ void paint(void *dev, const Path &path, const PaintStyle &s) {
   for_each_segment(path, [&](Point a, Point b, bool) { vector(d, a, b); });
 }
 
-
 }  // namespace
 
 extern constexpr DriverOps driver_tek = {
-    .features = feature_dashes | feature_fill_rules | feature_hershey_fonts |
-                feature_multiple_pages,
+    .features =
+        feature_dashes | feature_fill_rules | feature_hershey_fonts | feature_multiple_pages,
     .default_line_width = 1.0,
-    .page_size = [](const vx_plotter_params *, double *w, double *h) {
-      *w = screen_w;
-      *h = screen_h;
-    },
+    .page_size =
+        [](const vx_plotter_params *, double *w, double *h) {
+          *w = screen_w;
+          *h = screen_h;
+        },
     .create = [](std::FILE *out, std::FILE *, const vx_plotter_params *) -> void * {
       TekDoc *d = new TekDoc;
       term_open(d->term, out);
@@ -216,16 +220,18 @@ extern constexpr DriverOps driver_tek = {
           doc(dev).background = page.background;
           page_erase(doc(dev));
         },
-    .end_page = [](void *dev) {
-      TekDoc &d = doc(dev);
-      alpha_mode(d);
-      term_write(d.term);
-    },
-    .erase = [](void *dev, Color16 background) {
-      TekDoc &d = doc(dev);
-      d.background = background;
-      if (d.drawn) page_erase(d);
-    },
+    .end_page =
+        [](void *dev) {
+          TekDoc &d = doc(dev);
+          alpha_mode(d);
+          term_write(d.term);
+        },
+    .erase =
+        [](void *dev, Color16 background) {
+          TekDoc &d = doc(dev);
+          d.background = background;
+          if (d.drawn) page_erase(d);
+        },
     .paint_path = paint,
     .flush = [](void *dev) { term_flush(doc(dev).term); },
     .finish = [](void *dev) -> int { return term_finish(doc(dev).term); },

@@ -76,8 +76,7 @@ int numbers_after(const std::string &text, const char *key, double *v, int most)
 // The built-in encoding: "dup 32 /space put" entries of an array.
 void read_encoding(const std::string &clear, std::vector<std::string> *enc) {
   std::size_t at = clear.find("/Encoding");
-  if (at == std::string::npos || clear.compare(at, 27, "/Encoding StandardEncoding") == 0)
-    return;
+  if (at == std::string::npos || clear.compare(at, 27, "/Encoding StandardEncoding") == 0) return;
   std::size_t end = clear.find("readonly def", at);
   if (end == std::string::npos) end = clear.find(" def", at);
   if (end == std::string::npos) return;
@@ -104,14 +103,18 @@ bool split_segments(const std::string &file, std::string *clear, std::string *ci
     if (type == 3) return true;
     if (p + 6 > file.size()) return false;
     std::size_t len = 0;
-    for (int i = 0; i < 4; i++) len |= std::size_t(static_cast<unsigned char>(file[p + 2 + i])) << (8 * i);
+    for (int i = 0; i < 4; i++)
+      len |= std::size_t(static_cast<unsigned char>(file[p + 2 + i])) << (8 * i);
     p += 6;
     if (len > file.size() - p) return false;
     std::string part = file.substr(p, len);
     p += len;
-    if (type == 2) *cipher += part;
-    else if (cipher->empty()) *clear += part;
-    else *trailer += part;
+    if (type == 2)
+      *cipher += part;
+    else if (cipher->empty())
+      *clear += part;
+    else
+      *trailer += part;
   }
   return !cipher->empty();
 }
@@ -143,7 +146,7 @@ bool next_entry(const std::string &priv, std::size_t *p, CharEntry *e) {
   if (len < 0 || q == n) return false;
   while (q < priv.size() && priv[q] == ' ') q++;
   while (q < priv.size() && !is_space(priv[q])) q++;  // RD or -|
-  q++;                                                 // the one space before the bytes
+  q++;                                                // the one space before the bytes
   if (q + static_cast<std::size_t>(len) > priv.size()) return false;
   q += static_cast<std::size_t>(len);
   while (q < priv.size() && is_space(priv[q])) q++;
@@ -178,7 +181,9 @@ bool type1_read(const std::string &path, Type1Program *out) {
     std::size_t at = file.find("eexec");
     if (at == std::string::npos) return false;
     at += 5;
-    while (at < file.size() && (file[at] == '\r' || file[at] == '\n' || file[at] == ' ' || file[at] == '\t')) at++;
+    while (at < file.size() &&
+           (file[at] == '\r' || file[at] == '\n' || file[at] == ' ' || file[at] == '\t'))
+      at++;
     out->clear = file.substr(0, at);
     std::size_t mark = file.rfind("cleartomark");
     if (mark == std::string::npos || mark < at) return false;
@@ -191,8 +196,12 @@ bool type1_read(const std::string &path, Type1Program *out) {
         if (is_space(file[i])) continue;
         int v = hex_value(file[i]);
         if (v < 0) break;
-        if (hi < 0) hi = v;
-        else { cipher.push_back(static_cast<char>(hi * 16 + v)); hi = -1; }
+        if (hi < 0)
+          hi = v;
+        else {
+          cipher.push_back(static_cast<char>(hi * 16 + v));
+          hi = -1;
+        }
       }
       encrypted = cipher;
     } else {
@@ -304,7 +313,8 @@ std::string type1_printable(const Type1Stream &stream, const std::string &name) 
   std::string out = clear;
   if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += '\n';
   static const char hex[] = "0123456789abcdef";
-  const std::string_view cipher = std::string_view(stream.data).substr(stream.length1, stream.length2);
+  const std::string_view cipher =
+      std::string_view(stream.data).substr(stream.length1, stream.length2);
   for (std::size_t i = 0; i < cipher.size(); i++) {
     unsigned char c = static_cast<unsigned char>(cipher[i]);
     out += hex[c >> 4];

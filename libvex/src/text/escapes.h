@@ -25,10 +25,10 @@
 namespace vx {
 
 enum class TextOp : std::uint8_t {
-  byte,        // a character of the font, `code` 0..255
-  unicode,     // a decoded character, `code` a Unicode code point
-  symbol,      // `code` in the symbol font (Symbol encoding)
-  jis,         // `code` a JIS X 0208 code
+  byte,     // a character of the font, `code` 0..255
+  unicode,  // a decoded character, `code` a Unicode code point
+  symbol,   // `code` in the symbol font (Symbol encoding)
+  jis,      // `code` a JIS X 0208 code
   sup_begin,
   sup_end,
   sub_begin,

@@ -54,16 +54,15 @@ const NativeAlias pcl_fonts[] = {
     {"Wingdings", "ZapfDingbats", "Symbol", false},
     {nullptr, nullptr, nullptr, false}};
 
-const NativeAlias stick_fonts[] = {
-    {"Stick", "Courier", "Stick", true},
-    {"Stick-Oblique", "Courier-Oblique", "Stick", true},
-    {"Arc", "Helvetica", "Arc", true},
-    {"Arc-Oblique", "Helvetica-Oblique", "Arc", true},
-    {"Stick-Bold", "Courier-Bold", "Stick", false},
-    {"Stick-BoldOblique", "Courier-BoldOblique", "Stick", false},
-    {"Arc-Bold", "Helvetica-Bold", "Arc", false},
-    {"Arc-BoldOblique", "Helvetica-BoldOblique", "Arc", false},
-    {nullptr, nullptr, nullptr, false}};
+const NativeAlias stick_fonts[] = {{"Stick", "Courier", "Stick", true},
+                                   {"Stick-Oblique", "Courier-Oblique", "Stick", true},
+                                   {"Arc", "Helvetica", "Arc", true},
+                                   {"Arc-Oblique", "Helvetica-Oblique", "Arc", true},
+                                   {"Stick-Bold", "Courier-Bold", "Stick", false},
+                                   {"Stick-BoldOblique", "Courier-BoldOblique", "Stick", false},
+                                   {"Arc-Bold", "Helvetica-Bold", "Arc", false},
+                                   {"Arc-BoldOblique", "Helvetica-BoldOblique", "Arc", false},
+                                   {nullptr, nullptr, nullptr, false}};
 
 namespace {
 

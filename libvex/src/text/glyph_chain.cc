@@ -26,8 +26,10 @@ unsigned stroke_code(int font, char32_t u) {
     case henc_koi8r: code = u >= 0x80 ? unicode_to_koi8r(u) : 0; break;
     case henc_euc:
       // Hiragana and katakana in the order of JIS X 0208 rows 4 and 5.
-      if (u >= 0x3041 && u <= 0x3093) code = 0x2421 + (u - 0x3041);
-      else if (u >= 0x30A1 && u <= 0x30F6) code = 0x2521 + (u - 0x30A1);
+      if (u >= 0x3041 && u <= 0x3093)
+        code = 0x2421 + (u - 0x3041);
+      else if (u >= 0x30A1 && u <= 0x30F6)
+        code = 0x2521 + (u - 0x30A1);
       break;
     case henc_plain: break;
   }

@@ -18,11 +18,13 @@ const HersheyFont hershey_fonts[] = {
     {"HersheySerif", "timesr", henc_latin1, false, 1.0, true, "HersheySerifSymbol"},
     {"HersheySerif-Italic", "timesi", henc_latin1, false, 1.0, true, "HersheySerifSymbol"},
     {"HersheySerif-Bold", "timesrb", henc_latin1, false, 1.0, true, "HersheySerifSymbol-Bold"},
-    {"HersheySerif-BoldItalic", "timesib", henc_latin1, false, 1.0, true, "HersheySerifSymbol-Bold"},
+    {"HersheySerif-BoldItalic", "timesib", henc_latin1, false, 1.0, true,
+     "HersheySerifSymbol-Bold"},
     {"HersheySans", "futural", henc_latin1, false, 1.0, true, "HersheySansSymbol"},
     {"HersheySans-Oblique", "futural", henc_latin1, true, 1.0, true, "HersheySansSymbol-Oblique"},
     {"HersheySans-Bold", "futuram", henc_latin1, false, 1.0, true, "HersheySansSymbol"},
-    {"HersheySans-BoldOblique", "futuram", henc_latin1, true, 1.0, true, "HersheySansSymbol-Oblique"},
+    {"HersheySans-BoldOblique", "futuram", henc_latin1, true, 1.0, true,
+     "HersheySansSymbol-Oblique"},
     {"HersheyScript", "scripts", henc_latin1, false, 1.0, true, "HersheySerifSymbol"},
     {"HersheyScript-Bold", "scriptc", henc_latin1, false, 1.0, true, "HersheySerifSymbol"},
     {"HersheyCursive", "cursive", henc_latin1, false, 1.0, true, "HersheySerifSymbol"},
@@ -30,13 +32,17 @@ const HersheyFont hershey_fonts[] = {
     {"HersheyGothicGerman", "gothicger", henc_latin1, false, 1.0, true, "HersheySerifSymbol"},
     {"HersheyGothicItalian", "gothicita", henc_latin1, false, 1.0, true, "HersheySerifSymbol"},
     {"HersheySerifSymbol", "timesg", henc_symbol, false, 1.0, true, "HersheySerifSymbol"},
-    {"HersheySerifSymbol-Oblique", "timesg", henc_symbol, true, 1.0, true, "HersheySerifSymbol-Oblique"},
+    {"HersheySerifSymbol-Oblique", "timesg", henc_symbol, true, 1.0, true,
+     "HersheySerifSymbol-Oblique"},
     {"HersheySerifSymbol-Bold", "timesg", henc_symbol, false, 1.8, true, "HersheySerifSymbol-Bold"},
-    {"HersheySerifSymbol-BoldOblique", "timesg", henc_symbol, true, 1.8, true, "HersheySerifSymbol-BoldOblique"},
+    {"HersheySerifSymbol-BoldOblique", "timesg", henc_symbol, true, 1.8, true,
+     "HersheySerifSymbol-BoldOblique"},
     {"HersheySansSymbol", "greek", henc_symbol, false, 1.0, true, "HersheySansSymbol"},
-    {"HersheySansSymbol-Oblique", "greek", henc_symbol, true, 1.0, true, "HersheySansSymbol-Oblique"},
+    {"HersheySansSymbol-Oblique", "greek", henc_symbol, true, 1.0, true,
+     "HersheySansSymbol-Oblique"},
     {"HersheyCyrillic", "cyrillic", henc_koi8r, false, 1.0, true, "HersheySerifSymbol"},
-    {"HersheyCyrillic-Oblique", "cyrillic", henc_koi8r, true, 1.0, true, "HersheySerifSymbol-Oblique"},
+    {"HersheyCyrillic-Oblique", "cyrillic", henc_koi8r, true, 1.0, true,
+     "HersheySerifSymbol-Oblique"},
     {"HersheyEUC", "japanese", henc_euc, false, 1.0, true, "HersheySerifSymbol"},
     {"HersheyAstrology", "astrology", henc_plain, false, 1.0, true, "HersheySerifSymbol"},
     {"HersheyMeteorology", "meteorology", henc_plain, false, 1.0, true, "HersheySerifSymbol"},
@@ -148,9 +154,25 @@ StrokeGlyph from_file(const char *file, unsigned position) {
 
 // ---- ISO Latin-1 upper half, composed ----
 
-enum Accent { acc_none, acc_grave, acc_acute, acc_circ, acc_tilde, acc_dier, acc_ring,
-              acc_cedilla, acc_slash, acc_bar, acc_caron, acc_breve, acc_ogonek, acc_dot,
-              acc_double_acute, acc_macron, acc_stroke };
+enum Accent {
+  acc_none,
+  acc_grave,
+  acc_acute,
+  acc_circ,
+  acc_tilde,
+  acc_dier,
+  acc_ring,
+  acc_cedilla,
+  acc_slash,
+  acc_bar,
+  acc_caron,
+  acc_breve,
+  acc_ogonek,
+  acc_dot,
+  acc_double_acute,
+  acc_macron,
+  acc_stroke
+};
 
 struct Composite {
   unsigned char code, base;
@@ -158,27 +180,67 @@ struct Composite {
 };
 
 const Composite composites[] = {
-    {0xC0, 'A', acc_grave}, {0xC1, 'A', acc_acute}, {0xC2, 'A', acc_circ},
-    {0xC3, 'A', acc_tilde}, {0xC4, 'A', acc_dier}, {0xC5, 'A', acc_ring},
-    {0xC7, 'C', acc_cedilla}, {0xC8, 'E', acc_grave}, {0xC9, 'E', acc_acute},
-    {0xCA, 'E', acc_circ}, {0xCB, 'E', acc_dier}, {0xCC, 'I', acc_grave},
-    {0xCD, 'I', acc_acute}, {0xCE, 'I', acc_circ}, {0xCF, 'I', acc_dier},
-    {0xD0, 'D', acc_bar}, {0xD1, 'N', acc_tilde}, {0xD2, 'O', acc_grave},
-    {0xD3, 'O', acc_acute}, {0xD4, 'O', acc_circ}, {0xD5, 'O', acc_tilde},
-    {0xD6, 'O', acc_dier}, {0xD8, 'O', acc_slash}, {0xD9, 'U', acc_grave},
-    {0xDA, 'U', acc_acute}, {0xDB, 'U', acc_circ}, {0xDC, 'U', acc_dier},
-    {0xDD, 'Y', acc_acute}, {0xE0, 'a', acc_grave}, {0xE1, 'a', acc_acute},
-    {0xE2, 'a', acc_circ}, {0xE3, 'a', acc_tilde}, {0xE4, 'a', acc_dier},
-    {0xE5, 'a', acc_ring}, {0xE7, 'c', acc_cedilla}, {0xE8, 'e', acc_grave},
-    {0xE9, 'e', acc_acute}, {0xEA, 'e', acc_circ}, {0xEB, 'e', acc_dier},
-    {0xEC, 'i', acc_grave}, {0xED, 'i', acc_acute}, {0xEE, 'i', acc_circ},
-    {0xEF, 'i', acc_dier}, {0xF1, 'n', acc_tilde}, {0xF2, 'o', acc_grave},
-    {0xF3, 'o', acc_acute}, {0xF4, 'o', acc_circ}, {0xF5, 'o', acc_tilde},
-    {0xF6, 'o', acc_dier}, {0xF8, 'o', acc_slash}, {0xF9, 'u', acc_grave},
-    {0xFA, 'u', acc_acute}, {0xFB, 'u', acc_circ}, {0xFC, 'u', acc_dier},
-    {0xFD, 'y', acc_acute}, {0xFF, 'y', acc_dier},
+    {0xC0, 'A', acc_grave},
+    {0xC1, 'A', acc_acute},
+    {0xC2, 'A', acc_circ},
+    {0xC3, 'A', acc_tilde},
+    {0xC4, 'A', acc_dier},
+    {0xC5, 'A', acc_ring},
+    {0xC7, 'C', acc_cedilla},
+    {0xC8, 'E', acc_grave},
+    {0xC9, 'E', acc_acute},
+    {0xCA, 'E', acc_circ},
+    {0xCB, 'E', acc_dier},
+    {0xCC, 'I', acc_grave},
+    {0xCD, 'I', acc_acute},
+    {0xCE, 'I', acc_circ},
+    {0xCF, 'I', acc_dier},
+    {0xD0, 'D', acc_bar},
+    {0xD1, 'N', acc_tilde},
+    {0xD2, 'O', acc_grave},
+    {0xD3, 'O', acc_acute},
+    {0xD4, 'O', acc_circ},
+    {0xD5, 'O', acc_tilde},
+    {0xD6, 'O', acc_dier},
+    {0xD8, 'O', acc_slash},
+    {0xD9, 'U', acc_grave},
+    {0xDA, 'U', acc_acute},
+    {0xDB, 'U', acc_circ},
+    {0xDC, 'U', acc_dier},
+    {0xDD, 'Y', acc_acute},
+    {0xE0, 'a', acc_grave},
+    {0xE1, 'a', acc_acute},
+    {0xE2, 'a', acc_circ},
+    {0xE3, 'a', acc_tilde},
+    {0xE4, 'a', acc_dier},
+    {0xE5, 'a', acc_ring},
+    {0xE7, 'c', acc_cedilla},
+    {0xE8, 'e', acc_grave},
+    {0xE9, 'e', acc_acute},
+    {0xEA, 'e', acc_circ},
+    {0xEB, 'e', acc_dier},
+    {0xEC, 'i', acc_grave},
+    {0xED, 'i', acc_acute},
+    {0xEE, 'i', acc_circ},
+    {0xEF, 'i', acc_dier},
+    {0xF1, 'n', acc_tilde},
+    {0xF2, 'o', acc_grave},
+    {0xF3, 'o', acc_acute},
+    {0xF4, 'o', acc_circ},
+    {0xF5, 'o', acc_tilde},
+    {0xF6, 'o', acc_dier},
+    {0xF8, 'o', acc_slash},
+    {0xF9, 'u', acc_grave},
+    {0xFA, 'u', acc_acute},
+    {0xFB, 'u', acc_circ},
+    {0xFC, 'u', acc_dier},
+    {0xFD, 'y', acc_acute},
+    {0xFF, 'y', acc_dier},
     // Accents and signs on their own, drawn over a blank of the width of 'o'.
-    {0xA8, 0, acc_dier}, {0xAF, 0, acc_bar}, {0xB4, 0, acc_acute}, {0xB8, 0, acc_cedilla},
+    {0xA8, 0, acc_dier},
+    {0xAF, 0, acc_bar},
+    {0xB4, 0, acc_acute},
+    {0xB8, 0, acc_cedilla},
 };
 
 void add_line(StrokeGlyph &g, Point a, Point b) { g.strokes.push_back({a, b}); }
@@ -218,8 +280,10 @@ void add_stroke(StrokeGlyph &g, char base) {
         stem = (s[i].x + s[i - 1].x) / 2;
       }
   switch (base) {
-    case 'l': case 'L': add_line(g, {stem - 3 * u, top * 0.35}, {stem + 3 * u, top * 0.6}); break;
-    case 'd': case 'h': add_line(g, {stem - 3 * u, top * 0.8}, {stem + 3 * u, top * 0.8}); break;
+    case 'l':
+    case 'L': add_line(g, {stem - 3 * u, top * 0.35}, {stem + 3 * u, top * 0.6}); break;
+    case 'd':
+    case 'h': add_line(g, {stem - 3 * u, top * 0.8}, {stem + 3 * u, top * 0.8}); break;
     case 'H': add_line(g, {x0 - u, top * 0.72}, {x1 + u, top * 0.72}); break;
     default: add_line(g, {stem - 3 * u, top * 0.5}, {stem + 3 * u, top * 0.5}); break;
   }
@@ -237,12 +301,10 @@ void add_accent(StrokeGlyph &g, Accent a, bool capital) {
   switch (a) {
     case acc_grave: add_line(g, {cx - 2 * u, y + 4 * u}, {cx + u, y}); break;
     case acc_acute: add_line(g, {cx - u, y}, {cx + 2 * u, y + 4 * u}); break;
-    case acc_circ:
-      g.strokes.push_back({{cx - 3 * u, y}, {cx, y + 3 * u}, {cx + 3 * u, y}});
-      break;
+    case acc_circ: g.strokes.push_back({{cx - 3 * u, y}, {cx, y + 3 * u}, {cx + 3 * u, y}}); break;
     case acc_tilde:
-      g.strokes.push_back({{cx - 4 * u, y}, {cx - 2 * u, y + 2 * u}, {cx + 2 * u, y},
-                           {cx + 4 * u, y + 2 * u}});
+      g.strokes.push_back(
+          {{cx - 4 * u, y}, {cx - 2 * u, y + 2 * u}, {cx + 2 * u, y}, {cx + 4 * u, y + 2 * u}});
       break;
     case acc_dier:
       add_dot(g, {cx - 2.5 * u, y + u}, 0.7 * u);
@@ -263,12 +325,14 @@ void add_accent(StrokeGlyph &g, Accent a, bool capital) {
       g.strokes.push_back({{cx - 3 * u, y + 3 * u}, {cx, y}, {cx + 3 * u, y + 3 * u}});
       break;
     case acc_breve:
-      g.strokes.push_back({{cx - 3 * u, y + 3 * u}, {cx - 2 * u, y + u}, {cx, y},
-                           {cx + 2 * u, y + u}, {cx + 3 * u, y + 3 * u}});
+      g.strokes.push_back({{cx - 3 * u, y + 3 * u},
+                           {cx - 2 * u, y + u},
+                           {cx, y},
+                           {cx + 2 * u, y + u},
+                           {cx + 3 * u, y + 3 * u}});
       break;
     case acc_ogonek:
-      g.strokes.push_back({{x1 - u, 0}, {x1 - 3 * u, -2 * u}, {x1 - 2 * u, -4 * u},
-                           {x1, -4 * u}});
+      g.strokes.push_back({{x1 - u, 0}, {x1 - 3 * u, -2 * u}, {x1 - 2 * u, -4 * u}, {x1, -4 * u}});
       break;
     case acc_dot: add_dot(g, {cx, y + u}, 0.8 * u); break;
     case acc_double_acute:
@@ -289,44 +353,44 @@ struct ExtendedComposite {
 };
 
 const ExtendedComposite extended_composites[] = {
-    {0x100, 'A', acc_macron}, {0x101, 'a', acc_macron}, {0x102, 'A', acc_breve},
-    {0x103, 'a', acc_breve}, {0x104, 'A', acc_ogonek}, {0x105, 'a', acc_ogonek},
-    {0x106, 'C', acc_acute}, {0x107, 'c', acc_acute}, {0x108, 'C', acc_circ},
-    {0x109, 'c', acc_circ}, {0x10A, 'C', acc_dot}, {0x10B, 'c', acc_dot},
-    {0x10C, 'C', acc_caron}, {0x10D, 'c', acc_caron}, {0x10E, 'D', acc_caron},
-    {0x10F, 'd', acc_caron}, {0x110, 'D', acc_bar}, {0x111, 'd', acc_stroke},
-    {0x112, 'E', acc_macron}, {0x113, 'e', acc_macron}, {0x114, 'E', acc_breve},
-    {0x115, 'e', acc_breve}, {0x116, 'E', acc_dot}, {0x117, 'e', acc_dot},
-    {0x118, 'E', acc_ogonek}, {0x119, 'e', acc_ogonek}, {0x11A, 'E', acc_caron},
-    {0x11B, 'e', acc_caron}, {0x11C, 'G', acc_circ}, {0x11D, 'g', acc_circ},
-    {0x11E, 'G', acc_breve}, {0x11F, 'g', acc_breve}, {0x120, 'G', acc_dot},
-    {0x121, 'g', acc_dot}, {0x122, 'G', acc_cedilla}, {0x124, 'H', acc_circ},
-    {0x125, 'h', acc_circ}, {0x126, 'H', acc_stroke}, {0x127, 'h', acc_stroke},
-    {0x128, 'I', acc_tilde}, {0x129, 'i', acc_tilde}, {0x12A, 'I', acc_macron},
-    {0x12B, 'i', acc_macron}, {0x12C, 'I', acc_breve}, {0x12D, 'i', acc_breve},
-    {0x12E, 'I', acc_ogonek}, {0x12F, 'i', acc_ogonek}, {0x130, 'I', acc_dot},
-    {0x134, 'J', acc_circ}, {0x135, 'j', acc_circ}, {0x136, 'K', acc_cedilla},
-    {0x137, 'k', acc_cedilla}, {0x139, 'L', acc_acute}, {0x13A, 'l', acc_acute},
-    {0x13B, 'L', acc_cedilla}, {0x13C, 'l', acc_cedilla}, {0x13D, 'L', acc_caron},
-    {0x13E, 'l', acc_caron}, {0x141, 'L', acc_stroke}, {0x142, 'l', acc_stroke},
-    {0x143, 'N', acc_acute}, {0x144, 'n', acc_acute}, {0x145, 'N', acc_cedilla},
-    {0x146, 'n', acc_cedilla}, {0x147, 'N', acc_caron}, {0x148, 'n', acc_caron},
-    {0x14C, 'O', acc_macron}, {0x14D, 'o', acc_macron}, {0x14E, 'O', acc_breve},
-    {0x14F, 'o', acc_breve}, {0x150, 'O', acc_double_acute}, {0x151, 'o', acc_double_acute},
-    {0x154, 'R', acc_acute}, {0x155, 'r', acc_acute}, {0x156, 'R', acc_cedilla},
-    {0x157, 'r', acc_cedilla}, {0x158, 'R', acc_caron}, {0x159, 'r', acc_caron},
-    {0x15A, 'S', acc_acute}, {0x15B, 's', acc_acute}, {0x15C, 'S', acc_circ},
-    {0x15D, 's', acc_circ}, {0x15E, 'S', acc_cedilla}, {0x15F, 's', acc_cedilla},
-    {0x160, 'S', acc_caron}, {0x161, 's', acc_caron}, {0x162, 'T', acc_cedilla},
-    {0x163, 't', acc_cedilla}, {0x164, 'T', acc_caron}, {0x165, 't', acc_caron},
-    {0x166, 'T', acc_stroke}, {0x167, 't', acc_stroke}, {0x168, 'U', acc_tilde},
-    {0x169, 'u', acc_tilde}, {0x16A, 'U', acc_macron}, {0x16B, 'u', acc_macron},
-    {0x16C, 'U', acc_breve}, {0x16D, 'u', acc_breve}, {0x16E, 'U', acc_ring},
-    {0x16F, 'u', acc_ring}, {0x170, 'U', acc_double_acute}, {0x171, 'u', acc_double_acute},
-    {0x172, 'U', acc_ogonek}, {0x173, 'u', acc_ogonek}, {0x174, 'W', acc_circ},
-    {0x175, 'w', acc_circ}, {0x176, 'Y', acc_circ}, {0x177, 'y', acc_circ},
-    {0x178, 'Y', acc_dier}, {0x179, 'Z', acc_acute}, {0x17A, 'z', acc_acute},
-    {0x17B, 'Z', acc_dot}, {0x17C, 'z', acc_dot}, {0x17D, 'Z', acc_caron},
+    {0x100, 'A', acc_macron},  {0x101, 'a', acc_macron},       {0x102, 'A', acc_breve},
+    {0x103, 'a', acc_breve},   {0x104, 'A', acc_ogonek},       {0x105, 'a', acc_ogonek},
+    {0x106, 'C', acc_acute},   {0x107, 'c', acc_acute},        {0x108, 'C', acc_circ},
+    {0x109, 'c', acc_circ},    {0x10A, 'C', acc_dot},          {0x10B, 'c', acc_dot},
+    {0x10C, 'C', acc_caron},   {0x10D, 'c', acc_caron},        {0x10E, 'D', acc_caron},
+    {0x10F, 'd', acc_caron},   {0x110, 'D', acc_bar},          {0x111, 'd', acc_stroke},
+    {0x112, 'E', acc_macron},  {0x113, 'e', acc_macron},       {0x114, 'E', acc_breve},
+    {0x115, 'e', acc_breve},   {0x116, 'E', acc_dot},          {0x117, 'e', acc_dot},
+    {0x118, 'E', acc_ogonek},  {0x119, 'e', acc_ogonek},       {0x11A, 'E', acc_caron},
+    {0x11B, 'e', acc_caron},   {0x11C, 'G', acc_circ},         {0x11D, 'g', acc_circ},
+    {0x11E, 'G', acc_breve},   {0x11F, 'g', acc_breve},        {0x120, 'G', acc_dot},
+    {0x121, 'g', acc_dot},     {0x122, 'G', acc_cedilla},      {0x124, 'H', acc_circ},
+    {0x125, 'h', acc_circ},    {0x126, 'H', acc_stroke},       {0x127, 'h', acc_stroke},
+    {0x128, 'I', acc_tilde},   {0x129, 'i', acc_tilde},        {0x12A, 'I', acc_macron},
+    {0x12B, 'i', acc_macron},  {0x12C, 'I', acc_breve},        {0x12D, 'i', acc_breve},
+    {0x12E, 'I', acc_ogonek},  {0x12F, 'i', acc_ogonek},       {0x130, 'I', acc_dot},
+    {0x134, 'J', acc_circ},    {0x135, 'j', acc_circ},         {0x136, 'K', acc_cedilla},
+    {0x137, 'k', acc_cedilla}, {0x139, 'L', acc_acute},        {0x13A, 'l', acc_acute},
+    {0x13B, 'L', acc_cedilla}, {0x13C, 'l', acc_cedilla},      {0x13D, 'L', acc_caron},
+    {0x13E, 'l', acc_caron},   {0x141, 'L', acc_stroke},       {0x142, 'l', acc_stroke},
+    {0x143, 'N', acc_acute},   {0x144, 'n', acc_acute},        {0x145, 'N', acc_cedilla},
+    {0x146, 'n', acc_cedilla}, {0x147, 'N', acc_caron},        {0x148, 'n', acc_caron},
+    {0x14C, 'O', acc_macron},  {0x14D, 'o', acc_macron},       {0x14E, 'O', acc_breve},
+    {0x14F, 'o', acc_breve},   {0x150, 'O', acc_double_acute}, {0x151, 'o', acc_double_acute},
+    {0x154, 'R', acc_acute},   {0x155, 'r', acc_acute},        {0x156, 'R', acc_cedilla},
+    {0x157, 'r', acc_cedilla}, {0x158, 'R', acc_caron},        {0x159, 'r', acc_caron},
+    {0x15A, 'S', acc_acute},   {0x15B, 's', acc_acute},        {0x15C, 'S', acc_circ},
+    {0x15D, 's', acc_circ},    {0x15E, 'S', acc_cedilla},      {0x15F, 's', acc_cedilla},
+    {0x160, 'S', acc_caron},   {0x161, 's', acc_caron},        {0x162, 'T', acc_cedilla},
+    {0x163, 't', acc_cedilla}, {0x164, 'T', acc_caron},        {0x165, 't', acc_caron},
+    {0x166, 'T', acc_stroke},  {0x167, 't', acc_stroke},       {0x168, 'U', acc_tilde},
+    {0x169, 'u', acc_tilde},   {0x16A, 'U', acc_macron},       {0x16B, 'u', acc_macron},
+    {0x16C, 'U', acc_breve},   {0x16D, 'u', acc_breve},        {0x16E, 'U', acc_ring},
+    {0x16F, 'u', acc_ring},    {0x170, 'U', acc_double_acute}, {0x171, 'u', acc_double_acute},
+    {0x172, 'U', acc_ogonek},  {0x173, 'u', acc_ogonek},       {0x174, 'W', acc_circ},
+    {0x175, 'w', acc_circ},    {0x176, 'Y', acc_circ},         {0x177, 'y', acc_circ},
+    {0x178, 'Y', acc_dier},    {0x179, 'Z', acc_acute},        {0x17A, 'z', acc_acute},
+    {0x17B, 'Z', acc_dot},     {0x17C, 'z', acc_dot},          {0x17D, 'Z', acc_caron},
     {0x17E, 'z', acc_caron},
 };
 
@@ -335,8 +399,10 @@ StrokeGlyph latin_extended_glyph(const char *file, unsigned code) {
     if (c.code == code) {
       StrokeGlyph g = from_file(file, static_cast<unsigned char>(c.base));
       if (!g.found) return g;
-      if (c.accent == acc_stroke) add_stroke(g, c.base);
-      else add_accent(g, c.accent, c.base >= 'A' && c.base <= 'Z');
+      if (c.accent == acc_stroke)
+        add_stroke(g, c.base);
+      else
+        add_accent(g, c.accent, c.base >= 'A' && c.base <= 'Z');
       return g;
     }
   return {};
@@ -359,14 +425,17 @@ StrokeGlyph latin1_built(const char *file, unsigned code) {
   StrokeGlyph g;
   g.found = true;
   switch (code) {
-    case 0xAA: case 0xBA: {  // ordinals: a raised small letter over a bar
+    case 0xAA:
+    case 0xBA: {  // ordinals: a raised small letter over a bar
       StrokeGlyph l = from_file(file, code == 0xAA ? 'a' : 'o');
       add_scaled(g, l, 0.6, 0, 9 * u);
       g.advance = l.advance * 0.6;
       add_line(g, {u, 8 * u}, {g.advance - u, 8 * u});
       return g;
     }
-    case 0xBC: case 0xBD: case 0xBE: {  // vulgar fractions
+    case 0xBC:
+    case 0xBD:
+    case 0xBE: {  // vulgar fractions
       StrokeGlyph n = from_file(file, code == 0xBE ? '3' : '1');
       StrokeGlyph d = from_file(file, code == 0xBC ? '4' : code == 0xBD ? '2' : '4');
       add_scaled(g, n, 0.5, 0, 10 * u);
@@ -375,7 +444,8 @@ StrokeGlyph latin1_built(const char *file, unsigned code) {
       add_line(g, {n.advance * 0.5 - 2 * u, -u}, {n.advance * 0.5 + 4 * u, 22 * u});
       return g;
     }
-    case 0xA9: case 0xAE: {  // circled c and R
+    case 0xA9:
+    case 0xAE: {  // circled c and R
       StrokeGlyph l = from_file(file, code == 0xA9 ? 'c' : 'R');
       double x0, x1, top;
       bounds(l, &x0, &x1, &top);
@@ -394,7 +464,8 @@ StrokeGlyph latin1_built(const char *file, unsigned code) {
                    {8 * u + sx * 5.5 * u, 7 * u + sy * 5.5 * u});
       return g;
     }
-    case 0xC6: case 0xE6: {  // AE and ae: the E joined to the A's stem side
+    case 0xC6:
+    case 0xE6: {  // AE and ae: the E joined to the A's stem side
       bool capital = code == 0xC6;
       StrokeGlyph a = from_file(file, capital ? 'A' : 'a');
       StrokeGlyph e = from_file(file, capital ? 'E' : 'e');
@@ -501,14 +572,17 @@ StrokeGlyph latin1_sign(const char *file, unsigned code) {
       add_line(g, {c, 9 * u}, {c, 19 * u});
       return g;
     }
-    case 0xB9: case 0xB2: case 0xB3: {  // superior figures: scaled and raised
+    case 0xB9:
+    case 0xB2:
+    case 0xB3: {  // superior figures: scaled and raised
       StrokeGlyph g = from_file(file, code == 0xB9 ? '1' : code == 0xB2 ? '2' : '3');
       for (auto &s : g.strokes)
         for (Point &p : s) p = {p.x * 0.6, p.y * 0.6 + 9 * u};
       g.advance *= 0.6;
       return g;
     }
-    case 0xAB: case 0xBB: {
+    case 0xAB:
+    case 0xBB: {
       StrokeGlyph g = from_file(file, code == 0xAB ? '<' : '>');
       double w = g.advance;
       for (auto &s : g.strokes)
@@ -635,17 +709,14 @@ StrokeGlyph unicode_punctuation(const char *file, unsigned code) {
 
 // KOI8-R: the alphabet А..Я (without Ё) in the file's positions, and the
 // KOI8-R order of the letters at 0xC0..0xDF (small) and 0xE0..0xFF.
-const unsigned char cyr_upper[32] = {0x41, 0x42, 0x56, 0x47, 0x44, 0x5B, 0x48, 0x5A,
-                                     0x49, 0x45, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F, 0x50,
-                                     0x52, 0x53, 0x54, 0x59, 0x46, 0x58, 0x60, 0x4A,
-                                     0x51, 0x57, 0x5D, 0x24, 0x5F, 0x43, 0x55, 0x5E};
-const unsigned char cyr_lower[32] = {0x61, 0x62, 0x76, 0x67, 0x64, 0x7B, 0x68, 0x7A,
-                                     0x69, 0x65, 0x6B, 0x6C, 0x6D, 0x6E, 0x6F, 0x70,
-                                     0x72, 0x73, 0x74, 0x79, 0x66, 0x78, 0x25, 0x6A,
-                                     0x71, 0x77, 0x7C, 0x26, 0x7E, 0x63, 0x75, 0x7D};
-const unsigned char koi8_order[32] = {30, 0,  1,  22, 4,  5,  20, 3,  21, 8,  9,
-                                      10, 11, 12, 13, 14, 15, 31, 16, 17, 18, 19,
-                                      6,  2,  28, 27, 7,  24, 29, 25, 23, 26};
+const unsigned char cyr_upper[32] = {
+    0x41, 0x42, 0x56, 0x47, 0x44, 0x5B, 0x48, 0x5A, 0x49, 0x45, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F, 0x50,
+    0x52, 0x53, 0x54, 0x59, 0x46, 0x58, 0x60, 0x4A, 0x51, 0x57, 0x5D, 0x24, 0x5F, 0x43, 0x55, 0x5E};
+const unsigned char cyr_lower[32] = {
+    0x61, 0x62, 0x76, 0x67, 0x64, 0x7B, 0x68, 0x7A, 0x69, 0x65, 0x6B, 0x6C, 0x6D, 0x6E, 0x6F, 0x70,
+    0x72, 0x73, 0x74, 0x79, 0x66, 0x78, 0x25, 0x6A, 0x71, 0x77, 0x7C, 0x26, 0x7E, 0x63, 0x75, 0x7D};
+const unsigned char koi8_order[32] = {30, 0,  1,  22, 4,  5,  20, 3, 21, 8,  9, 10, 11, 12, 13, 14,
+                                      15, 31, 16, 17, 18, 19, 6,  2, 28, 27, 7, 24, 29, 25, 23, 26};
 
 StrokeGlyph koi8r_glyph(const char *file, unsigned code) {
   if (code == 0xA3 || code == 0xB3) {  // yo: ye with a diaeresis
@@ -675,12 +746,11 @@ struct JisGlyph {
   unsigned char position;
 };
 const JisGlyph jis_others[] = {
-    {0x2122, 0x21}, {0x2123, 0x20}, {0x213C, 0x22}, {0x467C, 0x23}, {0x315F, 0x24},
-    {0x472F, 0x25}, {0x4267, 0x26}, {0x3971, 0x27}, {0x3F4D, 0x28}, {0x456C, 0x29},
-    {0x4366, 0x2A}, {0x4B5C, 0x2B}, {0x357E, 0x2C}, {0x3D50, 0x2D}, {0x3B7E, 0x2E},
-    {0x3E65, 0x2F}, {0x3C54, 0x30}, {0x3D3D, 0x31}, {0x306C, 0x32}, {0x4673, 0x33},
-    {0x3B30, 0x34}, {0x3B4D, 0x35}, {0x385E, 0x36}, {0x4F3B, 0x37}, {0x3C37, 0x38},
-    {0x467E, 0x39}, {0x3665, 0x3A}};
+    {0x2122, 0x21}, {0x2123, 0x20}, {0x213C, 0x22}, {0x467C, 0x23}, {0x315F, 0x24}, {0x472F, 0x25},
+    {0x4267, 0x26}, {0x3971, 0x27}, {0x3F4D, 0x28}, {0x456C, 0x29}, {0x4366, 0x2A}, {0x4B5C, 0x2B},
+    {0x357E, 0x2C}, {0x3D50, 0x2D}, {0x3B7E, 0x2E}, {0x3E65, 0x2F}, {0x3C54, 0x30}, {0x3D3D, 0x31},
+    {0x306C, 0x32}, {0x4673, 0x33}, {0x3B30, 0x34}, {0x3B4D, 0x35}, {0x385E, 0x36}, {0x4F3B, 0x37},
+    {0x3C37, 0x38}, {0x467E, 0x39}, {0x3665, 0x3A}};
 
 StrokeGlyph euc_glyph(const char *file, unsigned code) {
   if (code < 0x80) return from_file("timesr", code);
@@ -722,10 +792,10 @@ struct GreekComposite {
 const GreekComposite greek_composites[] = {
     {0x386, 'A', acc_acute}, {0x388, 'E', acc_acute}, {0x389, 'H', acc_acute},
     {0x38A, 'I', acc_acute}, {0x38C, 'O', acc_acute}, {0x38E, 'U', acc_acute},
-    {0x38F, 'W', acc_acute}, {0x390, 'i', acc_dier}, {0x3AA, 'I', acc_dier},
-    {0x3AB, 'U', acc_dier}, {0x3AC, 'a', acc_acute}, {0x3AD, 'e', acc_acute},
+    {0x38F, 'W', acc_acute}, {0x390, 'i', acc_dier},  {0x3AA, 'I', acc_dier},
+    {0x3AB, 'U', acc_dier},  {0x3AC, 'a', acc_acute}, {0x3AD, 'e', acc_acute},
     {0x3AE, 'h', acc_acute}, {0x3AF, 'i', acc_acute}, {0x3B0, 'u', acc_dier},
-    {0x3CA, 'i', acc_dier}, {0x3CB, 'u', acc_dier}, {0x3CC, 'o', acc_acute},
+    {0x3CA, 'i', acc_dier},  {0x3CB, 'u', acc_dier},  {0x3CC, 'o', acc_acute},
     {0x3CD, 'u', acc_acute}, {0x3CE, 'w', acc_acute},
 };
 
@@ -787,7 +857,8 @@ const StrokeGlyph &hershey_glyph(int font, unsigned code) {
   // Every width and every drawing of a label asks for each of its glyphs
   // again, so each thread keeps the glyphs it has built.
   thread_local std::unordered_map<std::uint64_t, StrokeGlyph> kept;
-  const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(font)) << 32 | code;
+  const std::uint64_t key =
+      static_cast<std::uint64_t>(static_cast<std::uint32_t>(font)) << 32 | code;
   if (auto it = kept.find(key); it != kept.end()) return it->second;
   if (kept.size() >= max_kept_glyphs) kept.clear();
   return kept.emplace(key, build_glyph(font, code)).first->second;

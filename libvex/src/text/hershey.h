@@ -31,9 +31,9 @@ struct HersheyFont {
   const char *name;
   const char *file;
   HersheyEncoding encoding;
-  bool oblique;      // sheared from an upright file
-  double weight;     // stroke width factor (bold drawn from a light file)
-  bool visible;      // listed to users
+  bool oblique;             // sheared from an upright file
+  double weight;            // stroke width factor (bold drawn from a light file)
+  bool visible;             // listed to users
   const char *symbol_font;  // where named symbols are taken from
 };
 

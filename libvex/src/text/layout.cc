@@ -17,7 +17,7 @@ namespace vx {
 namespace {
 
 constexpr double script_scale = 0.6;
-constexpr double sup_rise = 0.375;   // em of the enclosing size
+constexpr double sup_rise = 0.375;  // em of the enclosing size
 constexpr double sub_drop = 0.2;
 constexpr double stroke_width_em = 0.035;  // stroke-font line width
 constexpr double max_device_em = 1e5;      // device units
@@ -49,9 +49,7 @@ namespace {
 
 Face face_of(const char *name) { return face_named(name); }
 
-std::string face_name(const Face &f) {
-  return f.stroke ? hershey_fonts[f.hershey].name : f.native;
-}
+std::string face_name(const Face &f) { return f.stroke ? hershey_fonts[f.hershey].name : f.native; }
 
 bool known_font(const std::string &name) {
   NativeFont nf;
@@ -66,9 +64,9 @@ bool ends_with(const std::string &s, const char *suffix) {
 // The upright, italic, bold or bold italic member of a font's family.
 std::string style_variant(const std::string &font, char style) {
   static const char *const suffixes[] = {
-      "-BoldItalic", "-BoldOblique", "-DemiItalic", "-DemiOblique", "-LightItalic",
-      "-BookOblique", "-MediumItalic", "-Italic", "-Oblique", "-Bold", "-Demi",
-      "-Roman", "-Regular", "-Light", "-Book"};
+      "-BoldItalic",  "-BoldOblique",  "-DemiItalic", "-DemiOblique", "-LightItalic",
+      "-BookOblique", "-MediumItalic", "-Italic",     "-Oblique",     "-Bold",
+      "-Demi",        "-Roman",        "-Regular",    "-Light",       "-Book"};
   std::string family = font;
   for (const char *s : suffixes)
     if (ends_with(family, s)) {
@@ -76,12 +74,15 @@ std::string style_variant(const std::string &font, char style) {
       break;
     }
   static const char *const upright[] = {"", "-Roman", "-Regular", "-Light", "-Book", nullptr};
-  static const char *const italic[] = {"-Italic", "-Oblique", "-LightItalic", "-BookOblique",
-                                       "-MediumItalic", nullptr};
+  static const char *const italic[] = {"-Italic",      "-Oblique",      "-LightItalic",
+                                       "-BookOblique", "-MediumItalic", nullptr};
   static const char *const bold[] = {"-Bold", "-Demi", nullptr};
-  static const char *const both[] = {"-BoldItalic", "-BoldOblique", "-DemiItalic",
-                                     "-DemiOblique", nullptr};
-  const char *const *list = style == 'I' ? italic : style == 'B' ? bold : style == 'X' ? both : upright;
+  static const char *const both[] = {"-BoldItalic", "-BoldOblique", "-DemiItalic", "-DemiOblique",
+                                     nullptr};
+  const char *const *list = style == 'I'   ? italic
+                            : style == 'B' ? bold
+                            : style == 'X' ? both
+                                           : upright;
   for (; *list; list++)
     if (known_font(family + *list)) return family + *list;
   return font;
@@ -183,11 +184,13 @@ LabelLayout layout_label(const char *font, const char *text, TextEncoding encodi
           // ones (TAB, newline, carriage return, vertical tab, form feed)
           // are one space each, measured and drawn alike in every format;
           // the others no font has.
-          if (t.code >= '\t' && t.code <= '\r') place(face, ' ');
-          else place_box(t.code);
+          if (t.code >= '\t' && t.code <= '\r')
+            place(face, ' ');
+          else
+            place_box(t.code);
         } else if (is_euc(face) && t.code >= 0xA1 && t.code <= 0xFE && i + 1 < tokens.size() &&
-            tokens[i + 1].op == TextOp::byte && tokens[i + 1].code >= 0xA1 &&
-            tokens[i + 1].code <= 0xFE) {
+                   tokens[i + 1].op == TextOp::byte && tokens[i + 1].code >= 0xA1 &&
+                   tokens[i + 1].code <= 0xFE) {
           place(face, ((t.code & 0x7F) << 8) | (tokens[i + 1].code & 0x7F));
           i++;
         } else {
@@ -240,9 +243,11 @@ LabelLayout layout_label(const char *font, const char *text, TextEncoding encodi
         widest = std::max(widest, x);
         break;
       case TextOp::font_style: {
-        Face next = t.code == '0' ? base
-                    : t.code == 'P' ? previous
-                                    : face_of(style_variant(face_name(base), static_cast<char>(t.code)).c_str());
+        Face next =
+            t.code == '0' ? base
+            : t.code == 'P'
+                ? previous
+                : face_of(style_variant(face_name(base), static_cast<char>(t.code)).c_str());
         previous = face;
         face = next;
         break;
@@ -281,9 +286,12 @@ int stroke_substitute(const std::string &native) {
               strncasecmp(n, "Univers", 7) == 0 || strncasecmp(n, "Arial", 5) == 0 ||
               strncasecmp(n, "Stick", 5) == 0 || strncasecmp(n, "Arc", 3) == 0;
   std::string name = sans ? "HersheySans" : "HersheySerif";
-  if (bold && italic) name += sans ? "-BoldOblique" : "-BoldItalic";
-  else if (bold) name += "-Bold";
-  else if (italic) name += sans ? "-Oblique" : "-Italic";
+  if (bold && italic)
+    name += sans ? "-BoldOblique" : "-BoldItalic";
+  else if (bold)
+    name += "-Bold";
+  else if (italic)
+    name += sans ? "-Oblique" : "-Italic";
   return hershey_font_index(name.c_str());
 }
 
@@ -299,14 +307,15 @@ char32_t native_char(const NativeFont &nf, unsigned code) {
 
 }  // namespace
 
-double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sink,
-                  int *missing) {
+double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sink, int *missing) {
   LabelLayout lay = layout_label(rq.font, text, rq.encoding);
   int boxes = lay.missing;
   if (missing) *missing = boxes;
   double dx = rq.h == 'c' ? -lay.width / 2 : rq.h == 'r' ? -lay.width : 0;
-  double dy = rq.v == 'b' ? lay.descent : rq.v == 'c' ? -lay.cap_height / 2
-              : rq.v == 't' ? -lay.cap_height : 0;
+  double dy = rq.v == 'b'   ? lay.descent
+              : rq.v == 'c' ? -lay.cap_height / 2
+              : rq.v == 't' ? -lay.cap_height
+                            : 0;
   double a = rq.angle * M_PI / 180.0, ca = std::cos(a), sa = std::sin(a);
   // Label coordinates (em units along and across the baseline) to device.
   auto to_device = [&](double u, double w) {
@@ -326,8 +335,8 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
   // Native runs need the whole map when it is not a turn and a uniform scale.
   const double tol = 1e-9 * device_em * device_em;
   bool conformal = std::fabs(along.x * across.x + along.y * across.y) <= tol &&
-                   std::fabs(along.x * along.x + along.y * along.y -
-                             across.x * across.x - across.y * across.y) <= tol &&
+                   std::fabs(along.x * along.x + along.y * along.y - across.x * across.x -
+                             across.y * across.y) <= tol &&
                    along.x * across.y - along.y * across.x > 0;
 
   PaintStyle stroke = rq.style;
@@ -442,8 +451,7 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
     // A glyph beyond the font's 8-bit encoding, drawn natively only by a
     // device that can select any glyph of the outlines.
     bool beyond = !face.stroke && g.code > 0xFF;
-    if (device_draws(face, rq.features, &nf) &&
-        (!beyond || (rq.features & feature_unicode_text)) &&
+    if (device_draws(face, rq.features, &nf) && (!beyond || (rq.features & feature_unicode_text)) &&
         !(sink.lacks && sink.lacks(sink.ctx, nf.name))) {
       flush_path();
       bool same = run_open && run.font == nf.name && g.y == run_y && g.scale == run_scale &&
@@ -490,8 +498,10 @@ double draw_label(const LabelRequest &rq, const char *text, const LabelSink &sin
     for (const auto &s : sg.strokes) {
       for (std::size_t i = 0; i < s.size(); i++) {
         Point p = to_device(g.x + s[i].x * k, g.y + s[i].y * g.scale);
-        if (i == 0) path.move_to(p);
-        else path.line_to(p);
+        if (i == 0)
+          path.move_to(p);
+        else
+          path.line_to(p);
       }
       if (s.size() == 1) path.line_to(to_device(g.x + s[0].x * k, g.y + s[0].y * g.scale));
     }

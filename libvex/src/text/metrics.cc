@@ -40,8 +40,9 @@ bool find_native_font(const char *name, NativeFont *out) {
 
 bool find_native_font_of_kind(const char *name, NativeKind kind, NativeFont *out) {
   if (name == nullptr) return false;
-  const NativeAlias *table = kind == native_pcl ? pcl_fonts : kind == native_stick ? stick_fonts
-                                                                                 : nullptr;
+  const NativeAlias *table = kind == native_pcl     ? pcl_fonts
+                             : kind == native_stick ? stick_fonts
+                                                    : nullptr;
   if (table == nullptr) return find_native_font(name, out) && out->kind == kind;
   for (const NativeAlias *a = table; a->name; a++)
     if (strcasecmp(a->name, name) == 0) {

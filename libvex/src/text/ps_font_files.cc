@@ -41,8 +41,7 @@ std::string ps_outline_file(const PsFontFile &font) {
   FcObjectSet *wanted = FcObjectSetBuild(FC_FILE, FC_FONTFORMAT, nullptr);
   FcFontSet *found = nullptr;
   if (pattern != nullptr && wanted != nullptr &&
-      FcPatternAddString(pattern, FC_POSTSCRIPT_NAME,
-                         reinterpret_cast<const FcChar8 *>(font.file)))
+      FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8 *>(font.file)))
     found = FcFontList(fonts_config, pattern, wanted);
   int best_score = 0;
   for (int k = 0; found != nullptr && k < found->nfont; ++k) {

@@ -6,8 +6,8 @@
 //   text_width_em(font, text, encoding)
 //       Width of a label at font size 1 (so multiply by the font size),
 //       its bytes decoded (utf8.h) and escapes interpreted, measured by the
-//       glyphs drawn, fallbacks and replacement boxes included. An unknown font is measured as the default
-//       stroke font, HersheySerif.
+//       glyphs drawn, fallbacks and replacement boxes included. An unknown font is measured as the
+//       default stroke font, HersheySerif.
 //
 //   hershey_font_table(), ps_font_table(), pcl_font_table(),
 //   stick_font_table()
@@ -49,14 +49,14 @@ const vx_font_info *pcl_font_table();
 const vx_font_info *stick_font_table();
 
 struct LabelRequest {
-  const char *font = "";     // font name; empty or unknown: HersheySerif
-  unsigned features = 0;     // the device's Feature bits
-  double size = 1;           // font size, user units
-  double angle = 0;          // degrees, counter-clockwise, user space
-  Point origin{0, 0};        // the current point, user coordinates
-  int h = 'l', v = 'x';      // 'l' 'c' 'r'; 'b' 'x' 'c' 't'
+  const char *font = "";  // font name; empty or unknown: HersheySerif
+  unsigned features = 0;  // the device's Feature bits
+  double size = 1;        // font size, user units
+  double angle = 0;       // degrees, counter-clockwise, user space
+  Point origin{0, 0};     // the current point, user coordinates
+  int h = 'l', v = 'x';   // 'l' 'c' 'r'; 'b' 'x' 'c' 't'
   Affine user_to_device;
-  PaintStyle style;          // pen colour and the rest; strokes adjust width, caps, dashes
+  PaintStyle style;  // pen colour and the rest; strokes adjust width, caps, dashes
   TextEncoding encoding = TextEncoding::automatic;  // how the label's bytes are read
 };
 
@@ -100,25 +100,24 @@ struct PlacedGlyph {
   // A byte of the font's encoding, a JIS code in the EUC font, or (above
   // 255, in a Latin-1 font) a Unicode character beyond the encoding.
   unsigned code = 0;
-  bool box = false;         // a character no font has: an empty box
-  double x = 0, y = 0;      // baseline start, em units of the label's font
-  double scale = 1;         // of super- and subscripts
-  double advance = 0;       // em units, scaled
+  bool box = false;     // a character no font has: an empty box
+  double x = 0, y = 0;  // baseline start, em units of the label's font
+  double scale = 1;     // of super- and subscripts
+  double advance = 0;   // em units, scaled
 };
 
 struct LabelLayout {
   std::vector<Face> faces;  // the faces the glyphs name
   std::vector<PlacedGlyph> glyphs;
-  double width = 0;         // em units
+  double width = 0;                    // em units
   double cap_height = 0, descent = 0;  // of the label's own font, em units
-  int missing = 0;          // characters no font has (drawn as boxes)
+  int missing = 0;                     // characters no font has (drawn as boxes)
 };
 
 // With keep_glyphs false only the width and metrics are worked out, at no
 // cost per character.
 LabelLayout layout_label(const char *font, const char *text,
-                         TextEncoding encoding = TextEncoding::automatic,
-                         bool keep_glyphs = true);
+                         TextEncoding encoding = TextEncoding::automatic, bool keep_glyphs = true);
 
 }  // namespace vx
 

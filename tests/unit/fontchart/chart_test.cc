@@ -9,9 +9,9 @@ TEST(Chart, CellNumbers) {
     int value, base;
     const char *text;
   } cases[] = {
-      {32, base_decimal, " 32"},   {7, base_decimal, "  7"},   {0, base_decimal, "  0"},
-      {255, base_decimal, "255"},  {105, base_decimal, "105"}, {32, base_octal, " 40"},
-      {255, base_octal, "377"},    {7, base_octal, "  7"},     {160, base_hexadecimal, "A0"},
+      {32, base_decimal, " 32"},     {7, base_decimal, "  7"},    {0, base_decimal, "  0"},
+      {255, base_decimal, "255"},    {105, base_decimal, "105"},  {32, base_octal, " 40"},
+      {255, base_octal, "377"},      {7, base_octal, "  7"},      {160, base_hexadecimal, "A0"},
       {255, base_hexadecimal, "FF"}, {1, base_hexadecimal, "01"},
   };
   for (const Case &c : cases) EXPECT_EQ(cell_number(c.value, c.base), c.text) << c.value;

@@ -11,14 +11,11 @@ struct ScaleCase {
   int kind;
 };
 
-TEST(Scale1, AboutFiveIntervalsOfOneTwoOrFive)
-{
+TEST(Scale1, AboutFiveIntervalsOfOneTwoOrFive) {
   const ScaleCase cases[] = {
-      {0, 10, 2, SPACING_TWO},     {0, 40, 10, SPACING_ONE},
-      {0, 7, 1, SPACING_ONE},      {0, 1, 0.2, SPACING_TWO},
-      {0, 20, 5, SPACING_FIVE},    {-0.0002, 0.0002, 0.0001, SPACING_ONE},
-      {10, 0, -2, SPACING_TWO},    {3, 3.5, 0.1, SPACING_ONE},
-      {0, 1e6, 200000, SPACING_TWO},
+      {0, 10, 2, SPACING_TWO},  {0, 40, 10, SPACING_ONE},   {0, 7, 1, SPACING_ONE},
+      {0, 1, 0.2, SPACING_TWO}, {0, 20, 5, SPACING_FIVE},   {-0.0002, 0.0002, 0.0001, SPACING_ONE},
+      {10, 0, -2, SPACING_TWO}, {3, 3.5, 0.1, SPACING_ONE}, {0, 1e6, 200000, SPACING_TWO},
   };
   for (const ScaleCase &c : cases) {
     double spacing;
@@ -29,8 +26,7 @@ TEST(Scale1, AboutFiveIntervalsOfOneTwoOrFive)
   }
 }
 
-TEST(Scale1Death, EqualOrUnusableLimits)
-{
+TEST(Scale1Death, EqualOrUnusableLimits) {
   double spacing;
   int kind;
   EXPECT_EXIT(scale1(2, 2, &spacing, &kind), testing::ExitedWithCode(1),
@@ -39,17 +35,22 @@ TEST(Scale1Death, EqualOrUnusableLimits)
               "trial inter-tick spacing");
 }
 
-TEST(SpacingType, ClassifiesTheMantissa)
-{
+TEST(SpacingType, ClassifiesTheMantissa) {
   const std::pair<double, int> cases[] = {
-      {1, SPACING_ONE},    {1000, SPACING_ONE},  {0.001, SPACING_ONE},
-      {2, SPACING_TWO},    {0.02, SPACING_TWO},  {25, SPACING_TWO_AND_A_HALF},
-      {0.25, SPACING_TWO_AND_A_HALF},            {5, SPACING_FIVE},
-      {5000, SPACING_FIVE}, {0.3, SPACING_OTHER}, {7, SPACING_OTHER},
+      {1, SPACING_ONE},
+      {1000, SPACING_ONE},
+      {0.001, SPACING_ONE},
+      {2, SPACING_TWO},
+      {0.02, SPACING_TWO},
+      {25, SPACING_TWO_AND_A_HALF},
+      {0.25, SPACING_TWO_AND_A_HALF},
+      {5, SPACING_FIVE},
+      {5000, SPACING_FIVE},
+      {0.3, SPACING_OTHER},
+      {7, SPACING_OTHER},
       {1.5, SPACING_OTHER},
   };
-  for (auto [s, kind] : cases)
-    EXPECT_EQ(spacing_type(s), kind) << s;
+  for (auto [s, kind] : cases) EXPECT_EQ(spacing_type(s), kind) << s;
 }
 
 struct AxisCase {
@@ -65,44 +66,41 @@ struct AxisCase {
   int log_subsubticks;
 };
 
-TEST(PrepareAxis, TickAndSubtickLayout)
-{
+TEST(PrepareAxis, TickAndSubtickLayout) {
   const AxisCase cases[] = {
       {"auto 0..10", 0, 10, 0, 0, 0, 0, 10, 2, 0, 5, 1, 1, 0, 10, 0},
-      {"0..40: subticks at 1 are too many", 0, 40, 0, 0, 0, 0, 40, 10, 0, 4,
-       1, 2, 0, 20, 0},
+      {"0..40: subticks at 1 are too many", 0, 40, 0, 0, 0, 0, 40, 10, 0, 4, 1, 2, 0, 20, 0},
       {"0..7", 0, 7, 0, 0, 0, 0, 7, 1, 0, 7, 1, 0.5, 0, 14, 0},
       {"rounded to ticks", 0.3, 9.7, 0, 1, 0, 0, 10, 2, 0, 5, 1, 1, 0, 10, 0},
-      {"unrounded 0.3..9.7", 0.3, 9.7, 0, 0, 0, 0.3, 9.7, 2, 1, 4, 1, 1, 1, 9,
-       0},
-      {"given 0.3 has no subticks", 0, 3, 0.3, 0, 0, 0, 3, 0.3, 0, 10, 0, 0.3,
-       0, 10, 0},
+      {"unrounded 0.3..9.7", 0.3, 9.7, 0, 0, 0, 0.3, 9.7, 2, 1, 4, 1, 1, 1, 9, 0},
+      {"given 0.3 has no subticks", 0, 3, 0.3, 0, 0, 0, 3, 0.3, 0, 10, 0, 0.3, 0, 10, 0},
       {"given 25", 0, 100, 25, 0, 0, 0, 100, 25, 0, 4, 1, 5, 0, 20, 0},
       {"log 1..1000", 0, 3, 0, 0, 1, 0, 3, 1, 0, 3, 1, 1, 0, 3, 1},
       {"log 1..1e6", 0, 6, 0, 0, 1, 0, 6, 1, 0, 6, 1, 1, 0, 6, 0},
       {"log 1..1e30", 0, 30, 0, 0, 1, 0, 30, 5, 0, 6, 0, 1, 0, 30, 0},
       // A large offset with a small range: indices beyond the int range.
-      {"unix times", 1700000000, 1700000004, 0, 1, 0, 1700000000, 1700000004,
-       1, 1700000000, 1700000004, 1, 0.2, 8500000000, 8500000020, 0},
-      {"1e15 to 1e15+10", 1e15, 1e15 + 10, 0, 1, 0, 1e15, 1e15 + 10, 2,
-       500000000000000, 500000000000005, 1, 1, 1000000000000000,
-       1000000000000010, 0},
+      {"unix times", 1700000000, 1700000004, 0, 1, 0, 1700000000, 1700000004, 1, 1700000000,
+       1700000004, 1, 0.2, 8500000000, 8500000020, 0},
+      {"1e15 to 1e15+10", 1e15, 1e15 + 10, 0, 1, 0, 1e15, 1e15 + 10, 2, 500000000000000,
+       500000000000005, 1, 1, 1000000000000000, 1000000000000010, 0},
       // Near the largest double the next tick is infinite: the limit stays,
       // and the ticks end at the last finite one.
-      {"up to 1.7e308, rounded", 0, 1.7e308, 0, 1, 0, 0, 1.7e308, 5e307, 0,
-       3, 1, 1e307, 0, 17, 0},
-      {"down to -1.7e308, rounded", -1.7e308, 0, 0, 1, 0, -1.7e308, 0, 5e307,
-       -3, 0, 1, 1e307, -17, 0, 0},
+      {"up to 1.7e308, rounded", 0, 1.7e308, 0, 1, 0, 0, 1.7e308, 5e307, 0, 3, 1, 1e307, 0, 17, 0},
+      {"down to -1.7e308, rounded", -1.7e308, 0, 0, 1, 0, -1.7e308, 0, 5e307, -3, 0, 1, 1e307, -17,
+       0, 0},
       // On a logarithmic axis 10^309 is no number: the limit stays too.
-      {"log up to 1.7e308, rounded", 300, log10(1.7e308), 0, 1, 1, 300,
-       log10(1.7e308), 2, 150, 154, 1, 1, 300, 308, 0},
+      {"log up to 1.7e308, rounded", 300, log10(1.7e308), 0, 1, 1, 300, log10(1.7e308), 2, 150, 154,
+       1, 1, 300, 308, 0},
   };
   for (const AxisCase &c : cases) {
     Axis axis{};
     Transform trans{};
     prepare_axis(&axis, &trans,
-                 {.min = c.min, .max = c.max, .spacing = c.spacing,
-                  .round_to_next_tick = c.round != 0, .log = c.log != 0});
+                 {.min = c.min,
+                  .max = c.max,
+                  .spacing = c.spacing,
+                  .round_to_next_tick = c.round != 0,
+                  .log = c.log != 0});
     SCOPED_TRACE(c.what);
     EXPECT_DOUBLE_EQ(trans.data_min, c.data_min);
     EXPECT_DOUBLE_EQ(trans.data_max, c.data_max);
@@ -119,14 +117,16 @@ TEST(PrepareAxis, TickAndSubtickLayout)
   }
 }
 
-TEST(PrepareAxis, UserSubsubticksRoundToTheirMultiples)
-{
+TEST(PrepareAxis, UserSubsubticksRoundToTheirMultiples) {
   Axis axis{};
   Transform trans{};
   // 2.5 to 95 with marks every 2: the axis runs from 2 to 96.
   prepare_axis(&axis, &trans,
-               {.min = log10(2.5), .max = log10(95), .subsubtick_spacing = 2,
-                .user_subsubticks = true, .round_to_next_tick = true,
+               {.min = log10(2.5),
+                .max = log10(95),
+                .subsubtick_spacing = 2,
+                .user_subsubticks = true,
+                .round_to_next_tick = true,
                 .log = true});
   EXPECT_DOUBLE_EQ(trans.data_min, log10(2.0));
   EXPECT_DOUBLE_EQ(trans.data_max, log10(96.0));
@@ -135,15 +135,12 @@ TEST(PrepareAxis, UserSubsubticksRoundToTheirMultiples)
   EXPECT_EQ(axis.user_subsubticks, 1);
 }
 
-TEST(PrepareAxisDeath, BadLimits)
-{
+TEST(PrepareAxisDeath, BadLimits) {
   Axis axis{};
   Transform trans{};
-  EXPECT_EXIT(prepare_axis(&axis, &trans, {.min = 2, .max = 1}),
-              testing::ExitedWithCode(1),
+  EXPECT_EXIT(prepare_axis(&axis, &trans, {.min = 2, .max = 1}), testing::ExitedWithCode(1),
               "^graph: error: min > max for an axis, which is not allowed\n$");
-  EXPECT_EXIT(prepare_axis(&axis, &trans, {.min = 0, .max = NAN}),
-              testing::ExitedWithCode(1),
+  EXPECT_EXIT(prepare_axis(&axis, &trans, {.min = 0, .max = NAN}), testing::ExitedWithCode(1),
               "^graph: error: the axis limits 0 and nan do not span a drawable "
               "range\n$");
   // Limits too close or too far apart for a range, even with a given
@@ -151,14 +148,12 @@ TEST(PrepareAxisDeath, BadLimits)
   EXPECT_EXIT(prepare_axis(&axis, &trans, {.min = -1e308, .max = 1e308}),
               testing::ExitedWithCode(1),
               "^graph: error: the trial inter-tick spacing 'inf' is bad\n$");
-  EXPECT_EXIT(prepare_axis(&axis, &trans,
-                           {.min = 1e17, .max = 1e17, .spacing = 5}),
+  EXPECT_EXIT(prepare_axis(&axis, &trans, {.min = 1e17, .max = 1e17, .spacing = 5}),
               testing::ExitedWithCode(1),
               "^graph: error: the trial inter-tick spacing '-0' is bad\n$");
 }
 
-TEST(PrepareAxis, UnusableGivenSpacingFallsBackToAutomatic)
-{
+TEST(PrepareAxis, UnusableGivenSpacingFallsBackToAutomatic) {
   Axis axis{};
   Transform trans{};
   testing::internal::CaptureStderr();
@@ -172,8 +167,7 @@ TEST(PrepareAxis, UnusableGivenSpacingFallsBackToAutomatic)
   EXPECT_EQ(axis.max_tick_index, 5000000000000005);
 }
 
-TEST(LayOut, ReversedLimits)
-{
+TEST(LayOut, ReversedLimits) {
   Layout l = layout_of(GraphSettings(), view_of(10, 0, 0, 10));
   EXPECT_EQ(l.x_trans.data_min, 0);
   EXPECT_EQ(l.x_trans.data_max, 10);
@@ -186,8 +180,7 @@ TEST(LayOut, ReversedLimits)
   EXPECT_DOUBLE_EQ(map_area(&l.x_trans, 0.5), 2048);
 }
 
-TEST(LayOut, IdenticalLimitsAreSeparated)
-{
+TEST(LayOut, IdenticalLimitsAreSeparated) {
   testing::internal::CaptureStderr();
   Layout l = layout_of(GraphSettings(), view_of(3, 3, -1, -1));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -199,8 +192,7 @@ TEST(LayOut, IdenticalLimitsAreSeparated)
   EXPECT_EQ(l.y_trans.data_max, 0);
 }
 
-TEST(LayOutDeath, ZeroSpacing)
-{
+TEST(LayOutDeath, ZeroSpacing) {
   GraphSettings s;
   s.y.limits.spec_spacing = true;
   EXPECT_EXIT(layout_of(s), testing::ExitedWithCode(1),
@@ -211,8 +203,7 @@ TEST(LayOutDeath, ZeroSpacing)
               "spacing between ticks on an axis is zero");
 }
 
-TEST(LayOut, GivenSpacingIsMadePositive)
-{
+TEST(LayOut, GivenSpacingIsMadePositive) {
   GraphSettings s;
   s.x.limits.spacing = -2.5;
   s.x.limits.spec_spacing = true;
@@ -221,28 +212,26 @@ TEST(LayOut, GivenSpacingIsMadePositive)
   EXPECT_EQ(l.x_axis.subtick_spacing, 0.5);
 }
 
-TEST(LayOut, LogAxisSpacingBecomesSubsubtickSpacing)
-{
+TEST(LayOut, LogAxisSpacingBecomesSubsubtickSpacing) {
   GraphSettings s;
   s.x.log = true;
   s.x.limits.spacing = 20;
   s.x.limits.spec_spacing = true;
-  Layout l = layout_of(s, view_of(0, 2, 0, 10)); // 1 to 100
+  Layout l = layout_of(s, view_of(0, 2, 0, 10));  // 1 to 100
   EXPECT_EQ(l.x_axis.user_subsubticks, 1);
   EXPECT_EQ(l.x_axis.subsubtick_spacing, 20);
-  EXPECT_EQ(l.x_axis.tick_spacing, 1); // decades
+  EXPECT_EQ(l.x_axis.tick_spacing, 1);  // decades
   EXPECT_EQ(l.x_axis.scale_kind, AXIS_LOG10);
   EXPECT_EQ(l.y_axis.user_subsubticks, 0);
 }
 
-TEST(LayOut, TransposeExchangesAxes)
-{
+TEST(LayOut, TransposeExchangesAxes) {
   GraphSettings s;
   s.transpose_axes = true;
   s.x.log = true;
   s.x.label = "first";
   s.y.label = "second";
-  s.y.far_end = true; // the axis of the y data, drawn horizontally
+  s.y.far_end = true;  // the axis of the y data, drawn horizontally
   // y reversed, now on the horizontal axis
   Layout l = layout_of(s, view_of(0, 3, 10, -5));
   EXPECT_EQ(l.y_axis.scale_kind, AXIS_LOG10);
@@ -258,8 +247,7 @@ TEST(LayOut, TransposeExchangesAxes)
   EXPECT_TRUE(l.frame.x_axis_at_top);
 }
 
-TEST(LayOut, GridStyleFourCrossing)
-{
+TEST(LayOut, GridStyleFourCrossing) {
   const struct {
     double min, max, at;
     int far;
@@ -274,8 +262,7 @@ TEST(LayOut, GridStyleFourCrossing)
   }
 }
 
-TEST(LayOut, PerGraphFields)
-{
+TEST(LayOut, PerGraphFields) {
   GraphSettings s;
   s.frame.line_width = 0.01;
   s.frame.title = "title";
@@ -295,31 +282,32 @@ TEST(LayOut, PerGraphFields)
   EXPECT_EQ(layout_of(s, view_of(0, 10, 0, 10), true).frame.h, 0);
 }
 
-TEST(Multigrapher, CreationOpeningAndDeletion)
-{
+TEST(Multigrapher, CreationOpeningAndDeletion) {
   fake_reset();
   PageSettings page;
   page.bitmap_size = "300x300";
   page.meta_portable = "yes";
   Multigrapher *mg = new_multigrapher("meta", page);
   ASSERT_NE(mg, nullptr);
-  EXPECT_EQ(call_log(), "setplparam \"BG_COLOR=(null)\"\n"
-                        "setplparam \"BITMAPSIZE=300x300\"\n"
-                        "setplparam \"EMULATE_COLOR=(null)\"\n"
-                        "setplparam \"MAX_LINE_LENGTH=(null)\"\n"
-                        "setplparam \"META_PORTABLE=yes\"\n"
-                        "setplparam \"PAGESIZE=(null)\"\n"
-                        "setplparam \"ROTATION=(null)\"\n"
-                        "newpl \"meta\"\n"
-                        "deleteplparams\n"
-                        "openpl\n"
-                        "erase\n"
-                        "fspace 0 0 4096 4096\n");
+  EXPECT_EQ(call_log(),
+            "setplparam \"BG_COLOR=(null)\"\n"
+            "setplparam \"BITMAPSIZE=300x300\"\n"
+            "setplparam \"EMULATE_COLOR=(null)\"\n"
+            "setplparam \"MAX_LINE_LENGTH=(null)\"\n"
+            "setplparam \"META_PORTABLE=yes\"\n"
+            "setplparam \"PAGESIZE=(null)\"\n"
+            "setplparam \"ROTATION=(null)\"\n"
+            "newpl \"meta\"\n"
+            "deleteplparams\n"
+            "openpl\n"
+            "erase\n"
+            "fspace 0 0 4096 4096\n");
   fake.calls.clear();
   begin_graph(mg, Placement{0.25, 0.1, 0.5});
   end_graph(mg);
-  EXPECT_EQ(call_log(), "savestate\nfconcat 0.5 0 0 0.5 1024 409.6\n"
-                        "restorestate\n");
+  EXPECT_EQ(call_log(),
+            "savestate\nfconcat 0.5 0 0 0.5 1024 409.6\n"
+            "restorestate\n");
   EXPECT_EQ(delete_multigrapher(mg), 0);
 
   // Saving the screen skips the erase, unless a background is to be set.

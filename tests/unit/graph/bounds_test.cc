@@ -9,8 +9,7 @@
 
 namespace {
 
-Point pt(double x, double y, bool pendown, int linemode = 1, double fill = -1.0)
-{
+Point pt(double x, double y, bool pendown, int linemode = 1, double fill = -1.0) {
   Point p{};
   p.x = x;
   p.y = y;
@@ -25,11 +24,9 @@ struct Box {
   bool spec_x_min, spec_y_min, spec_x_max, spec_y_max;
 };
 
-Box bounds(const std::vector<Point> &points, Box l, int clip_mode = 1, bool transpose = false)
-{
+Box bounds(const std::vector<Point> &points, Box l, int clip_mode = 1, bool transpose = false) {
   PointStore store;
-  for (const Point &p : points)
-    store.append(p);
+  for (const Point &p : points) store.append(p);
   BoundsRequest r;
   r.x.min = l.x_min, r.x.max = l.x_max, r.y.min = l.y_min, r.y.max = l.y_max;
   r.x.spec_min = l.spec_x_min, r.x.spec_max = l.spec_x_max;
@@ -44,8 +41,7 @@ Box bounds(const std::vector<Point> &points, Box l, int clip_mode = 1, bool tran
 const Box none = {0, 0, 0, 0, false, false, false, false};
 const Box x_0_10 = {0, 0, 10, 0, true, false, true, false};
 
-TEST(DataBounds, NoLimitsGivesTheExtremes)
-{
+TEST(DataBounds, NoLimitsGivesTheExtremes) {
   Box l = bounds({pt(3, -1, false), pt(-2, 5, true), pt(7, 4, false)}, none);
   EXPECT_EQ(l.x_min, -2);
   EXPECT_EQ(l.x_max, 7);
@@ -53,8 +49,7 @@ TEST(DataBounds, NoLimitsGivesTheExtremes)
   EXPECT_EQ(l.y_max, 5);
 }
 
-TEST(DataBounds, SegmentsCountWithTheirVisibleParts)
-{
+TEST(DataBounds, SegmentsCountWithTheirVisibleParts) {
   std::vector<Point> line = {pt(-5, 100, false), pt(5, 1, true), pt(15, -100, true)};
   Box l = bounds(line, x_0_10);
   EXPECT_DOUBLE_EQ(l.y_min, -49.5);
@@ -74,8 +69,7 @@ TEST(DataBounds, SegmentsCountWithTheirVisibleParts)
   EXPECT_EQ(l.y_max, 1);
 }
 
-TEST(DataBounds, SegmentCrossingTheBoxCountsInModeTwoAndWhenFilled)
-{
+TEST(DataBounds, SegmentCrossingTheBoxCountsInModeTwoAndWhenFilled) {
   std::vector<Point> crossing = {pt(5, 0, false), pt(-5, 10, true), pt(15, 30, true)};
   // The second segment passes x = 0..10 with both ends outside.
   Box mode1 = bounds(crossing, x_0_10, 1);
@@ -83,12 +77,12 @@ TEST(DataBounds, SegmentCrossingTheBoxCountsInModeTwoAndWhenFilled)
   EXPECT_EQ(mode1.y_max, 5);
   Box mode2 = bounds(crossing, x_0_10, 2);
   EXPECT_EQ(mode2.y_max, 25);
-  std::vector<Point> filled = {pt(5, 0, false, 1, 0.5), pt(-5, 10, true, 1, 0.5), pt(15, 30, true, 1, 0.5)};
+  std::vector<Point> filled = {pt(5, 0, false, 1, 0.5), pt(-5, 10, true, 1, 0.5),
+                               pt(15, 30, true, 1, 0.5)};
   EXPECT_EQ(bounds(filled, x_0_10, 0).y_max, 25);
 }
 
-TEST(DataBounds, EmptyAndInvisibleData)
-{
+TEST(DataBounds, EmptyAndInvisibleData) {
   Box l = bounds({}, none);
   EXPECT_EQ(l.x_min, 0);
   EXPECT_EQ(l.x_max, 0);
@@ -101,8 +95,7 @@ TEST(DataBounds, EmptyAndInvisibleData)
   EXPECT_EQ(l.y_max, 0);
 }
 
-TEST(DataBounds, ReversedGivenLimitsAndTransposition)
-{
+TEST(DataBounds, ReversedGivenLimitsAndTransposition) {
   // Limits given in decreasing order still make a box.
   Box rev = {10, 0, 0, 0, true, false, true, false};
   Box l = bounds({pt(5, 1, false, 0), pt(20, 9, false, 0)}, rev);
@@ -115,8 +108,7 @@ TEST(DataBounds, ReversedGivenLimitsAndTransposition)
 
 // The bounds clip as the point plotter clips: with its tolerance of 10^-6
 // of the range at a limit, and without overflow for ends far outside.
-TEST(DataBounds, ClippedAsThePlotterClips)
-{
+TEST(DataBounds, ClippedAsThePlotterClips) {
   // A symbol 10^-7 of the range beyond the limit is drawn, so it counts.
   Box l = bounds({pt(5, 1, false, 0), pt(10.000001, 9, false, 0)}, x_0_10);
   EXPECT_EQ(l.y_max, 9);
@@ -139,8 +131,7 @@ TEST(DataBounds, ClippedAsThePlotterClips)
 
 namespace {
 
-TEST(DataBounds, ErrorBarsOfVisiblePointsAreIncluded)
-{
+TEST(DataBounds, ErrorBarsOfVisiblePointsAreIncluded) {
   Point a = pt(1, 2, false, 0), b = pt(2, 3, false, 0), outside = pt(20, 0, false, 0);
   a.have_y_errorbar = b.have_y_errorbar = outside.have_y_errorbar = true;
   a.ymin = 1.5, a.ymax = 2.5;

@@ -11,8 +11,7 @@
 #include "point.h"
 #include "settings.h"
 
-inline View view_of(double x_min, double x_max, double y_min, double y_max)
-{
+inline View view_of(double x_min, double x_max, double y_min, double y_max) {
   View v;
   v.x_min = x_min;
   v.x_max = x_max;
@@ -24,36 +23,29 @@ inline View view_of(double x_min, double x_max, double y_min, double y_max)
 // Widths as the recording plotter measures them: characters times size
 // times its character width.
 struct FakeMeasure : TextMeasure {
-  double width(const char *, double size, const char *text) const override
-  {
+  double width(const char *, double size, const char *text) const override {
     return std::strlen(text) * size * fake.font_size_scale * fake.char_width;
   }
 };
 
-inline Layout layout_of(const GraphSettings &s,
-                        const View &v = view_of(0, 10, 0, 10),
-                        bool wide_lines = false)
-{
+inline Layout layout_of(const GraphSettings &s, const View &v = view_of(0, 10, 0, 10),
+                        bool wide_lines = false) {
   Device device;
   device.wide_lines = wide_lines;
   return lay_out(s, v, device, FakeMeasure());
 }
 
-inline Multigrapher *make_graph(const GraphSettings &s,
-                                const View &v = view_of(0, 10, 0, 10),
-                                const char *bg_color = nullptr)
-{
+inline Multigrapher *make_graph(const GraphSettings &s, const View &v = view_of(0, 10, 0, 10),
+                                const char *bg_color = nullptr) {
   PageSettings page;
   page.bg_color = bg_color;
   Multigrapher *mg = new_multigrapher("meta", page);
   use_layout(mg, lay_out(s, v, device_of(mg, s), PlotterMeasure(mg->plotter)));
-  fake.calls.clear(); // only what the test itself draws
+  fake.calls.clear();  // only what the test itself draws
   return mg;
 }
 
-inline Point make_point(double x, double y, bool pendown = true,
-                        int linemode = 1, int symbol = 0)
-{
+inline Point make_point(double x, double y, bool pendown = true, int linemode = 1, int symbol = 0) {
   Point p{};
   p.x = x;
   p.y = y;

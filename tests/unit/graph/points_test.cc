@@ -12,32 +12,27 @@
 namespace {
 
 class Points : public testing::Test {
-protected:
-  void SetUp() override
-  {
+ protected:
+  void SetUp() override {
     fake_reset();
     mg = make_graph(settings, view);
   }
-  void TearDown() override
-  {
+  void TearDown() override {
     delete_multigrapher(mg);
     fake_reset();
   }
-  void remake()
-  {
+  void remake() {
     delete_multigrapher(mg);
     mg = make_graph(settings, view);
   }
   // The path and marker calls, in user coordinates of the 0..10 axes.
-  std::string drawn() const
-  {
+  std::string drawn() const {
     std::string out;
     for (const Call &c : fake.calls) {
-      if (c.name != "fmove" && c.name != "fcont" && c.name != "fmarker")
-        continue;
+      if (c.name != "fmove" && c.name != "fcont" && c.name != "fmarker") continue;
       char buf[96];
-      snprintf(buf, sizeof buf, "%s %.4g %.4g", c.name.c_str() + 1,
-               (c.a[0] - LEFT_EDGE) / 245.76, (c.a[1] - LEFT_EDGE) / 245.76);
+      snprintf(buf, sizeof buf, "%s %.4g %.4g", c.name.c_str() + 1, (c.a[0] - LEFT_EDGE) / 245.76,
+               (c.a[1] - LEFT_EDGE) / 245.76);
       out += buf;
       if (c.name == "fmarker") {
         snprintf(buf, sizeof buf, " type %g", c.a[2]);
@@ -52,13 +47,11 @@ protected:
   Multigrapher *mg = nullptr;
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(Points, ClipModes)
-{
+TEST_F(Points, ClipModes) {
   // In, in, out right, back in, out, across a corner, out beyond it.
-  const double path[][2] = {{2, 5},  {5, 5},  {15, 5}, {5, 5},
-                            {12, 5}, {4, 12}, {4, 14}};
+  const double path[][2] = {{2, 5}, {5, 5}, {15, 5}, {5, 5}, {12, 5}, {4, 12}, {4, 14}};
   const char *expected[3] = {
       // 0: only segments with both ends inside.
       "move 2 5\ncont 5 5\nmove 15 5\nmove 5 5\nmove 12 5\nmove 4 12\n"
@@ -84,8 +77,7 @@ TEST_F(Points, ClipModes)
   }
 }
 
-TEST_F(Points, PointsFarBeyondTheLimitsStillClip)
-{
+TEST_F(Points, PointsFarBeyondTheLimitsStillClip) {
   // The crossing with the limit is found without overflow, and the pen
   // waits at a finite position.
   settings.clip_mode = 2;
@@ -102,8 +94,7 @@ TEST_F(Points, PointsFarBeyondTheLimitsStillClip)
   EXPECT_NE(drawn().find("move 10 2\ncont 2 2\n"), std::string::npos);
 }
 
-TEST_F(Points, MarkersOnlyForPointsWithinTheLimits)
-{
+TEST_F(Points, MarkersOnlyForPointsWithinTheLimits) {
   // Symbols only: points on a limit or within 1e-6 of the range beyond it
   // count as inside.
   Point inside = make_point(10 + 5e-6, 0, true, 0, 3);
@@ -112,7 +103,7 @@ TEST_F(Points, MarkersOnlyForPointsWithinTheLimits)
   plot_point(mg, &inside);
   plot_point(mg, &outside);
   EXPECT_EQ(drawn(), "move 10 0\nmarker 10 0 type 3\nmove 10 5\n");
-  EXPECT_TRUE(calls_named("savestate").empty()); // no line: no state to keep
+  EXPECT_TRUE(calls_named("savestate").empty());  // no line: no state to keep
   EXPECT_DOUBLE_EQ(calls_named("fmarker")[0].a[3], 0.03 * PLOT_SIDE);
 
   EXPECT_EQ(compute_outcode(mg, 10 + 5e-6, -5e-6, 1), 0);
@@ -120,16 +111,15 @@ TEST_F(Points, MarkersOnlyForPointsWithinTheLimits)
   EXPECT_EQ(compute_outcode(mg, -1, 11, 1), LEFT | TOP);
 }
 
-TEST_F(Points, MarkerChoice)
-{
+TEST_F(Points, MarkerChoice) {
   const struct {
     int linemode, symbol;
-    const char *calls; // savestate, fontname and fmarker calls
+    const char *calls;  // savestate, fontname and fmarker calls
   } cases[] = {
-      {0, 0, "marker 1"},                      // a dot
-      {0, 4, "marker 4"},                      // markers only
-      {1, 4, "save marker 4 restore"},         // line and markers
-      {1, 0, ""},                              // line only
+      {0, 0, "marker 1"},               // a dot
+      {0, 4, "marker 4"},               // markers only
+      {1, 4, "save marker 4 restore"},  // line and markers
+      {1, 0, ""},                       // line only
       {-1, 0, ""},
       {1, 65, "save font ZapfDingbats marker 65 restore"},
   };
@@ -140,34 +130,27 @@ TEST_F(Points, MarkerChoice)
     plot_point(mg, &p);
     std::string got;
     for (const Call &call : fake.calls) {
-      if (call.name == "savestate")
-        got += "save ";
-      if (call.name == "restorestate")
-        got += "restore ";
-      if (call.name == "fontname")
-        got += "font " + call.s + " ";
+      if (call.name == "savestate") got += "save ";
+      if (call.name == "restorestate") got += "restore ";
+      if (call.name == "fontname") got += "font " + call.s + " ";
       if (call.name == "fmarker")
         got += "marker " + std::to_string(static_cast<int>(call.a[2])) + " ";
     }
-    if (!got.empty())
-      got.pop_back();
+    if (!got.empty()) got.pop_back();
     EXPECT_EQ(got, c.calls) << c.linemode << " " << c.symbol;
   }
 }
 
-TEST_F(Points, PenUpStartsANewPolylineWithItsOwnAttributes)
-{
+TEST_F(Points, PenUpStartsANewPolylineWithItsOwnAttributes) {
   Point a = make_point(1, 1, false, 1);
   Point b = make_point(2, 2, true, 1);
   Point c = make_point(3, 3, false, 2);
   Point d = make_point(4, 4, true, 2);
   c.use_color = d.use_color = true;
-  for (Point *p : {&a, &b, &c, &d})
-    plot_point(mg, p);
+  for (Point *p : {&a, &b, &c, &d}) plot_point(mg, p);
   EXPECT_EQ(drawn(), "move 1 1\ncont 2 2\nmove 3 3\ncont 4 4\n");
   // In colour, style 2 is the second colour, solid.
-  EXPECT_NE(call_log().find("linemod \"solid\"\ncolorname \"green\""),
-            std::string::npos);
+  EXPECT_NE(call_log().find("linemod \"solid\"\ncolorname \"green\""), std::string::npos);
   EXPECT_EQ(calls_named("flinewidth").size(), 2u);
 
   // After a flush the next point starts afresh even with the pen down.
@@ -181,21 +164,18 @@ TEST_F(Points, PenUpStartsANewPolylineWithItsOwnAttributes)
   EXPECT_EQ(calls_named("flinewidth").size(), 1u);
 }
 
-TEST_F(Points, PointsThatAreNotNumbersBreakTheLine)
-{
+TEST_F(Points, PointsThatAreNotNumbersBreakTheLine) {
   Point a = make_point(1, 1, false);
   Point bad = make_point(NAN, 2);
   Point inf = make_point(3, INFINITY);
   Point b = make_point(4, 4);
-  for (Point *p : {&a, &bad, &inf, &b})
-    plot_point(mg, p);
+  for (Point *p : {&a, &bad, &inf, &b}) plot_point(mg, p);
   EXPECT_EQ(drawn(), "move 1 1\nmove 4 4\n");
 }
 
-TEST_F(Points, FillLevels)
-{
-  const std::pair<double, int> cases[] = {
-      {1.0, 1}, {0.0, 65535}, {0.5, 32768}, {0.25, 49152}, {-1, 0}, {-0.5, 0}};
+TEST_F(Points, FillLevels) {
+  const std::pair<double, int> cases[] = {{1.0, 1},      {0.0, 65535}, {0.5, 32768},
+                                          {0.25, 49152}, {-1, 0},      {-0.5, 0}};
   for (auto [fraction, level] : cases) {
     fake.calls.clear();
     Point p = make_point(5, 5, false);
@@ -205,19 +185,16 @@ TEST_F(Points, FillLevels)
   }
 }
 
-TEST_F(Points, LineStylesAndColours)
-{
+TEST_F(Points, LineStylesAndColours) {
   const struct {
     int style, color;
     const char *linemod, *colorname;
   } cases[] = {
-      {1, 0, "solid", "black"},     {2, 0, "dotted", "black"},
-      {7, 0, "dotted", "black"},    {0, 0, nullptr, "black"},
-      {-3, 0, nullptr, "black"},    {1, 1, "solid", "red"},
-      {5, 1, "solid", "cyan"},      {7, 1, "dotted", "green"},
-      {25, 1, "longdashed", "cyan"}, {26, 1, "solid", "red"},
-      {0, 1, nullptr, "red"},       {-1, 1, nullptr, "red"},
-      {-4, 1, nullptr, "magenta"},  {-5, 1, nullptr, "red"},
+      {1, 0, "solid", "black"},    {2, 0, "dotted", "black"}, {7, 0, "dotted", "black"},
+      {0, 0, nullptr, "black"},    {-3, 0, nullptr, "black"}, {1, 1, "solid", "red"},
+      {5, 1, "solid", "cyan"},     {7, 1, "dotted", "green"}, {25, 1, "longdashed", "cyan"},
+      {26, 1, "solid", "red"},     {0, 1, nullptr, "red"},    {-1, 1, nullptr, "red"},
+      {-4, 1, nullptr, "magenta"}, {-5, 1, nullptr, "red"},
   };
   for (auto &c : cases) {
     fake.calls.clear();
@@ -245,23 +222,19 @@ TEST_F(Points, LineStylesAndColours)
 // The paper style: line mode n takes colour n and dash pattern n of the
 // style together, with dashes in units of the line's width (the style's
 // 1 pt unless the points give one); not in colour, the frame's colour.
-TEST_F(Points, PaperStyleColoursAndDashesGoTogether)
-{
+TEST_F(Points, PaperStyleColoursAndDashesGoTogether) {
   style_named("paper", &settings.style);
-  fake.page_unit = 0.05; // 20 units a point
+  fake.page_unit = 0.05;  // 20 units a point
   remake();
   struct {
     int mode;
     int colour;
     const char *colorname;
-    std::vector<double> dashes; // empty: solid
+    std::vector<double> dashes;  // empty: solid
   } cases[] = {
-      {1, 1, "#0072b2", {}},
-      {2, 1, "#d55e00", {80, 40}},
-      {3, 1, "#009e73", {20, 32}},
-      {6, 1, "#000000", {80, 32, 20, 32, 20, 32}},
-      {9, 1, "#0072b2", {}},
-      {2, 0, "black", {80, 40}},
+      {1, 1, "#0072b2", {}},       {2, 1, "#d55e00", {80, 40}},
+      {3, 1, "#009e73", {20, 32}}, {6, 1, "#000000", {80, 32, 20, 32, 20, 32}},
+      {9, 1, "#0072b2", {}},       {2, 0, "black", {80, 40}},
   };
   for (auto &c : cases) {
     fake.calls.clear();
@@ -288,8 +261,7 @@ TEST_F(Points, PaperStyleColoursAndDashesGoTogether)
   EXPECT_NEAR(calls_named("flinedash").at(0).a[1], 4 * 4.096, 1e-9);
 }
 
-TEST_F(Points, ErrorBars)
-{
+TEST_F(Points, ErrorBars) {
   Point p = make_point(5, 5, false, 1);
   p.have_y_errorbar = true;
   p.ymin = 4;
@@ -297,21 +269,20 @@ TEST_F(Points, ErrorBars)
   plot_point(mg, &p);
   auto lines = calls_named("fline");
   ASSERT_EQ(lines.size(), 3u);
-  const double h = 0.5 * 0.03 * PLOT_SIDE; // serifs 73.728 long
+  const double h = 0.5 * 0.03 * PLOT_SIDE;  // serifs 73.728 long
   const double x = LEFT_EDGE + 5 * 245.76;
   EXPECT_DOUBLE_EQ(lines[0].a[0], x - h);
   EXPECT_DOUBLE_EQ(lines[0].a[2], x + h);
   EXPECT_DOUBLE_EQ(lines[0].a[1], LEFT_EDGE + 4 * 245.76);
   EXPECT_DOUBLE_EQ(lines[1].a[3], LEFT_EDGE + 7 * 245.76);
-  EXPECT_NE(call_log().find("savestate\nlinemod \"solid\"\nfline"),
-            std::string::npos);
+  EXPECT_NE(call_log().find("savestate\nlinemod \"solid\"\nfline"), std::string::npos);
 
   // A horizontal bar (transposed data); none for a point outside.
   fake.calls.clear();
   Point q = make_point(5, 2, false, 0, 0);
   q.have_x_errorbar = true;
   q.xmin = 1.5;
-  q.xmax = 12; // bars are not clipped
+  q.xmax = 12;  // bars are not clipped
   plot_point(mg, &q);
   lines = calls_named("fline");
   ASSERT_EQ(lines.size(), 3u);
@@ -328,8 +299,7 @@ TEST_F(Points, ErrorBars)
   EXPECT_TRUE(calls_named("fline").empty());
 }
 
-TEST_F(Points, ReversedAxisAndStores)
-{
+TEST_F(Points, ReversedAxisAndStores) {
   view = view_of(10, 0, 0, 10);
   remake();
   PointStore store;
@@ -345,8 +315,7 @@ TEST_F(Points, ReversedAxisAndStores)
 // runs; the calls it makes are those of plot_point for each point, in
 // every clip mode, across pen-ups, markers, error bars, points outside and
 // points that are not numbers.
-TEST_F(Points, StoresMakeTheCallsOfEachPointInTurn)
-{
+TEST_F(Points, StoresMakeTheCallsOfEachPointInTurn) {
   std::vector<Point> pts;
   for (int i = 0; i <= 3000; i++) {
     double x = i / 300.0;
@@ -365,8 +334,7 @@ TEST_F(Points, StoresMakeTheCallsOfEachPointInTurn)
     settings.clip_mode = mode;
     remake();
     fake.calls.clear();
-    for (const Point &p : pts)
-      plot_point(mg, &p);
+    for (const Point &p : pts) plot_point(mg, &p);
     const std::vector<Call> each = fake.calls;
     // The same points collected in a store make the same calls.
     PointStore store;
@@ -384,8 +352,7 @@ TEST_F(Points, StoresMakeTheCallsOfEachPointInTurn)
   }
 }
 
-TEST(ClipLine, ResultBits)
-{
+TEST(ClipLine, ResultBits) {
   fake_reset();
   GraphSettings s;
   Multigrapher *mg = make_graph(s);
@@ -400,7 +367,7 @@ TEST(ClipLine, ResultBits)
       {-1, 5, 11, 5, ACCEPTED | CLIPPED_FIRST | CLIPPED_SECOND, 0, 5, 10, 5},
       {-1, -1, -2, 5, 0, -1, -1, -2, 5},
       {11, 0, 20, 10, 0, 11, 0, 20, 10},
-      {9, -2, 12, 1, 0, 9, -2, 12, 1}, // passes below the corner
+      {9, -2, 12, 1, 0, 9, -2, 12, 1},  // passes below the corner
   };
   for (auto &c : cases) {
     double x0 = c.x0, y0 = c.y0, x1 = c.x1, y1 = c.y1;

@@ -55,16 +55,14 @@ struct Result {
   std::string messages;
 };
 
-std::FILE *open_bytes(const std::string &bytes)
-{
+std::FILE *open_bytes(const std::string &bytes) {
   std::FILE *f = std::tmpfile();
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::rewind(f);
   return f;
 }
 
-Reader *make(std::FILE *f, const Options &o)
-{
+Reader *make(std::FILE *f, const Options &o) {
   ReaderSettings settings;
   settings.format = o.format;
   settings.auto_abscissa = o.auto_abscissa;
@@ -80,8 +78,7 @@ Reader *make(std::FILE *f, const Options &o)
   return new_reader(f, settings, attrs, axes);
 }
 
-Result read_all(const std::string &bytes, const Options &o = Options())
-{
+Result read_all(const std::string &bytes, const Options &o = Options()) {
   std::FILE *f = open_bytes(bytes);
   Reader *r = make(f, o);
   r->input_name = "-";
@@ -91,8 +88,7 @@ Result read_all(const std::string &bytes, const Options &o = Options())
   read_file(r, &store, &result.datasets);
   result.messages = testing::internal::GetCapturedStderr();
   PointStore::Cursor cursor(store);
-  for (int i = 0; i < store.size(); i++)
-    result.points.push_back(cursor.next());
+  for (int i = 0; i < store.size(); i++) result.points.push_back(cursor.next());
   delete_reader(r);
   std::fclose(f);
   return result;
@@ -105,61 +101,62 @@ struct Expect {
   int linemode;
 };
 
-void expect_points(const Result &r, const std::vector<Expect> &want)
-{
+void expect_points(const Result &r, const std::vector<Expect> &want) {
   ASSERT_EQ(r.points.size(), want.size()) << r.messages;
-  for (size_t i = 0; i < want.size(); i++)
-    {
-      SCOPED_TRACE("point " + std::to_string(i));
-      EXPECT_DOUBLE_EQ(r.points[i].x, want[i].x);
-      EXPECT_DOUBLE_EQ(r.points[i].y, want[i].y);
-      EXPECT_EQ(r.points[i].pendown, want[i].pendown);
-      EXPECT_EQ(r.points[i].linemode, want[i].linemode);
-    }
+  for (size_t i = 0; i < want.size(); i++) {
+    SCOPED_TRACE("point " + std::to_string(i));
+    EXPECT_DOUBLE_EQ(r.points[i].x, want[i].x);
+    EXPECT_DOUBLE_EQ(r.points[i].y, want[i].y);
+    EXPECT_EQ(r.points[i].pendown, want[i].pendown);
+    EXPECT_EQ(r.points[i].linemode, want[i].linemode);
+  }
 }
 
-template <typename T> std::string bytes_of(std::initializer_list<T> values)
-{
+template <typename T>
+std::string bytes_of(std::initializer_list<T> values) {
   std::string s;
-  for (T v : values)
-    s.append(reinterpret_cast<const char *>(&v), sizeof v);
+  for (T v : values) s.append(reinterpret_cast<const char *>(&v), sizeof v);
   return s;
 }
 
-TEST(ReaderText, DatasetsEndAtEmptyLinesAndBumpTheLineMode)
-{
+TEST(ReaderText, DatasetsEndAtEmptyLinesAndBumpTheLineMode) {
   struct Case {
     const char *name, *input;
     std::vector<Expect> want;
   } cases[] = {
       {"two datasets", "1 2\n3 4\n\n5 6\n", {{1, 2, false, 1}, {3, 4, true, 1}, {5, 6, false, 2}}},
-      {"second empty line: empty middle dataset", "1 2\n\n\n5 6\n", {{1, 2, false, 1}, {5, 6, false, 3}}},
+      {"second empty line: empty middle dataset",
+       "1 2\n\n\n5 6\n",
+       {{1, 2, false, 1}, {5, 6, false, 3}}},
       {"several records on a line", "1 2 3 4", {{1, 2, false, 1}, {3, 4, true, 1}}},
       {"a record spans lines", "1\n2\n3 4\n", {{1, 2, false, 1}, {3, 4, true, 1}}},
       {"comment inside a dataset", "1 2\n# note\n3 4\n", {{1, 2, false, 1}, {3, 4, true, 1}}},
-      {"comment then empty line ends it", "1 2\n# note\n\n3 4\n", {{1, 2, false, 1}, {3, 4, false, 2}}},
-      {"trailing comment then empty line", "1 2 # note\n\n3 4\n", {{1, 2, false, 1}, {3, 4, false, 2}}},
+      {"comment then empty line ends it",
+       "1 2\n# note\n\n3 4\n",
+       {{1, 2, false, 1}, {3, 4, false, 2}}},
+      {"trailing comment then empty line",
+       "1 2 # note\n\n3 4\n",
+       {{1, 2, false, 1}, {3, 4, false, 2}}},
       {"comment at the start", "# header\n1 2\n", {{1, 2, false, 1}}},
       {"CRLF line ends", "1 2\r\n\r\n3 4\r\n", {{1, 2, false, 1}, {3, 4, false, 2}}},
       {"blanks on the empty line", "1 2\n \t \n3 4\n", {{1, 2, false, 1}, {3, 4, false, 2}}},
-      {"directive sets mode and symbol", "1 2\n# m = 5, S = 3\n3 4\n\n5 6\n",
+      {"directive sets mode and symbol",
+       "1 2\n# m = 5, S = 3\n3 4\n\n5 6\n",
        {{1, 2, false, 1}, {3, 4, false, 5}, {5, 6, false, 6}}},
       {"directive without blanks", "#m=4,S=2\n1 2\n", {{1, 2, false, 4}}},
   };
-  for (const Case &c : cases)
-    {
-      SCOPED_TRACE(c.name);
-      Result r = read_all(c.input);
-      EXPECT_EQ(r.messages, "");
-      expect_points(r, c.want);
-    }
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Result r = read_all(c.input);
+    EXPECT_EQ(r.messages, "");
+    expect_points(r, c.want);
+  }
   Result r = read_all("1 2\n# m = 5, S = 3\n3 4\n");
   EXPECT_EQ(r.points[1].symbol, 3);
   EXPECT_EQ(r.points[0].symbol, 0);
 }
 
-TEST(ReaderText, LineModesWithAndWithoutAutoBump)
-{
+TEST(ReaderText, LineModesWithAndWithoutAutoBump) {
   const char *three = "1 1\n\n2 2\n\n3 3\n";
   Options zero;
   zero.linemode = 0;
@@ -171,14 +168,14 @@ TEST(ReaderText, LineModesWithAndWithoutAutoBump)
   // At the ends of the int range the count stays put instead of wrapping.
   Options top;
   top.linemode = INT_MAX;
-  expect_points(read_all(three, top), {{1, 1, false, INT_MAX}, {2, 2, false, INT_MAX}, {3, 3, false, INT_MAX}});
+  expect_points(read_all(three, top),
+                {{1, 1, false, INT_MAX}, {2, 2, false, INT_MAX}, {3, 3, false, INT_MAX}});
   Options bottom;
   bottom.linemode = INT_MIN;
   expect_points(read_all("1 1\n\n2 2\n", bottom), {{1, 1, false, INT_MIN}, {2, 2, false, INT_MIN}});
 }
 
-TEST(ReaderText, NumbersAsPercentLfReadsThem)
-{
+TEST(ReaderText, NumbersAsPercentLfReadsThem) {
   // Signs, hexadecimal, exponents, a bare point: all that "%lf" takes.
   expect_points(read_all("+1 0x10\n.5 -2.\n1e3 1E-3\n"),
                 {{1, 16, false, 1}, {0.5, -2, true, 1}, {1000, 0.001, true, 1}});
@@ -189,38 +186,46 @@ TEST(ReaderText, NumbersAsPercentLfReadsThem)
             "graph: the standard input is read only up to `abc', which is not a number\n");
 }
 
-TEST(ReaderText, ConversionAgreesWithTheCLibraryBitForBit)
-{
+TEST(ReaderText, ConversionAgreesWithTheCLibraryBitForBit) {
   // Short decimals go through a fast exact path, the rest through the
   // general conversions; every value must come out as strtod has it.
-  std::vector<std::string> words = {"-0", "0.1", "123456789012345", "1234567890123456",
-                                    "9007199254740993", "1e22", "1e23", "1e-22", "1e-23",
-                                    "4.35e-7", "-2.5E+3", "7e0", "0.000001", "1.7976931348623157e308",
-                                    "4.9e-324", "2.2250738585072014e-308", "00012.5000"};
+  std::vector<std::string> words = {"-0",
+                                    "0.1",
+                                    "123456789012345",
+                                    "1234567890123456",
+                                    "9007199254740993",
+                                    "1e22",
+                                    "1e23",
+                                    "1e-22",
+                                    "1e-23",
+                                    "4.35e-7",
+                                    "-2.5E+3",
+                                    "7e0",
+                                    "0.000001",
+                                    "1.7976931348623157e308",
+                                    "4.9e-324",
+                                    "2.2250738585072014e-308",
+                                    "00012.5000"};
   unsigned seed = 12345;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
   char text[64];
-  for (int i = 0; i < 2000; i++)
-    {
-      double v = (next() % 2000000) / 7.0 * std::pow(10.0, static_cast<int>(next() % 40) - 20);
-      const char *formats[] = {"%.6g", "%.17g", "%.15e", "%.3f"};
-      std::snprintf(text, sizeof text, formats[i % 4], i % 2 ? v : -v);
-      words.push_back(text);
-    }
+  for (int i = 0; i < 2000; i++) {
+    double v = (next() % 2000000) / 7.0 * std::pow(10.0, static_cast<int>(next() % 40) - 20);
+    const char *formats[] = {"%.6g", "%.17g", "%.15e", "%.3f"};
+    std::snprintf(text, sizeof text, formats[i % 4], i % 2 ? v : -v);
+    words.push_back(text);
+  }
   std::string input;
-  for (const std::string &w : words)
-    input += "1 " + w + "\n";
+  for (const std::string &w : words) input += "1 " + w + "\n";
   Result r = read_all(input);
   ASSERT_EQ(r.points.size(), words.size());
-  for (size_t i = 0; i < words.size(); i++)
-    {
-      double want = std::strtod(words[i].c_str(), nullptr);
-      EXPECT_EQ(std::memcmp(&r.points[i].y, &want, sizeof want), 0) << words[i];
-    }
+  for (size_t i = 0; i < words.size(); i++) {
+    double want = std::strtod(words[i].c_str(), nullptr);
+    EXPECT_EQ(std::memcmp(&r.points[i].y, &want, sizeof want), 0) << words[i];
+  }
 }
 
-TEST(ReaderText, DefectsEndTheStream)
-{
+TEST(ReaderText, DefectsEndTheStream) {
   struct Case {
     const char *name, *input;
     int format;
@@ -241,25 +246,24 @@ TEST(ReaderText, DefectsEndTheStream)
       {"a comment header is no word", "# time value\n1 2\n", FORMAT_TEXT, 1, ""},
       {"second value malformed", "1 2\n3 x\n5 6\n", FORMAT_TEXT, 1,
        "graph: an input file terminated prematurely\n"},
-      {"odd number of values", "1 2 3", FORMAT_TEXT, 1, "graph: an input file terminated prematurely\n"},
+      {"odd number of values", "1 2 3", FORMAT_TEXT, 1,
+       "graph: an input file terminated prematurely\n"},
       {"error bar missing", "1 2 0.1\n3 4\n", FORMAT_ERRORBAR, 1,
        "graph: an input file (in errorbar format) terminated prematurely\n"},
       {"error bar y missing", "1 2 0.1\n3", FORMAT_ERRORBAR, 1,
        "graph: an input file (in errorbar format) terminated prematurely\n"},
   };
-  for (const Case &c : cases)
-    {
-      SCOPED_TRACE(c.name);
-      Options o;
-      o.format = c.format;
-      Result r = read_all(c.input, o);
-      EXPECT_EQ(r.points.size(), c.points);
-      EXPECT_EQ(r.messages, c.message);
-    }
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Options o;
+    o.format = c.format;
+    Result r = read_all(c.input, o);
+    EXPECT_EQ(r.points.size(), c.points);
+    EXPECT_EQ(r.messages, c.message);
+  }
 }
 
-TEST(ReaderText, NonFiniteValuesAreDroppedAsGaps)
-{
+TEST(ReaderText, NonFiniteValuesAreDroppedAsGaps) {
   Result r = read_all("1 2\n2 nan\n3 4\n4 inf\n5 6\n");
   expect_points(r, {{1, 2, false, 1}, {3, 4, false, 1}, {5, 6, false, 1}});
   EXPECT_EQ(r.messages,
@@ -267,13 +271,13 @@ TEST(ReaderText, NonFiniteValuesAreDroppedAsGaps)
             "graph: the non-finite point (4,inf) is dropped\n");
 }
 
-TEST(ReaderText, GeneratedAbscissasRestartEveryDataset)
-{
+TEST(ReaderText, GeneratedAbscissasRestartEveryDataset) {
   Options o;
   o.auto_abscissa = true;
   o.delta_x = 0.5;
   o.start = 10;
-  expect_points(read_all("1\n2\n\n3\n", o), {{10, 1, false, 1}, {10.5, 2, true, 1}, {10, 3, false, 2}});
+  expect_points(read_all("1\n2\n\n3\n", o),
+                {{10, 1, false, 1}, {10.5, 2, true, 1}, {10, 3, false, 2}});
   // A trailing word that does not convert ends the stream, and says so.
   Result r = read_all("1 x", o);
   EXPECT_EQ(r.points.size(), 1u);
@@ -281,8 +285,7 @@ TEST(ReaderText, GeneratedAbscissasRestartEveryDataset)
             "graph: the standard input is read only up to `x', which is not a number\n");
 }
 
-TEST(ReaderText, LogarithmicAxesDropNonpositiveValues)
-{
+TEST(ReaderText, LogarithmicAxesDropNonpositiveValues) {
   Options o;
   o.log_axis = 1;
   Result r = read_all("0 5\n100 5\n1000 5\n", o);
@@ -309,7 +312,8 @@ TEST(ReaderText, LogarithmicAxesDropNonpositiveValues)
   // when the first of them had a logarithm.
   o.log_axis = 3;
   r = read_all("100 -1 1\n", o);
-  EXPECT_EQ(r.messages, "graph: the inappropriate point (100,-1) is dropped, as this is a log plot\n");
+  EXPECT_EQ(r.messages,
+            "graph: the inappropriate point (100,-1) is dropped, as this is a log plot\n");
 
   // The conversion comes before transposition: bit 1 is the value read first.
   Options t;
@@ -318,8 +322,7 @@ TEST(ReaderText, LogarithmicAxesDropNonpositiveValues)
   expect_points(read_all("100 7\n", t), {{7, 2, false, 1}});
 }
 
-TEST(ReaderText, TranspositionExchangesValuesAndErrorBars)
-{
+TEST(ReaderText, TranspositionExchangesValuesAndErrorBars) {
   Options o;
   o.transpose = true;
   expect_points(read_all("1 2\n", o), {{2, 1, false, 1}});
@@ -336,23 +339,26 @@ TEST(ReaderText, TranspositionExchangesValuesAndErrorBars)
   EXPECT_EQ(p.ymin, 0);
 }
 
-TEST(ReaderBinary, SeparatorsTruncationAndNaN)
-{
+TEST(ReaderBinary, SeparatorsTruncationAndNaN) {
   Options d;
   d.format = FORMAT_DOUBLE;
-  expect_points(read_all(bytes_of<double>({1, 2, DBL_MAX, 3, 4}), d), {{1, 2, false, 1}, {3, 4, false, 2}});
+  expect_points(read_all(bytes_of<double>({1, 2, DBL_MAX, 3, 4}), d),
+                {{1, 2, false, 1}, {3, 4, false, 2}});
 
   Options f;
   f.format = FORMAT_FLOAT;
-  expect_points(read_all(bytes_of<float>({1, 2, FLT_MAX, 3, 4}), f), {{1, 2, false, 1}, {3, 4, false, 2}});
+  expect_points(read_all(bytes_of<float>({1, 2, FLT_MAX, 3, 4}), f),
+                {{1, 2, false, 1}, {3, 4, false, 2}});
 
   Options i;
   i.format = FORMAT_INT;
-  expect_points(read_all(bytes_of<int>({-1, 2, INT_MAX, 3, 4}), i), {{-1, 2, false, 1}, {3, 4, false, 2}});
+  expect_points(read_all(bytes_of<int>({-1, 2, INT_MAX, 3, 4}), i),
+                {{-1, 2, false, 1}, {3, 4, false, 2}});
 
   // With generated abscissas the separator is the first value read.
   d.auto_abscissa = true;
-  expect_points(read_all(bytes_of<double>({5, 6, DBL_MAX, 7}), d), {{0, 5, false, 1}, {1, 6, true, 1}, {0, 7, false, 2}});
+  expect_points(read_all(bytes_of<double>({5, 6, DBL_MAX, 7}), d),
+                {{0, 5, false, 1}, {1, 6, true, 1}, {0, 7, false, 2}});
   d.auto_abscissa = false;
 
   Result r = read_all(bytes_of<double>({1, 2, 3}), d);
@@ -380,8 +386,7 @@ TEST(ReaderBinary, SeparatorsTruncationAndNaN)
   EXPECT_EQ(r.messages, "graph: a NaN (not-a-number) was encountered in a binary input file\n");
 }
 
-TEST(ReaderGnuplot, TablesOfBothStyles)
-{
+TEST(ReaderGnuplot, TablesOfBothStyles) {
   Options g;
   g.format = FORMAT_GNUPLOT;
   const char *table =
@@ -397,26 +402,24 @@ TEST(ReaderGnuplot, TablesOfBothStyles)
       "o x=7 y=8";  // no line end after the last point
   Result r = read_all(table, g);
   EXPECT_EQ(r.messages, "");
-  expect_points(r, {{1, 2, false, 1}, {2, 3, true, 1}, {4, 5, false, 1}, {5, 6, false, 2}, {7, 8, false, 2}});
+  expect_points(
+      r, {{1, 2, false, 1}, {2, 3, true, 1}, {4, 5, false, 1}, {5, 6, false, 2}, {7, 8, false, 2}});
 
   // Empty lines followed by nothing but white space end the stream.
   r = read_all(" 1 2 i\n\n  \n\n", g);
   EXPECT_EQ(r.points.size(), 1u);
   EXPECT_EQ(r.messages, "");
 
-  for (const char *bad : {" 1 2 q\n 3 4 i\n", " 1 2\n", "x 1 2\n", " 1 2 i\n# cut"})
-    {
-      SCOPED_TRACE(bad);
-      r = read_all(bad, g);
-      EXPECT_EQ(r.messages, "graph: an input file in gnuplot format could not be parsed\n");
-    }
+  for (const char *bad : {" 1 2 q\n 3 4 i\n", " 1 2\n", "x 1 2\n", " 1 2 i\n# cut"}) {
+    SCOPED_TRACE(bad);
+    r = read_all(bad, g);
+    EXPECT_EQ(r.messages, "graph: an input file in gnuplot format could not be parsed\n");
+  }
 }
 
-TEST(ReaderStore, CollectsEveryPointAndListsTheDatasets)
-{
+TEST(ReaderStore, CollectsEveryPointAndListsTheDatasets) {
   std::string input;
-  for (int i = 0; i < 100000; i++)
-    input += std::to_string(i) + " 1\n";
+  for (int i = 0; i < 100000; i++) input += std::to_string(i) + " 1\n";
   input += "\n\n5 5\n#m=4,S=2\n6 6\n";
   Result r = read_all(input);
   ASSERT_EQ(r.points.size(), 100002u);
@@ -432,8 +435,7 @@ TEST(ReaderStore, CollectsEveryPointAndListsTheDatasets)
   EXPECT_STREQ(r.datasets[0].input_name, "-");
 }
 
-TEST(ReaderFiles, AlteringTheReaderStartsAPolylineAndKeepsTheCount)
-{
+TEST(ReaderFiles, AlteringTheReaderStartsAPolylineAndKeepsTheCount) {
   std::FILE *a = open_bytes("1 1\n\n2 2\n");
   std::FILE *b = open_bytes("3 3\n");
   Reader *r = make(a, Options());
@@ -482,8 +484,7 @@ TEST(ReaderFiles, AlteringTheReaderStartsAPolylineAndKeepsTheCount)
 // before the reader waits for more: the writer gives the next line only
 // once the last one has been sent, so a reader that held points back while
 // waiting would stall until the writer gave up.
-TEST(ReaderFiles, PointsReadFromAPipeAreSentBeforeTheReaderWaits)
-{
+TEST(ReaderFiles, PointsReadFromAPipeAreSentBeforeTheReaderWaits) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   std::FILE *in = fdopen(fds[0], "r");

@@ -9,7 +9,7 @@ namespace {
 struct LabelCase {
   const char *what;
   int log;
-  double data_min, data_max, spacing; // spacing: the subsubtick one on a log axis
+  double data_min, data_max, spacing;  // spacing: the subsubtick one on a log axis
   int user_subsubticks;
   double value;
   const char *text;
@@ -25,13 +25,10 @@ const LabelCase label_cases[] = {
     {"negative", 0, -10, 10, 5, 0, -5, "-5"},
     {"20000 at 0", 0, 0, 20000, 5000, 0, 0, "0"},
     {"20000 at 5000", 0, 0, 20000, 5000, 0, 5000, "5\\r6\\mu10\\sp3\\ep"},
-    {"20000 at 10000", 0, 0, 20000, 5000, 0, 10000,
-     "1.0\\r6\\mu10\\sp4\\ep"},
-    {"20000 at 15000", 0, 0, 20000, 5000, 0, 15000,
-     "1.5\\r6\\mu10\\sp4\\ep"},
+    {"20000 at 10000", 0, 0, 20000, 5000, 0, 10000, "1.0\\r6\\mu10\\sp4\\ep"},
+    {"20000 at 15000", 0, 0, 20000, 5000, 0, 15000, "1.5\\r6\\mu10\\sp4\\ep"},
     {"0.0002 is plain", 0, -0.0002, 0.0002, 0.0001, 0, 0.0001, "0.0001"},
-    {"0.00002 is a power", 0, -0.00002, 0.00002, 0.00001, 0, -0.00001,
-     "-1\\r6\\mu10\\sp-5\\ep"},
+    {"0.00002 is a power", 0, -0.00002, 0.00002, 0.00001, 0, -0.00001, "-1\\r6\\mu10\\sp-5\\ep"},
     {"log 1..1000", 1, 0, 3, 0, 0, 100, "100"},
     {"log 1..1000 at 1", 1, 0, 3, 0, 0, 1, "1"},
     {"log 1..1e6", 1, 0, 6, 0, 0, 1e5, "10\\sp5\\ep"},
@@ -39,12 +36,10 @@ const LabelCase label_cases[] = {
     {"log 0.01..1", 1, -2, 0, 0, 0, 0.01, "0.01"},
     {"log with user spacing 2", 1, 0, 2, 2, 1, 6, "6"},
     {"log with user spacing 0.5", 1, 0, 1, 0.5, 1, 1.5, "1.5"},
-    {"log 1..1e5, user spacing 20000", 1, 0, 5, 20000, 1, 40000,
-     "4\\r6\\mu10\\sp4\\ep"},
+    {"log 1..1e5, user spacing 20000", 1, 0, 5, 20000, 1, 40000, "4\\r6\\mu10\\sp4\\ep"},
     // Spacings far smaller than the values: as many digits as the labels
     // need to differ by the spacing.
-    {"1.7e9 to 1.7e9+40", 0, 1.7e9, 1.7e9 + 40, 10, 0, 1.7e9 + 10,
-     "1.70000001\\r6\\mu10\\sp9\\ep"},
+    {"1.7e9 to 1.7e9+40", 0, 1.7e9, 1.7e9 + 40, 10, 0, 1.7e9 + 10, "1.70000001\\r6\\mu10\\sp9\\ep"},
     {"1.7e9 to 1.7e9+40 at the start", 0, 1.7e9, 1.7e9 + 40, 10, 0, 1.7e9,
      "1.70000000\\r6\\mu10\\sp9\\ep"},
     {"Julian dates", 0, 2460000.5, 2460000.501, 2e-4, 0, 2460000.5004,
@@ -53,15 +48,12 @@ const LabelCase label_cases[] = {
      "1.000000000000006\\r6\\mu10\\sp15\\ep"},
     {"a spacing of 1.5e-6 in the mantissa", 0, 1e6, 1e6 + 6, 1.5, 0, 1000001.5,
      "1.0000015\\r6\\mu10\\sp6\\ep"},
-    {"plain, spacing 2e-11", 0, 1, 1 + 1e-10, 2e-11, 0, 1 + 4e-11,
-     "1.00000000004"},
-    {"plain, spacing 2e-11 at 1", 0, 1, 1 + 1e-10, 2e-11, 0, 1,
-     "1.00000000000"},
+    {"plain, spacing 2e-11", 0, 1, 1 + 1e-10, 2e-11, 0, 1 + 4e-11, "1.00000000004"},
+    {"plain, spacing 2e-11 at 1", 0, 1, 1 + 1e-10, 2e-11, 0, 1, "1.00000000000"},
 };
 
 // The axis and transform of a case.
-void set_up(const LabelCase &c, Axis *axis, Transform *trans)
-{
+void set_up(const LabelCase &c, Axis *axis, Transform *trans) {
   axis->scale_kind = c.log ? AXIS_LOG10 : AXIS_LINEAR;
   if (c.log)
     axis->subsubtick_spacing = c.spacing;
@@ -73,10 +65,9 @@ void set_up(const LabelCase &c, Axis *axis, Transform *trans)
   trans->data_range = c.data_max - c.data_min;
 }
 
-} // namespace
+}  // namespace
 
-TEST(PrintTickLabel, NotationAndDecimals)
-{
+TEST(PrintTickLabel, NotationAndDecimals) {
   for (const LabelCase &c : label_cases) {
     Axis axis{};
     Transform trans{};
@@ -87,8 +78,7 @@ TEST(PrintTickLabel, NotationAndDecimals)
   }
 }
 
-TEST(PrintTickLabel, LongestFormsFit)
-{
+TEST(PrintTickLabel, LongestFormsFit) {
   // Large exponents and many decimals stay within the buffer.
   Axis axis{};
   Transform trans{};
@@ -104,18 +94,23 @@ TEST(PrintTickLabel, LongestFormsFit)
 
 // The paper style's labels: the true minus sign, and one power of ten for
 // every label of an axis that is written with powers.
-TEST(PrintStyledTickLabel, MinusSignAndOnePowerPerAxis)
-{
+TEST(PrintStyledTickLabel, MinusSignAndOnePowerPerAxis) {
   const LabelCase styled_cases[] = {
-      {"negative", 0, -10, 10, 5, 0, -5, "\xe2\x88\x92" "5"},
+      {"negative", 0, -10, 10, 5, 0, -5,
+       "\xe2\x88\x92"
+       "5"},
       {"a rounding error from zero", 0, -1, 1, 0.5, 0, -1e-17, "0.0"},
       {"20000 at 5000", 0, 0, 20000, 5000, 0, 5000, "0.5\\r6\\mu10\\sp4\\ep"},
       {"20000 at 10000", 0, 0, 20000, 5000, 0, 10000, "1.0\\r6\\mu10\\sp4\\ep"},
       {"20000 at 0", 0, 0, 20000, 5000, 0, 0, "0"},
       {"spacing 2500", 0, 0, 20000, 2500, 0, 7500, "0.75\\r6\\mu10\\sp4\\ep"},
       {"negative powers", 0, -0.00002, 0.00002, 0.00001, 0, -0.00001,
-       "\xe2\x88\x92" "1\\r6\\mu10\\sp\xe2\x88\x92" "5\\ep"},
-      {"log decades", 1, -6, 0, 0, 0, 1e-6, "10\\sp\xe2\x88\x92" "6\\ep"},
+       "\xe2\x88\x92"
+       "1\\r6\\mu10\\sp\xe2\x88\x92"
+       "5\\ep"},
+      {"log decades", 1, -6, 0, 0, 0, 1e-6,
+       "10\\sp\xe2\x88\x92"
+       "6\\ep"},
       {"log 1..1000 stays plain", 1, 0, 3, 0, 0, 100, "100"},
   };
   Style paper;

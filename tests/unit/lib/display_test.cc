@@ -48,7 +48,8 @@ TEST(DisplayUsage, NullAppendageEndsTheListWithANewline) {
 }
 
 TEST(DisplayUsage, FontListingNote) {
-  std::string text = captured([] { display_usage("plot", options + 4, nullptr, " [FILE]...\n", 2); });
+  std::string text =
+      captured([] { display_usage("plot", options + 4, nullptr, " [FILE]...\n", 2); });
   EXPECT_EQ(text,
             "Usage: plot [--version] [FILE]...\n"
             "\nTo list available fonts, type `plot -T \"format\" --help-fonts',\n"

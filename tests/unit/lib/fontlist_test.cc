@@ -11,12 +11,12 @@
 
 namespace {
 
-std::vector<std::string> caps;   // capabilities the next plotter has
-bool refuse_plotter = false;     // vx_newpl_r returns no plotter
+std::vector<std::string> caps;  // capabilities the next plotter has
+bool refuse_plotter = false;    // vx_newpl_r returns no plotter
 Plotter *const some_plotter = reinterpret_cast<Plotter *>(0x1000);
 
-const vx_font_info hershey[] = {{"HersheySerif", 1, 0}, {"HersheyHidden", 0, 0},
-                                {"HersheySans", 1, 0},  {nullptr, 0, 0}};
+const vx_font_info hershey[] = {
+    {"HersheySerif", 1, 0}, {"HersheyHidden", 0, 0}, {"HersheySans", 1, 0}, {nullptr, 0, 0}};
 const vx_font_info sticks[] = {{"Stick", 0, 1}, {"ArcExtra", 0, 0}, {nullptr, 0, 0}};
 const vx_font_info pcl[] = {{"Univers", 0, 0}, {nullptr, 0, 0}};
 const vx_font_info ps[] = {{"Times-Roman", 0, 0}, {"Times-Bold", 0, 0}, {"Courier", 0, 0},
@@ -27,13 +27,13 @@ const vx_font_info ps[] = {{"Times-Roman", 0, 0}, {"Times-Bold", 0, 0}, {"Courie
 const char x_note[] =
     "Most core X Window System fonts, such as charter-medium-r-normal,\ncan also be used.\n";
 const vx_format_info formats[] = {
-    {"X", "screen", 1, 1, 1, 1, x_note},      {"png", "bitmap", 0, 1, 1, 1, nullptr},
-    {"pnm", "bitmap", 0, 1, 1, 1, nullptr},   {"gif", "bitmap", 0, 1, 1, 1, nullptr},
-    {"svg", "vector", 0, 2, 1, 1, nullptr},   {"ps", "vector", 0, 2, 1, 1, nullptr},
-    {"ai", "vector", 0, 2, 1, 1, nullptr},    {"cgm", "vector", 0, 2, 1, 1, nullptr},
-    {"fig", "vector", 0, 2, 1, 1, nullptr},   {"pcl", "vector", 0, 2, 1, 1, nullptr},
-    {"hpgl", "vector", 0, 2, 1, 1, nullptr},  {"regis", "terminal", 0, 2, 1, 1, nullptr},
-    {"tek", "terminal", 0, 2, 1, 1, nullptr}, {"kiosk", "screen", 0, 0, 1, 1, "Kiosk note.\n"},
+    {"X", "screen", 1, 1, 1, 1, x_note},       {"png", "bitmap", 0, 1, 1, 1, nullptr},
+    {"pnm", "bitmap", 0, 1, 1, 1, nullptr},    {"gif", "bitmap", 0, 1, 1, 1, nullptr},
+    {"svg", "vector", 0, 2, 1, 1, nullptr},    {"ps", "vector", 0, 2, 1, 1, nullptr},
+    {"ai", "vector", 0, 2, 1, 1, nullptr},     {"cgm", "vector", 0, 2, 1, 1, nullptr},
+    {"fig", "vector", 0, 2, 1, 1, nullptr},    {"pcl", "vector", 0, 2, 1, 1, nullptr},
+    {"hpgl", "vector", 0, 2, 1, 1, nullptr},   {"regis", "terminal", 0, 2, 1, 1, nullptr},
+    {"tek", "terminal", 0, 2, 1, 1, nullptr},  {"kiosk", "screen", 0, 0, 1, 1, "Kiosk note.\n"},
     {"meta", "metafile", 0, 0, 1, 0, nullptr}, {"mute", "vector", 0, 0, 0, 0, nullptr},
     {nullptr, nullptr, 0, 0, 0, 0, nullptr},
 };
@@ -86,9 +86,13 @@ TEST_F(FontList, TwoColumnsFilledColumnByColumn) {
   EXPECT_TRUE(l.ok);
   EXPECT_EQ(l.out,
             "Names of supported Postscript fonts (case-insensitive):\n"
-            "\tTimes-Roman" + std::string(25, ' ') + "Helvetica\n"
-            "\tTimes-Bold" + std::string(26, ' ') + "Symbol\n"
-            "\tCourier\n");
+            "\tTimes-Roman" +
+                std::string(25, ' ') +
+                "Helvetica\n"
+                "\tTimes-Bold" +
+                std::string(26, ' ') +
+                "Symbol\n"
+                "\tCourier\n");
 }
 
 TEST_F(FontList, FamiliesInOrderWithTheirFlags) {
@@ -99,11 +103,15 @@ TEST_F(FontList, FamiliesInOrderWithTheirFlags) {
   listing l = run(true, "pcl");
   EXPECT_EQ(l.out,
             "Names of supported Hershey vector fonts (case-insensitive):\n"
-            "\tHersheySerif" + std::string(24, ' ') + "HersheySans\n"
-            "Names of supported HP vector fonts (case-insensitive):\n"
-            "\tStick" + std::string(31, ' ') + "ArcExtra\n"
-            "Names of supported PCL fonts (case-insensitive):\n"
-            "\tUnivers\n");
+            "\tHersheySerif" +
+                std::string(24, ' ') +
+                "HersheySans\n"
+                "Names of supported HP vector fonts (case-insensitive):\n"
+                "\tStick" +
+                std::string(31, ' ') +
+                "ArcExtra\n"
+                "Names of supported PCL fonts (case-insensitive):\n"
+                "\tUnivers\n");
 }
 
 TEST_F(FontList, XAddsTheCoreFontNote) {
@@ -128,9 +136,9 @@ TEST_F(FontList, FormatsComeFromTheLibraryTable) {
   EXPECT_EQ(l.err, "graph: no font information on display device \"mute\" is available\n");
   std::vector<std::string> known;
   for (const char *const *d = _known_devices(); *d != nullptr; ++d) known.emplace_back(*d);
-  EXPECT_EQ(known, (std::vector<std::string>{"X", "png", "pnm", "gif", "svg", "ps", "ai", "cgm",
-                                             "fig", "pcl", "hpgl", "regis", "tek", "kiosk",
-                                             "meta"}));
+  EXPECT_EQ(known,
+            (std::vector<std::string>{"X", "png", "pnm", "gif", "svg", "ps", "ai", "cgm", "fig",
+                                      "pcl", "hpgl", "regis", "tek", "kiosk", "meta"}));
 }
 
 TEST_F(FontList, FormatsWithoutFontInformation) {

@@ -50,7 +50,9 @@ void parse_all(Words &run, const char *optstring, bool long_only = false) {
     int c = (long_only ? getopt_long_only : getopt_long)(run.argc(), run.argv.data(), optstring,
                                                          graph_like, &index);
     if (c == -1) break;
-    run.log += (c == 1 ? std::string("1") : c > 255 ? "L" + std::string(1, char(c >> 8)) : std::string(1, char(c)));
+    run.log += (c == 1    ? std::string("1")
+                : c > 255 ? "L" + std::string(1, char(c >> 8))
+                          : std::string(1, char(c)));
     if (optarg) run.log += "(" + std::string(optarg) + ")";
     run.log += " ";
   }
@@ -78,10 +80,18 @@ TEST(GetoptLong, Table) {
       {"-Bx::f:t::", {"p", "--x-limits", "3"}, "x 1(3) ", ""},
       {"-Bx::f:t::", {"p", "-x4", "-x", "4"}, "x(4) x 1(4) ", ""},
       {"-Bx::f:t::", {"p", "a", "-B", "b"}, "1(a) B 1(b) ", ""},
-      {"-Bx::f:t::", {"p", "--toggle-auto-bump=1"}, "? ",
+      {"-Bx::f:t::",
+       {"p", "--toggle-auto-bump=1"},
+       "? ",
        "graph: the option `--toggle-auto-bump' doesn't allow an argument\n"},
-      {"-Bx::f:t::", {"p", "--font-size"}, "? ", "graph: the option `--font-size' requires an argument\n"},
-      {":Bf:", {"p", "--font-size"}, ": ", "graph: the option `--font-size' requires an argument\n"},
+      {"-Bx::f:t::",
+       {"p", "--font-size"},
+       "? ",
+       "graph: the option `--font-size' requires an argument\n"},
+      {":Bf:",
+       {"p", "--font-size"},
+       ": ",
+       "graph: the option `--font-size' requires an argument\n"},
       {"-Bx::f:t::", {"p", "--font-size", "-3"}, "f(-3) ", ""},
       {"-Bx::f:t::", {"p", "--nope=2"}, "? ", "graph: the option `--nope=2' is unrecognized\n"},
       {"-Bx::f:t::", {"p", "-q"}, "? ", "graph: illegal option -- q\n"},
@@ -144,7 +154,9 @@ TEST(GetoptLongOnly, SingleDashLongOptions) {
 // the dash the word began with.
 TEST(GetoptLongOnly, Table) {
   const Case cases[] = {
-      {"Bf:", {"p", "-toggle-auto-bump=1"}, "? ",
+      {"Bf:",
+       {"p", "-toggle-auto-bump=1"},
+       "? ",
        "graph: the option `-toggle-auto-bump' doesn't allow an argument\n"},
       {"Bf:", {"p", "-nope=2"}, "? ", "graph: the option `-nope=2' is unrecognized\n"},
       {"Bf:", {"p", "--nope"}, "? ", "graph: the option `--nope' is unrecognized\n"},

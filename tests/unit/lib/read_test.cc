@@ -162,9 +162,10 @@ TEST(ReadText, ShortDecimalsAgreeWithStrtodBitForBit) {
   // Short decimals are converted in place, the rest the general way; each
   // must come out as strtod has it, also where a number meets the end of
   // the buffer, and after long numbers as after short ones.
-  std::vector<std::string> words = {"-0", "0.1", "123456789012345", "1234567890123456", "1e22",
-                                    "1e23", "1e-22", "1e-23", "4.35e-7", "-2.5E+3", "7e0",
-                                    "00012.5000", "5.", ".5", "1e0005", "9007199254740993"};
+  std::vector<std::string> words = {
+      "-0",    "0.1",   "123456789012345", "1234567890123456", "1e22", "1e23",
+      "1e-22", "1e-23", "4.35e-7",         "-2.5E+3",          "7e0",  "00012.5000",
+      "5.",    ".5",    "1e0005",          "9007199254740993"};
   unsigned seed = 4321;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
   for (int i = 0; i < 40000; ++i) {

@@ -54,7 +54,10 @@ inline std::string read_all(const std::string &bytes, int format, std::size_t n)
     } else if (s == STREAM_DATASET_END) {
       out += "/";
     } else {
-      out += s == STREAM_END ? "END" : s == STREAM_TRUNCATED ? "TRUNC" : s == STREAM_NAN ? "NAN" : "ERR";
+      out += s == STREAM_END         ? "END"
+             : s == STREAM_TRUNCATED ? "TRUNC"
+             : s == STREAM_NAN       ? "NAN"
+                                     : "ERR";
       return out;
     }
   }

@@ -16,10 +16,10 @@
 namespace {
 
 TEST(FormatG, SameBytesAsPrintf) {
-  const double values[] = {0.0, -0.0, 1.0, -1.5, 1.0 / 3, 2.0 / 3, 100000, 999999.5,
-                           1e21, 123456789, 0.0001, 0.00001234, 1e-300, 4.9e-324,
-                           DBL_MAX, -DBL_MIN, 0.5, 2.5, 1e15 + 0.3, HUGE_VAL,
-                           -HUGE_VAL, std::nan("")};
+  const double values[] = {0.0,        -0.0,     1.0,       -1.5,        1.0 / 3, 2.0 / 3,
+                           100000,     999999.5, 1e21,      123456789,   0.0001,  0.00001234,
+                           1e-300,     4.9e-324, DBL_MAX,   -DBL_MIN,    0.5,     2.5,
+                           1e15 + 0.3, HUGE_VAL, -HUGE_VAL, std::nan("")};
   const int precisions[] = {1, 2, 3, 6, 8, 15, 16, 17, 20, 40, 400};
   for (double x : values) {
     for (int p : precisions) {
@@ -81,7 +81,8 @@ TEST(WriteBinary, DoubleHasOneSeparatorAndReadsBack) {
 TEST(WriteBinary, OutOfBoundsApproximationWarnsOnce) {
   stream_oob_warned = false;
   std::string warnings;
-  std::string bytes = write_binary(STREAM_SINGLE, {FLT_MAX, -double(FLT_MAX)}, {FLT_MAX}, &warnings);
+  std::string bytes =
+      write_binary(STREAM_SINGLE, {FLT_MAX, -double(FLT_MAX)}, {FLT_MAX}, &warnings);
   float below = float(double(FLT_MAX) * 0.99999);
   EXPECT_LT(below, FLT_MAX);
   EXPECT_EQ(bytes, bytes_of(std::vector<float>{below, -FLT_MAX, FLT_MAX, below}));
@@ -96,11 +97,24 @@ TEST(WriteBinary, OutOfBoundsApproximationWarnsOnce) {
 }
 
 TEST(WriteBinary, IntegerRounding) {
-  struct { double x; int want; bool approximated; } cases[] = {
-      {2.5, 3, false}, {-2.5, -3, false}, {2.49, 2, false}, {-0.4, 0, false},
-      {0, 0, false}, {2147483646.4, 2147483646, false}, {2147483646.6, 2147483646, true},
-      {1e12, 2147483646, true}, {-1e12, INT_MIN, false}, {-2147483647, -2147483647, true},
-      {HUGE_VAL, 2147483646, true}, {-HUGE_VAL, INT_MIN, false}, {std::nan(""), INT_MIN, false},
+  struct {
+    double x;
+    int want;
+    bool approximated;
+  } cases[] = {
+      {2.5, 3, false},
+      {-2.5, -3, false},
+      {2.49, 2, false},
+      {-0.4, 0, false},
+      {0, 0, false},
+      {2147483646.4, 2147483646, false},
+      {2147483646.6, 2147483646, true},
+      {1e12, 2147483646, true},
+      {-1e12, INT_MIN, false},
+      {-2147483647, -2147483647, true},
+      {HUGE_VAL, 2147483646, true},
+      {-HUGE_VAL, INT_MIN, false},
+      {std::nan(""), INT_MIN, false},
   };
   for (auto &c : cases) {
     bool approximated;

@@ -107,10 +107,11 @@ double ink_aspect(const char *format, double x1) {
   vx_closepl_r(p);
   vx_deletepl_r(p);
   std::fclose(out);
-  std::string cmd = std::string(format) == "svg"
-                        ? "rsvg-convert -b white " + path + " | convert - -trim -format '%w %h' info:"
-                        : "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox " + path +
-                              " 2>&1 | awk '/HiRes/ {print $4 - $2, $5 - $3}'";
+  std::string cmd =
+      std::string(format) == "svg"
+          ? "rsvg-convert -b white " + path + " | convert - -trim -format '%w %h' info:"
+          : "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox " + path +
+                " 2>&1 | awk '/HiRes/ {print $4 - $2, $5 - $3}'";
   double w = 0, h = 0;
   std::sscanf(run(cmd).c_str(), "%lf %lf", &w, &h);
   return w > 0 ? h / w : 0;
@@ -206,7 +207,7 @@ TEST(Files, AGlyphLargerThanFreeTypeTakesIsDrawnAndLeavesTheFontUsable) {
     vx_fspace_r(p, 0, 0, 1, 1);
     vx_fontname_r(p, "Times-Roman");
     vx_ffontsize_r(p, huge ? 2051 : 0.5);  // 98448 pixels: 48 pixels a unit
-    vx_fmove_r(p, 0.5, 0.5);  // the crossbar of the large H covers the page
+    vx_fmove_r(p, 0.5, 0.5);               // the crossbar of the large H covers the page
     EXPECT_GE(vx_alabel_r(p, 'c', 'c', "H"), 0) << format;
     EXPECT_EQ(vx_closepl_r(p), 0) << format;
     vx_deletepl_r(p);

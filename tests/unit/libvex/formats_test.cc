@@ -21,7 +21,8 @@ TEST(FormatTable, EveryRowIsServed) {
     SCOPED_TRACE(f.name);
     EXPECT_TRUE(names.insert(f.name).second) << "a name is in two rows";
     EXPECT_EQ(vx::find_format(f.name), &f);
-    if (f.kind == vx::kind_metafile) EXPECT_EQ(f.ops, nullptr);
+    if (f.kind == vx::kind_metafile)
+      EXPECT_EQ(f.ops, nullptr);
     else {
       ASSERT_NE(f.ops, nullptr);
       EXPECT_TRUE(vx::driver_is_consistent(*f.ops));
@@ -35,8 +36,8 @@ TEST(FormatTable, EveryRowIsServed) {
     std::fclose(out);
   }
   // A full build has every format of the suite.
-  for (const char *name : {"X", "png", "pnm", "gif", "svg", "ps", "ai", "cgm", "fig", "pcl",
-                           "hpgl", "regis", "tek", "sixel", "kitty", "pdf", "meta"})
+  for (const char *name : {"X", "png", "pnm", "gif", "svg", "ps", "ai", "cgm", "fig", "pcl", "hpgl",
+                           "regis", "tek", "sixel", "kitty", "pdf", "meta"})
     EXPECT_TRUE(names.count(name)) << name;
 }
 

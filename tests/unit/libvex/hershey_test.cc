@@ -66,8 +66,8 @@ TEST(Hershey, LatinUpperHalfIsComposed) {
   EXPECT_TRUE(hershey_glyph(serif, 0xB0).found);  // degree
   // Ordinals, fractions, circled signs, ligatures, sharp s and thorn are
   // built too, each drawn and wider than nothing.
-  for (unsigned code : {0xA4u, 0xA9u, 0xAAu, 0xAEu, 0xBAu, 0xBCu, 0xBDu, 0xBEu, 0xC6u, 0xDFu,
-                        0xE6u, 0xFEu}) {
+  for (unsigned code :
+       {0xA4u, 0xA9u, 0xAAu, 0xAEu, 0xBAu, 0xBCu, 0xBDu, 0xBEu, 0xC6u, 0xDFu, 0xE6u, 0xFEu}) {
     StrokeGlyph g = hershey_glyph(serif, code);
     EXPECT_TRUE(g.found) << code;
     EXPECT_GT(points(g), 4u) << code;
@@ -109,7 +109,8 @@ TEST(Hershey, SymbolFontsHaveTheMathematicalSigns) {
 }
 
 TEST(Hershey, ObliqueFormsLeanRight) {
-  StrokeGlyph up = hershey_glyph(font("HersheySans"), 'I'), slant = hershey_glyph(font("HersheySans-Oblique"), 'I');
+  StrokeGlyph up = hershey_glyph(font("HersheySans"), 'I'),
+              slant = hershey_glyph(font("HersheySans-Oblique"), 'I');
   ASSERT_FALSE(up.strokes.empty());
   ASSERT_EQ(up.strokes[0].size(), slant.strokes[0].size());
   Point top_up = up.strokes[0][0], top_slant = slant.strokes[0][0];

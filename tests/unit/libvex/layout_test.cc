@@ -14,9 +14,9 @@ TEST(Metrics, PostScriptWidthsComeFromTheFontFiles) {
     const char *font, *text;
     double em;
   } cases[] = {
-      {"Times-Roman", "A", 0.722}, {"Helvetica", "H", 0.722}, {"Helvetica", "i", 0.222},
-      {"Courier", "iiWW", 2.4},    {"times-roman", "A", 0.722},  // any letter case
-      {"Helvetica", "\xe9", 0.556},                             // ISO Latin-1 eacute
+      {"Times-Roman", "A", 0.722},  {"Helvetica", "H", 0.722},   {"Helvetica", "i", 0.222},
+      {"Courier", "iiWW", 2.4},     {"times-roman", "A", 0.722},  // any letter case
+      {"Helvetica", "\xe9", 0.556},                               // ISO Latin-1 eacute
   };
   for (const Case &c : cases) EXPECT_NEAR(text_width_em(c.font, c.text), c.em, 0.002) << c.font;
 }
@@ -94,14 +94,20 @@ TEST(DrawLabel, ControlCharactersAreSpacesOrBoxes) {
           << font << " " << spaced;
       EXPECT_EQ(layout_label(font, spaced).missing, 0);
     }
-    for (const char *boxed : {"a\033b", "a\001b", "a\177b", "\xc3\xa9\033", "a\x9b" "b"}) {
+    for (const char *boxed : {"a\033b", "a\001b", "a\177b", "\xc3\xa9\033",
+                              "a\x9b"
+                              "b"}) {
       std::string rest = boxed;
       rest.erase(std::remove_if(rest.begin(), rest.end(), is_control), rest.end());
       EXPECT_EQ(layout_label(font, boxed).missing, 1) << font << " " << boxed;
       EXPECT_GT(text_width_em(font, boxed), text_width_em(font, rest.c_str())) << font;
     }
   }
-  EXPECT_EQ(layout_label("HersheyCyrillic", "a\x9b" "b").missing, 0);  // KOI8-R
+  EXPECT_EQ(layout_label("HersheyCyrillic",
+                         "a\x9b"
+                         "b")
+                .missing,
+            0);  // KOI8-R
   Recorder r;
   LabelRequest rq;
   rq.font = "Helvetica";
@@ -147,8 +153,8 @@ TEST(DrawLabel, FontsTheDeviceLacksAreStroked) {
 }
 
 TEST(DrawLabel, BadInputDrawsNothingOrSomethingButNeverFails) {
-  const char *labels[] = {"", "\\", "\\#J", "\\#JFFFF\\#J0000", "\\sp\\sp\\sp\\ep", "\\ep\\eb\\rt",
-                          "\xff\xfe\x80\x81"};
+  const char *labels[] = {
+      "", "\\", "\\#J", "\\#JFFFF\\#J0000", "\\sp\\sp\\sp\\ep", "\\ep\\eb\\rt", "\xff\xfe\x80\x81"};
   for (const char *font : {"HersheyEUC", "HersheyCyrillic", "Symbol", "ZapfDingbats"})
     for (const char *label : labels) {
       Recorder r;

@@ -52,8 +52,8 @@ TEST(Meta, BinaryPageWithSpaceMoveAndCont) {
     vx_fcont_r(p, 100.5, 3e7);
     vx_closepl_r(p);
   });
-  std::string want = "#PLOT 1\no*" + f32(0) + f32(0) + f32(4096) + f32(4096) + "$" +
-                     f32(0.1f) + f32(-2) + ")" + f32(100.5f) + f32(3e7f) + "x";
+  std::string want = "#PLOT 1\no*" + f32(0) + f32(0) + f32(4096) + f32(4096) + "$" + f32(0.1f) +
+                     f32(-2) + ")" + f32(100.5f) + f32(3e7f) + "x";
   EXPECT_EQ(o.bytes, want);
   EXPECT_EQ(o.deleted, 0);
   EXPECT_EQ(o.errors, "");

@@ -58,7 +58,8 @@ TEST(ByteChunks, EditsOfHeldAndSpilledPagesMatchAPlainString) {
         // Single bytes, runs, and runs written in place into reserved
         // room (of which only a part is kept), as the drivers write them.
         for (std::size_t i = 0; i < add.size(); i++) {
-          if (i % 3 == 0) b.ch(add[i]);
+          if (i % 3 == 0)
+            b.ch(add[i]);
           else if (i % 5 == 2) {
             std::size_t n = std::min<std::size_t>(add.size() - i, 1 + i % 61);
             char *w = b.reserve(64);
@@ -104,7 +105,7 @@ TEST(ByteChunks, AStreamedBufferWritesAsItFillsAndKeepsWhatHasLeft) {
   std::size_t out_now = contents(fp).size();
   EXPECT_GT(out_now, 200000u);  // written in chunks, not held to the end
   EXPECT_EQ(b.sent(), out_now);
-  EXPECT_FALSE(b.truncate(0));  // bytes that have left cannot be withdrawn
+  EXPECT_FALSE(b.truncate(0));            // bytes that have left cannot be withdrawn
   EXPECT_TRUE(b.truncate(b.size() - 1));  // those still held can
   b.put("!");
   b.send();
@@ -214,9 +215,10 @@ std::string general(double v, int decimals) {
 }
 
 TEST(OutBuf, NumbersAreWrittenAsTheGeneralConversionWritesThem) {
-  std::vector<double> values = {0,     -0.0,   0.005,   -0.005,  0.015, 1.005,  2.675, -2.675,
-                                0.125, 612,    -0.0049, 999999999.994, 123456.785, 1e-300,
-                                -1e-9, 1e9,    4.5,     -4.5,    0.05,  100.5,  0.30000000000000004};
+  std::vector<double> values = {
+      0,      -0.0,  0.005, -0.005,  0.015,         1.005,      2.675,
+      -2.675, 0.125, 612,   -0.0049, 999999999.994, 123456.785, 1e-300,
+      -1e-9,  1e9,   4.5,   -4.5,    0.05,          100.5,      0.30000000000000004};
   unsigned seed = 12345;
   for (int i = 0; i < 200000; i++) {
     seed = seed * 1103515245u + 12345u;

@@ -15,8 +15,8 @@ namespace {
 using Params = std::vector<std::pair<const char *, const char *>>;
 
 // Writes one drawing in a format with the given parameters.
-std::string write(const char *format, const std::string &name, const Params &params,
-                  int pages, void (*scene)(Plotter *)) {
+std::string write(const char *format, const std::string &name, const Params &params, int pages,
+                  void (*scene)(Plotter *)) {
   std::string path = temp_dir() + "/" + name;
   FILE *out = std::fopen(path.c_str(), "wb");
   PlotterParams *pp = vx_newplparams();
@@ -145,12 +145,14 @@ void expect_like_postscript(const std::string &pdf, const std::string &ps) {
   char paper[128];
   std::snprintf(paper, sizeof paper, "-dDEVICEWIDTHPOINTS=%g -dDEVICEHEIGHTPOINTS=%g -dFIXEDMEDIA ",
                 w, h);
-  ASSERT_EQ(run(gs + std::string("-r144 ") + paper + "-sOutputFile=" + reference + " " + ps), "exit=0");
+  ASSERT_EQ(run(gs + std::string("-r144 ") + paper + "-sOutputFile=" + reference + " " + ps),
+            "exit=0");
   struct Renderer {
     const char *name, *command;  // the command is followed by the output and input
   } renderers[] = {
       {"poppler", "pdftoppm -r 144 -aa no -aaVector no -png -singlefile %2$s %1$s"},
-      {"ghostscript", "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=png16m -r144 -sOutputFile=%1$s.png %2$s"},
+      {"ghostscript",
+       "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=png16m -r144 -sOutputFile=%1$s.png %2$s"},
       {"mupdf", "mutool draw -q -A 0 -r 144 -o %1$s.png %2$s"},
   };
   for (const Renderer &r : renderers) {
@@ -176,7 +178,9 @@ TEST(Pdf, EachRendererDrawsWhatPostScriptDraws) {
   } cases[] = {
       {"everything", {}, nullptr},
       {"styles", {}, styles},
-      {"paper", {{"PAGESIZE", "a4,xoffset=2cm,yoffset=-3cm"}, {"ROTATION", "90"}, {"BG_COLOR", "lightblue"}}, framed},
+      {"paper",
+       {{"PAGESIZE", "a4,xoffset=2cm,yoffset=-3cm"}, {"ROTATION", "90"}, {"BG_COLOR", "lightblue"}},
+       framed},
       {"landscape", {{"PAGESIZE", "b5"}, {"ROTATION", "270"}, {"BG_COLOR", "black"}}, styles},
   };
   for (const Case &c : cases) {
@@ -231,7 +235,8 @@ TEST(Pdf, FontsAreEmbeddedSubsetsWhoseTextCanBeFound) {
   for (int i = 0; std::getline(in, line); i++) {
     if (i < 2 || line.rfind("exit=", 0) == 0) continue;
     lines++;
-    EXPECT_TRUE(std::regex_search(line, std::regex("^[A-Z]{6}\\+\\S+ +Type 1 +Custom +yes yes yes ")))
+    EXPECT_TRUE(
+        std::regex_search(line, std::regex("^[A-Z]{6}\\+\\S+ +Type 1 +Custom +yes yes yes ")))
         << line;
   }
   EXPECT_EQ(lines, 5) << fonts;
@@ -240,8 +245,8 @@ TEST(Pdf, FontsAreEmbeddedSubsetsWhoseTextCanBeFound) {
   // Latin-1 text, the symbol font's Greek and the dingbats come back as
   // the characters they show.
   std::string text = run("pdftotext " + f + " -");
-  for (const char *shown : {"(paren) \\ <&> \"q\" \xc3\xa9", "x2i \xce\xb1", "(\xcf\x80\xce\xb1\xcf\x81\xce\xb5\xce\xbd)",
-                            "\xe2\x9c\x82"})
+  for (const char *shown : {"(paren) \\ <&> \"q\" \xc3\xa9", "x2i \xce\xb1",
+                            "(\xcf\x80\xce\xb1\xcf\x81\xce\xb5\xce\xbd)", "\xe2\x9c\x82"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
   // A subset holds the glyphs shown, not the whole font.
   std::string one = write("pdf", "small.pdf", {}, 1, framed);
@@ -268,7 +273,8 @@ namespace {
 void crowded(Plotter *p) {
   vx_fspace_r(p, 0, 0, 1, 1);
   vx_fmove_r(p, 0, 0);
-  for (int i = 0; i < 400000; i++) vx_fcont_r(p, (i % 997) / 997.0, (i % 1009 * 7919 % 1009) / 1009.0);
+  for (int i = 0; i < 400000; i++)
+    vx_fcont_r(p, (i % 997) / 997.0, (i % 1009 * 7919 % 1009) / 1009.0);
   vx_endpath_r(p);
   vx_erase_r(p);
   vx_fillcolorname_r(p, "red");
@@ -370,7 +376,8 @@ TEST(Pdf, GlyphsBeyondLatin1AreTextThatCanBeFound) {
   // first; all three are subsets of one embedded program.
   std::string fonts = run("pdffonts " + f);
   EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 2 + 3) << fonts;
-  EXPECT_EQ(run("pdffonts " + f + " | tail -n +3 | awk '{print $1, $(NF-4), $(NF-3), $(NF-2)}' | sort -u"),
+  EXPECT_EQ(run("pdffonts " + f +
+                " | tail -n +3 | awk '{print $1, $(NF-4), $(NF-3), $(NF-2)}' | sort -u"),
             run("pdffonts " + f + " | sed -n 3p | awk '{print $1, $(NF-4), $(NF-3), $(NF-2)}'"));
   std::string ps = write("ps", "many.ps", {}, 1, many_glyphs);
   expect_like_postscript(f, ps);

@@ -84,8 +84,10 @@ std::vector<TekVector> decode_tek(const std::string &s) {
     if (!graph) continue;
     int tag = (b >> 5) & 3, v = b & 31;
     if (tag == 1) {
-      if (lows.empty() && !had_high) hi_y = v, had_high = true;
-      else hi_x = v;
+      if (lows.empty() && !had_high)
+        hi_y = v, had_high = true;
+      else
+        hi_x = v;
       if (lows.size() == 1) lo_y = lows[0];
     } else if (tag == 3) {
       lows.push_back(v);
@@ -93,7 +95,8 @@ std::vector<TekVector> decode_tek(const std::string &s) {
       int extra = 0;
       if (lows.size() == 1) lo_y = lows[0];
       if (lows.size() == 2) extra = lows[0], lo_y = lows[1];
-      int x = ((hi_x * 32 + v) << 2) + (extra & 3), y = ((hi_y * 32 + lo_y) << 2) + ((extra >> 2) & 3);
+      int x = ((hi_x * 32 + v) << 2) + (extra & 3),
+          y = ((hi_y * 32 + lo_y) << 2) + ((extra >> 2) & 3);
       out.push_back({first, x, y});
       first = false;
       lows.clear();
@@ -254,7 +257,8 @@ TEST(Hpgl, SubpathsOfAFillShareOnePolygonAndItsRule) {
                            square_with_hole(p);
                          }));
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(s, m, std::regex("PM0;PD[-0-9,]*;PM1;PU[-0-9,]*;PD[-0-9,]*;PM2;(FP[01];)[^E]*EP;")))
+    ASSERT_TRUE(std::regex_search(
+        s, m, std::regex("PM0;PD[-0-9,]*;PM1;PU[-0-9,]*;PD[-0-9,]*;PM2;(FP[01];)[^E]*EP;")))
         << s;
     EXPECT_EQ(m[1], fp) << mode;
   }
@@ -310,7 +314,8 @@ TEST(Hpgl, LabelsCannotEndEarlyAndCoordinatesStayInRange) {
   EXPECT_NE(s.find("LBb c\003"), std::string::npos) << s;
   EXPECT_EQ(std::count(s.begin(), s.end(), '\003'), 2) << s;
   std::regex number("-?\\d+");
-  for (auto it = std::sregex_iterator(s.begin(), s.end(), number); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(s.begin(), s.end(), number); it != std::sregex_iterator();
+       ++it)
     EXPECT_LE(std::fabs(std::stod((*it)[0])), 1073741823.0);
 }
 
@@ -322,7 +327,8 @@ TEST(Regis, APathWithAHoleIsFilledRowByRowAndASinglePolygonNatively) {
   // Device y 240 is terminal row 239: through the hole, two runs.
   std::regex row("P\\[(\\d+),239\\]V\\[(\\d+),239\\]");
   std::vector<std::pair<int, int>> runs;
-  for (auto it = std::sregex_iterator(donut.begin(), donut.end(), row); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(donut.begin(), donut.end(), row);
+       it != std::sregex_iterator(); ++it)
     runs.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
   EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{260, 360}, {560, 660}}));
   std::string box = draw("regis", page(480, [](Plotter *p) {
@@ -344,7 +350,8 @@ std::vector<CgmElement> parse_cgm(const std::string &s) {
   std::vector<CgmElement> out;
   std::size_t at = 0;
   auto word = [&](std::size_t i) {
-    return static_cast<unsigned>(static_cast<unsigned char>(s[i]) << 8 | static_cast<unsigned char>(s[i + 1]));
+    return static_cast<unsigned>(static_cast<unsigned char>(s[i]) << 8 |
+                                 static_cast<unsigned char>(s[i + 1]));
   };
   while (at + 2 <= s.size()) {
     unsigned w = word(at);
@@ -406,16 +413,19 @@ TEST(Cgm, AFillOfManyPointsIsOnePartitionedPolygonSet) {
 // same commands).
 TEST(AllFormats, ARunOfPointsWritesWhatOneContPerPointWrites) {
   std::vector<double> xy;
-  for (int i = 0; i < 1500; i++) xy.insert(xy.end(), {0.1 + 0.8 * i / 1500.0, 0.5 + 0.4 * std::sin(i * 0.05)});
+  for (int i = 0; i < 1500; i++)
+    xy.insert(xy.end(), {0.1 + 0.8 * i / 1500.0, 0.5 + 0.4 * std::sin(i * 0.05)});
   auto body = [&](bool bulk) {
     return page(1, [&, bulk](Plotter *p) {
       vx_fmove_r(p, 0.1, 0.1);
-      if (bulk) vx_fcontv_r(p, static_cast<int>(xy.size() / 2), xy.data());
+      if (bulk)
+        vx_fcontv_r(p, static_cast<int>(xy.size() / 2), xy.data());
       else
         for (std::size_t i = 0; i < xy.size(); i += 2) vx_fcont_r(p, xy[i], xy[i + 1]);
       vx_linemod_r(p, "dotted");
       vx_fmove_r(p, 0.9, 0.1);
-      if (bulk) vx_fcontv_r(p, 100, xy.data());
+      if (bulk)
+        vx_fcontv_r(p, 100, xy.data());
       else
         for (std::size_t i = 0; i < 200; i += 2) vx_fcont_r(p, xy[i], xy[i + 1]);
     });
@@ -559,8 +569,8 @@ TEST(Svg, RepeatedShapesAreDefinedOnceAndPlacedWithTheSamePicture) {
   ASSERT_EQ(render(full), 0);
   // Placing moves a copy by less than a hundredth of a point: no pixel
   // differs by more than a few per cent.
-  FILE *p = popen(("compare -fuzz 8% -metric AE " + placed + ".png " + full +
-                   ".png null: 2>&1").c_str(), "r");
+  FILE *p = popen(
+      ("compare -fuzz 8% -metric AE " + placed + ".png " + full + ".png null: 2>&1").c_str(), "r");
   char buf[64] = "";
   ASSERT_NE(std::fgets(buf, sizeof buf, p), nullptr);
   pclose(p);

@@ -53,10 +53,15 @@ inline std::string draw(const char *format, int pages, const char *name) {
     vx_fline_r(p, 0, 0, 1000, 1000);
     vx_linemod_r(p, "solid");
     for (int t = 1; t <= 35; t++) vx_fmarker_r(p, 25.0 * t, 50, t, 20);
-    const char *fonts[] = {"Times-Roman", "HersheySerif", "Symbol", "NoSuchFont", "ZapfDingbats",
-                           "HersheyEUC", "Helvetica-BoldOblique"};
-    const char *labels[] = {"(paren) \\\\ <&> \"q\" \xe9", "x\\sp2\\ep\\sbi\\eb \\*a\\mu",
-                            "", "\\#J3d", "\\#J2422\xa4\xa2 end\\", "AriJmo\\s-"};
+    const char *fonts[] = {"Times-Roman",          "HersheySerif", "Symbol",
+                           "NoSuchFont",           "ZapfDingbats", "HersheyEUC",
+                           "Helvetica-BoldOblique"};
+    const char *labels[] = {"(paren) \\\\ <&> \"q\" \xe9",
+                            "x\\sp2\\ep\\sbi\\eb \\*a\\mu",
+                            "",
+                            "\\#J3d",
+                            "\\#J2422\xa4\xa2 end\\",
+                            "AriJmo\\s-"};
     double y = 950;
     for (const char *f : fonts)
       for (const char *l : labels) {

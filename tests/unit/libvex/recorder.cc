@@ -31,8 +31,8 @@ vx::DriverOps ops{.features = 0,
                   .draw_text = draw_text,
                   .finish = finish,
                   .destroy = destroy};
-vx::FormatEntry entry{"recorder", &ops, vx::kind_vector, false, vx::help_unlisted,
-                      vx::fonts_none, nullptr};
+vx::FormatEntry entry{"recorder",        &ops,           vx::kind_vector, false,
+                      vx::help_unlisted, vx::fonts_none, nullptr};
 
 }  // namespace
 

@@ -14,8 +14,8 @@ namespace {
 
 using vx::Seg;
 
-constexpr unsigned all_features = vx::feature_curves | vx::feature_dashes |
-                                  vx::feature_fill_rules | vx::feature_wide_lines;
+constexpr unsigned all_features =
+    vx::feature_curves | vx::feature_dashes | vx::feature_fill_rules | vx::feature_wide_lines;
 
 struct Page {
   Plotter *p;
@@ -189,7 +189,8 @@ TEST(Render, EveryChangeOfTheTransformationReachesTheNextPoint) {
   vx_openpl_r(p);  // a new page starts from the default user space
   vx_fspace_r(p, 0, 0, 50, 50);
   line();
-  const vx::Point expected[] = {{180, 80}, {260, 160}, {260, 160}, {180, 80}, {140, 40}, {260, 160}};
+  const vx::Point expected[] = {{180, 80}, {260, 160}, {260, 160},
+                                {180, 80}, {140, 40},  {260, 160}};
   ASSERT_EQ(ends.size(), std::size(expected));
   for (std::size_t i = 0; i < ends.size(); i++) {
     EXPECT_DOUBLE_EQ(ends[i].x, expected[i].x) << i;

@@ -28,8 +28,8 @@ int channel_error(const Rgb8 &a, const Rgb8 &b) {
 }
 
 TEST(ReduceColors, APictureOfFewColoursKeepsThemAll) {
-  const std::vector<Rgb8> picture = {{255, 255, 255}, {0, 0, 0},       {255, 255, 255},
-                                     {10, 20, 30},    {0, 0, 0},       {10, 20, 31}};
+  const std::vector<Rgb8> picture = {{255, 255, 255}, {0, 0, 0}, {255, 255, 255},
+                                     {10, 20, 30},    {0, 0, 0}, {10, 20, 31}};
   const std::vector<std::uint8_t> rgb = pixels_of(picture);
   const IndexedImage image = reduce_colors(rgb.data(), picture.size(), {});
   EXPECT_EQ(image.colors.size(), 4u);
@@ -103,9 +103,14 @@ TEST(SixelEncode, TheTransparentColourIsLeftUnset) {
 TEST(Base64, StandardVectors) {
   const struct {
     const char *in, *out;
-  } cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-               {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
-               {"foobar", "Zm9vYmFy"}, {"\xff\xfe\x80", "//6A"}};
+  } cases[] = {{"", ""},
+               {"f", "Zg=="},
+               {"fo", "Zm8="},
+               {"foo", "Zm9v"},
+               {"foob", "Zm9vYg=="},
+               {"fooba", "Zm9vYmE="},
+               {"foobar", "Zm9vYmFy"},
+               {"\xff\xfe\x80", "//6A"}};
   for (const auto &c : cases) {
     std::string out;
     const std::string in = c.in;
@@ -120,7 +125,10 @@ TEST(KittyFrame, ChunksAtTheLimit) {
   const struct {
     std::size_t bytes;
     std::vector<std::size_t> chunks;  // payload lengths
-  } cases[] = {{3, {4}}, {3072, {4096}}, {3073, {4096, 4}}, {6144, {4096, 4096}},
+  } cases[] = {{3, {4}},
+               {3072, {4096}},
+               {3073, {4096, 4}},
+               {6144, {4096, 4096}},
                {7000, {4096, 4096, 1144}}};
   for (const auto &c : cases) {
     const std::vector<std::uint8_t> png(c.bytes, 0x5a);

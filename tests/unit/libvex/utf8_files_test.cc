@@ -48,7 +48,11 @@ struct Label {
 };
 
 const Label labels[] = {
-    {"latin1", "Temp \xb0" "C \xb5m \xb1" "2 caf\xe9", nullptr, "Temp °C µm ±2 café", false},
+    {"latin1",
+     "Temp \xb0"
+     "C \xb5m \xb1"
+     "2 caf\xe9",
+     nullptr, "Temp °C µm ±2 café", false},
     {"signs", "25 °C – 3 µm “q” ±1 ×2 ÷3", nullptr, "25 °C – 3 µm “q” ±1 ×2 ÷3", false},
     {"greek", "ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ αβγδεζηθικλμνξοπρστυφχψω", nullptr,
      "ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ αβγδεζηθικλμνξοπρστυφχψω", false},
@@ -56,7 +60,10 @@ const Label labels[] = {
      false},
     {"maths", "∫ ≤ ≥ ∞ √", nullptr, "∫ ≤ ≥ ∞ √", false},
     // U+0378 is unassigned: no installed font has it either.
-    {"nofont", "a\xcd\xb8" "b", nullptr, "ab", true},
+    {"nofont",
+     "a\xcd\xb8"
+     "b",
+     nullptr, "ab", true},
     {"malformed", "bad \xff\xc3 end", "utf8", "bad  end", false},
     {"escapes", "µm\\sp2\\ep – \\*a≤\\*b", nullptr, "µm2 – α≤β", false},
 };
@@ -67,9 +74,12 @@ std::set<std::string> characters(const std::string &s) {
   for (std::size_t i = 0; i < s.size();) {
     std::size_t n = 1;
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0xF0) n = 4;
-    else if (c >= 0xE0) n = 3;
-    else if (c >= 0xC0) n = 2;
+    if (c >= 0xF0)
+      n = 4;
+    else if (c >= 0xE0)
+      n = 3;
+    else if (c >= 0xC0)
+      n = 2;
     if (c != ' ' && c != '\n' && c != '\r' && c != '\t') out.insert(s.substr(i, n));
     i += n;
   }
@@ -121,9 +131,12 @@ bool read_back(const std::string &format, const std::string &file, std::string *
   if (format == "svg") {
     std::string out = run("rsvg-convert -o " + file + ".png " + file, &st);
     if (st != 0) return *why = out, false;
-    *text = run("python3 -c \"import sys, xml.etree.ElementTree as E; "
-                "sys.stdout.write(''.join(t.text or '' for t in E.parse(sys.argv[1]).iter("
-                "'{http://www.w3.org/2000/svg}text')))\" " + file, &st);
+    *text =
+        run("python3 -c \"import sys, xml.etree.ElementTree as E; "
+            "sys.stdout.write(''.join(t.text or '' for t in E.parse(sys.argv[1]).iter("
+            "'{http://www.w3.org/2000/svg}text')))\" " +
+                file,
+            &st);
     return st == 0 || (*why = *text, false);
   }
   if (format == "ps" || format == "ai") {
@@ -142,14 +155,17 @@ bool read_back(const std::string &format, const std::string &file, std::string *
   if (format == "png" || format == "gif") cmd = "identify -format '%m %wx%h\\n' " + file;
   if (format == "pnm") cmd = "pnmfile " + file;
   if (format == "gif") cmd += " && giftext " + file + " > /dev/null";
-  if (format == "hpgl") cmd = "hp2xx -m png -f " + file + ".png " + file + " 2>&1 | grep -q 'ignored: 0'";
+  if (format == "hpgl")
+    cmd = "hp2xx -m png -f " + file + ".png " + file + " 2>&1 | grep -q 'ignored: 0'";
   if (format == "pcl")
     cmd = "cd " + temp_dir() + " && python3 " + tests_dir + "/unit/libvex/pclsplit.py " + file +
           " && hp2xx -m png -f x.png page1.hpgl 2>&1 | grep -q 'ignored: 0'";
   if (format == "cgm") cmd = "python3 " + tests_dir + "/unit/libvex/cgmcheck.py < " + file;
   if (format == "regis") cmd = "python3 " + tests_dir + "/unit/libvex/regischeck.py < " + file;
   // (termtrace keeps its option strings to the end, as the programs do.)
-  if (format == "tek") cmd = "ASAN_OPTIONS=detect_leaks=0 " + bin_dir + "/termtrace -T svg " + file + " > " + file + ".svg";
+  if (format == "tek")
+    cmd = "ASAN_OPTIONS=detect_leaks=0 " + bin_dir + "/termtrace -T svg " + file + " > " + file +
+          ".svg";
   if (cmd.empty()) return true;
   std::string out = run(cmd, &st);
   return st == 0 || (*why = out, false);
@@ -158,7 +174,7 @@ bool read_back(const std::string &format, const std::string &file, std::string *
 }  // namespace
 
 TEST(Utf8Files, EveryFormatDrawsTheTableOfLabels) {
-  const char *formats[] = {"svg", "ps", "ai", "fig", "cgm", "pcl", "hpgl",
+  const char *formats[] = {"svg",   "ps",  "ai",  "fig", "cgm", "pcl", "hpgl",
                            "regis", "tek", "png", "pnm", "gif", "meta"};
   for (const char *format : formats)
     for (const Label &label : labels)
@@ -206,7 +222,11 @@ TEST(Utf8Files, EveryFormatDrawsTheTableOfLabels) {
 
 TEST(Utf8Files, Latin1AndUtf8SpellingsDrawThePixelsAlike) {
   // The same characters, once as Latin-1 bytes and once in UTF-8.
-  const Label latin1{"px-latin1", "25\xb0" "C 3\xb5m \xb1" "1", nullptr, "", false};
+  const Label latin1{"px-latin1",
+                     "25\xb0"
+                     "C 3\xb5m \xb1"
+                     "1",
+                     nullptr, "", false};
   const Label utf8{"px-utf8", "25°C 3µm ±1", nullptr, "", false};
   for (const char *format : {"png", "pnm", "gif"})
     for (const char *font : {"Helvetica", "Times-Italic", "HersheySans", "HersheySerif-Bold"}) {
@@ -216,7 +236,8 @@ TEST(Utf8Files, Latin1AndUtf8SpellingsDrawThePixelsAlike) {
       std::string diff = run("compare -metric AE " + a + " " + b + " null:");
       EXPECT_EQ(diff.substr(0, 1), "0") << format << " " << font << ": " << diff;
       // And something was drawn.
-      std::string ink = run("convert " + a + " -threshold 50% -format '%[fx:int(w*h*(1-mean))]' info:");
+      std::string ink =
+          run("convert " + a + " -threshold 50% -format '%[fx:int(w*h*(1-mean))]' info:");
       EXPECT_GT(std::atoi(ink.c_str()), 20) << format << " " << font;
     }
 }
@@ -229,10 +250,8 @@ TEST(Utf8Files, MalformedBytesAreLatin1UnlessUtf8IsAsked) {
     const char *bytes, *encoding, *text;
     bool boxes;
   } cases[] = {
-      {"caf\xe9 \xff", nullptr, "café ÿ", false},
-      {"caf\xe9 \xff", "auto", "café ÿ", false},
-      {"caf\xe9", "utf8", "caf", false},
-      {"\xc2\xb0", "latin1", "Â°", false},
+      {"caf\xe9 \xff", nullptr, "café ÿ", false}, {"caf\xe9 \xff", "auto", "café ÿ", false},
+      {"caf\xe9", "utf8", "caf", false},          {"\xc2\xb0", "latin1", "Â°", false},
       {"\xc2\xb0", "utf8", "°", false},
   };
   int i = 0;

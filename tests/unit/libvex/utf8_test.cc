@@ -26,9 +26,12 @@ std::string show_units(const char *label, TextEncoding e) {
   std::string s;
   for (const TextUnit &u : decode_label(label, e)) {
     char buf[16];
-    if (u.unicode) std::snprintf(buf, sizeof buf, "[U+%04X]", static_cast<unsigned>(u.c));
-    else if (u.c >= 0x80) std::snprintf(buf, sizeof buf, "[%02X]", static_cast<unsigned>(u.c));
-    else std::snprintf(buf, sizeof buf, "%c", static_cast<char>(u.c));
+    if (u.unicode)
+      std::snprintf(buf, sizeof buf, "[U+%04X]", static_cast<unsigned>(u.c));
+    else if (u.c >= 0x80)
+      std::snprintf(buf, sizeof buf, "[%02X]", static_cast<unsigned>(u.c));
+    else
+      std::snprintf(buf, sizeof buf, "%c", static_cast<char>(u.c));
     s += buf;
   }
   return s;
@@ -47,11 +50,15 @@ TEST(Utf8, LabelsAreDecodedByTheirEncoding) {
     const char *units;
   } cases[] = {
       // auto: well-formed UTF-8 with a multi-byte sequence is UTF-8 ...
-      {"\xc2\xb0" "C", Auto, "[U+00B0]C"},
+      {"\xc2\xb0"
+       "C",
+       Auto, "[U+00B0]C"},
       {"\xe2\x80\x93", Auto, "[U+2013]"},
       {"\xf0\x9f\x98\x80!", Auto, "[U+1F600]!"},
       // ... anything else is Latin-1 bytes, as labels always were.
-      {"\xb0" "C", Auto, "[B0]C"},
+      {"\xb0"
+       "C",
+       Auto, "[B0]C"},
       {"caf\xe9 \xc2\xb0", Auto, "caf[E9] [C2][B0]"},  // one stray byte decides
       {"plain", Auto, "plain"},
       {"", Auto, ""},
@@ -59,17 +66,18 @@ TEST(Utf8, LabelsAreDecodedByTheirEncoding) {
       {"\xc2\xb0", Latin1, "[C2][B0]"},
       // utf8: each malformed sequence (its longest well-formed beginning)
       // is one U+FFFD, and decoding goes on after it.
-      {"\xb0" "C", Utf8, "[U+FFFD]C"},
-      {"a\xe2\x80z", Utf8, "a[U+FFFD]z"},           // cut short
-      {"\xe2\x80", Utf8, "[U+FFFD]"},               // cut short by the end
-      {"\xc0\xaf", Utf8, "[U+FFFD][U+FFFD]"},       // overlong
-      {"\xed\xa0\x80", Utf8, "[U+FFFD][U+FFFD][U+FFFD]"},  // a surrogate
+      {"\xb0"
+       "C",
+       Utf8, "[U+FFFD]C"},
+      {"a\xe2\x80z", Utf8, "a[U+FFFD]z"},                              // cut short
+      {"\xe2\x80", Utf8, "[U+FFFD]"},                                  // cut short by the end
+      {"\xc0\xaf", Utf8, "[U+FFFD][U+FFFD]"},                          // overlong
+      {"\xed\xa0\x80", Utf8, "[U+FFFD][U+FFFD][U+FFFD]"},              // a surrogate
       {"\xf4\x90\x80\x80", Utf8, "[U+FFFD][U+FFFD][U+FFFD][U+FFFD]"},  // above U+10FFFF
       {"\xf8\x88\x80\x80\x80", Utf8, "[U+FFFD][U+FFFD][U+FFFD][U+FFFD][U+FFFD]"},
       {"ok", Utf8, "ok"},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(show_units(c.label, c.encoding), c.units) << c.label;
+  for (const Case &c : cases) EXPECT_EQ(show_units(c.label, c.encoding), c.units) << c.label;
   EXPECT_TRUE(decode_label(nullptr, Utf8).empty());
 }
 
@@ -95,7 +103,9 @@ TEST(Utf8, EscapesWorkInsideUtf8Labels) {
       switch (t.op) {
         case TextOp::unicode: std::snprintf(buf, sizeof buf, "U%X ", t.code); break;
         case TextOp::byte: std::snprintf(buf, sizeof buf, "B%X ", t.code); break;
-        case TextOp::symbol: std::snprintf(buf, sizeof buf, "S%c ", static_cast<char>(t.code)); break;
+        case TextOp::symbol:
+          std::snprintf(buf, sizeof buf, "S%c ", static_cast<char>(t.code));
+          break;
         case TextOp::jis: std::snprintf(buf, sizeof buf, "J%X ", t.code); break;
         case TextOp::sup_begin: std::snprintf(buf, sizeof buf, "sp "); break;
         case TextOp::sup_end: std::snprintf(buf, sizeof buf, "ep "); break;
@@ -113,7 +123,9 @@ TEST(Utf8, EscapesWorkInsideUtf8Labels) {
   } cases[] = {
       {"\xc2\xb5m\\sp2\\ep", Auto, "UB5 B6D sp B32 ep "},
       {"\\*a\xe2\x89\xa4\\*b", Auto, "Sa U2264 Sb "},
-      {"10\\r6\\mu10\\sp\xe2\x88\x92" "3\\ep", Auto, "B31 B30 m BD7 B31 B30 sp U2212 B33 ep "},
+      {"10\\r6\\mu10\\sp\xe2\x88\x92"
+       "3\\ep",
+       Auto, "B31 B30 m BD7 B31 B30 sp U2212 B33 ep "},
       {"\\#J2422\xd0\x96", Auto, "J2422 U416 "},
       // A decoded character never continues an escape.
       {"\\\xc2\xb0", Auto, "B5C UB0 "},
@@ -176,7 +188,8 @@ TEST(Utf8, CharactersComeFromTheFallbackChain) {
     Face from;
     unsigned code = 0;
     bool found = find_glyph(face_named(c.font), c.c, &from, &code);
-    EXPECT_EQ(found, c.from != nullptr) << c.font << " U+" << std::hex << static_cast<unsigned>(c.c);
+    EXPECT_EQ(found, c.from != nullptr)
+        << c.font << " U+" << std::hex << static_cast<unsigned>(c.c);
     if (!found || !c.from) continue;
     std::string name = from.stroke ? hershey_fonts[from.hershey].name : from.native;
     EXPECT_EQ(name, c.from) << c.font << " U+" << std::hex << static_cast<unsigned>(c.c);
@@ -186,9 +199,17 @@ TEST(Utf8, CharactersComeFromTheFallbackChain) {
 
 TEST(Utf8, Latin1AndUtf8SpellingsMeasureAlike) {
   for (const char *font : {"Times-Roman", "Helvetica", "HersheySerif", "HersheySans-Bold"}) {
-    double latin1 = text_width_em(font, "25\xb0" "C \xb5m \xb1" "1");
+    double latin1 = text_width_em(font,
+                                  "25\xb0"
+                                  "C \xb5m \xb1"
+                                  "1");
     EXPECT_GT(latin1, 0);
-    EXPECT_DOUBLE_EQ(text_width_em(font, "25\xc2\xb0" "C \xc2\xb5m \xc2\xb1" "1"), latin1) << font;
+    EXPECT_DOUBLE_EQ(text_width_em(font,
+                                   "25\xc2\xb0"
+                                   "C \xc2\xb5m \xc2\xb1"
+                                   "1"),
+                     latin1)
+        << font;
     // Forced readings: the same bytes taken the other way measure otherwise.
     EXPECT_NE(text_width_em(font, "\xc2\xb0", Latin1), text_width_em(font, "\xc2\xb0")) << font;
   }
@@ -217,7 +238,9 @@ TEST(Utf8, WidthIsTheSumOfTheOutlinesAdvances) {
       {"Palatino-BoldItalic", "P052-BoldItalic",
        "\xce\x91\xce\x92\xce\x93\xce\x94\xce\x95\xce\x96\xce\x97\xce\x98"},
       {"NewCenturySchlbk-Roman", "C059-Roman", "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"},
-      {"Bookman-Light", "URWBookman-Light", "\xe2\x80\x98" "a\xe2\x80\x99 \xe2\x80\xa6"},
+      {"Bookman-Light", "URWBookman-Light",
+       "\xe2\x80\x98"
+       "a\xe2\x80\x99 \xe2\x80\xa6"},
   };
   for (const Case &c : cases) {
     std::string path = std::string("/usr/share/fonts/type1/urw-base35/") + c.file + ".t1";
@@ -256,7 +279,9 @@ TEST(Utf8, AMissingCharacterIsABoxOfTheCapHeight) {
   sink.paint = [](void *ctx, const Path &path, const PaintStyle &) {
     static_cast<Recorder *>(ctx)->paths.push_back(path);
   };
-  sink.text = [](void *ctx, const TextRun &run) { static_cast<Recorder *>(ctx)->runs.push_back(run); };
+  sink.text = [](void *ctx, const TextRun &run) {
+    static_cast<Recorder *>(ctx)->runs.push_back(run);
+  };
   LabelRequest rq;
   rq.font = "Times-Roman";
   rq.features = feature_ps_fonts | feature_unicode_text;
@@ -264,7 +289,10 @@ TEST(Utf8, AMissingCharacterIsABoxOfTheCapHeight) {
   int missing = -1;
   // a, U+0378 (unassigned, so that no installed font has it either), b:
   // the box stands between two runs.
-  double w = draw_label(rq, "a\xcd\xb8" "b", sink, &missing);
+  double w = draw_label(rq,
+                        "a\xcd\xb8"
+                        "b",
+                        sink, &missing);
   EXPECT_EQ(missing, 1);
   ASSERT_EQ(r.runs.size(), 2u);
   ASSERT_EQ(r.paths.size(), 1u);
@@ -290,7 +318,10 @@ TEST(Utf8, AMissingCharacterIsABoxOfTheCapHeight) {
   r.paths.clear();
   r.runs.clear();
   rq.encoding = TextEncoding::utf8;
-  draw_label(rq, "a\xff" "b", sink, &missing);
+  draw_label(rq,
+             "a\xff"
+             "b",
+             sink, &missing);
   EXPECT_EQ(missing, 0);
   EXPECT_EQ(r.runs.size(), 2u);
   EXPECT_FALSE(r.paths.empty());
@@ -305,8 +336,12 @@ TEST(Utf8, RunsCarryTheCharactersAndMarkGlyphsBeyondTheEncoding) {
     Recorder r;
     LabelSink sink;
     sink.ctx = &r;
-    sink.paint = [](void *ctx, const Path &, const PaintStyle &) { static_cast<Recorder *>(ctx)->paints++; };
-    sink.text = [](void *ctx, const TextRun &run) { static_cast<Recorder *>(ctx)->runs.push_back(run); };
+    sink.paint = [](void *ctx, const Path &, const PaintStyle &) {
+      static_cast<Recorder *>(ctx)->paints++;
+    };
+    sink.text = [](void *ctx, const TextRun &run) {
+      static_cast<Recorder *>(ctx)->runs.push_back(run);
+    };
     LabelRequest rq;
     rq.font = font;
     rq.features = features;

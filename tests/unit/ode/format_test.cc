@@ -37,9 +37,10 @@ std::string exp_format(double x) {
 }
 
 std::vector<double> samples() {
-  std::vector<double> v = {0.0, -0.0, 1, -1, 0.5, 1e-5, 1e-4, 123456.7, 1234567, 12345678,
-                           9999999.5, 0.00001234565, 2.5e-308, DBL_MIN, DBL_MAX, -DBL_MAX,
-                           4.9e-324, INFINITY, -INFINITY, NAN, -NAN, 0.1, 1.0 / 3, 2.0 / 3,
+  std::vector<double> v = {0.0,       -0.0,     1,         -1,       0.5,       1e-5,
+                           1e-4,      123456.7, 1234567,   12345678, 9999999.5, 0.00001234565,
+                           2.5e-308,  DBL_MIN,  DBL_MAX,   -DBL_MAX, 4.9e-324,  INFINITY,
+                           -INFINITY, NAN,      -NAN,      0.1,      1.0 / 3,   2.0 / 3,
                            9.9999995, 99999995, 0.99999995};
   std::mt19937_64 gen(7);
   std::uniform_real_distribution<double> mant(-10, 10);

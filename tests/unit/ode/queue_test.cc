@@ -28,10 +28,14 @@ equeue random_expr(std::mt19937 &gen, symbol *const *vars, int depth) {
   switch (k) {
     case 0: return eq_var(vars[gen() % 4]);
     case 1: return eq_const(static_cast<double>(static_cast<int>(gen() % 9)) - 3);
-    case 2: return eq_binary('+', random_expr(gen, vars, depth - 1), random_expr(gen, vars, depth - 1));
-    case 3: return eq_binary('-', random_expr(gen, vars, depth - 1), random_expr(gen, vars, depth - 1));
-    case 4: return eq_binary('*', random_expr(gen, vars, depth - 1), random_expr(gen, vars, depth - 1));
-    case 5: return eq_binary('/', random_expr(gen, vars, depth - 1), random_expr(gen, vars, depth - 1));
+    case 2:
+      return eq_binary('+', random_expr(gen, vars, depth - 1), random_expr(gen, vars, depth - 1));
+    case 3:
+      return eq_binary('-', random_expr(gen, vars, depth - 1), random_expr(gen, vars, depth - 1));
+    case 4:
+      return eq_binary('*', random_expr(gen, vars, depth - 1), random_expr(gen, vars, depth - 1));
+    case 5:
+      return eq_binary('/', random_expr(gen, vars, depth - 1), random_expr(gen, vars, depth - 1));
     case 6: {
       static const double exponents[] = {2, -1.5, 2.5, 3, 0.5, -1};
       return eq_binary('^', random_expr(gen, vars, depth - 1), eq_const(exponents[gen() % 6]));
@@ -44,7 +48,9 @@ equeue random_expr(std::mt19937 &gen, symbol *const *vars, int depth) {
   }
 }
 
-bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }
+bool same(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
 
 // Silences the error reports that random arguments provoke (the same ones
 // from both sides) for the life of the object.

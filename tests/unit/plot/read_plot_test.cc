@@ -54,34 +54,90 @@ struct command_case {
 };
 
 const command_case command_table[] = {
-    {'!', "RRIR", "fmarker"},     {'$', "RR", "fmove"},          {'%', "RR", "fmoverel"},
-    {'&', "RR", "fpointrel"},     {'\'', "RRRRRR", "fbezier2rel"}, {'(', "R", "ftextangle"},
-    {')', "RR", "fcont"},         {'*', "RRRR", "fspace"},       {'+', "PPPPP", "fellipse"},
-    {',', "RRRRRRRR", "fbezier3"}, {'-', "III", "pencolor"},     {'.', "RRRRRRRR", "fbezier3rel"},
-    {'/', "PPPPPP", "fellarcrel"}, {'0', "R", "flinewidth"},     {'1', "RRRRRR", "farc"},
-    {'2', "RRRRRR", "farcrel"},   {'3', "RRRR", "fbox"},         {'4', "RRRR", "fboxrel"},
-    {'5', "RRR", "fcircle"},      {'6', "RRR", "fcirclerel"},    {'7', "R", "ffontsize"},
-    {'8', "RRRR", "fline"},       {'9', "RRRR", "flinerel"},     {':', "PPPPPP", "fspace2"},
-    {';', "RRRRRR", "fspace2"},   {'=', "PPPPP", "fellipserel"}, {'?', "PPPPPP", "fellarc"},
-    {'@', "RRIR", "fmarkerrel"},  {'A', "PPPPPP", "farcrel"},    {'B', "PPPP", "fbox"},
-    {'C', "III", "color"},        {'D', "III", "fillcolor"},     {'E', "", "endpath"},
-    {'F', "S", "fontname"},       {'G', "PPP", "fcirclerel"},    {'H', "PPPP", "fboxrel"},
-    {'I', "PPPP", "flinerel"},    {'J', "S", "joinmod"},         {'K', "S", "capmod"},
-    {'L', "I", "filltype"},       {'M', "PP", "fmoverel"},       {'N', "PP", "fcontrel"},
-    {'O', "", "restorestate"},    {'P', "PP", "fpointrel"},      {'Q', "RR", "ftranslate"},
-    {'R', "P", "ftextangle"},     {'S', "P", "ffontsize"},       {'T', "BBS", "alabel"},
-    {'U', "", "savestate"},       {'V', "R", "frotate"},         {'W', "P", "flinewidth"},
-    {'X', "RR", "fscale"},        {'Y', "PPIP", "fmarker"},      {'Z', "PPIP", "fmarkerrel"},
-    {'[', "RRRRR", "fellipserel"}, {'\\', "RRRRRR", "fconcat"},  {']', "", "endsubpath"},
-    {'^', "RR", "fpoint"},        {'_', "RR", "fcontrel"},       {'`', "RRRRRR", "fbezier2"},
-    {'a', "PPPPPP", "farc"},      {'b', "I", "orientation"},     {'c', "PPP", "fcircle"},
-    {'e', "", "erase"},           {'f', "S", "linemod"},         {'g', "S", "fillmod"},
-    {'h', "I", "pentype"},        {'i', "R", "fmiterlimit"},     {'j', "RRRRRR", "fsetmatrix"},
-    {'k', "", "closepath"},       {'l', "PPPP", "fline"},        {'m', "PP", "fmove"},
-    {'n', "PP", "fcont"},         {'p', "PP", "fpoint"},         {'q', "PPPPPP", "fbezier2"},
-    {'r', "PPPPPP", "fbezier2rel"}, {'s', "PPPP", "fspace"},     {'t', "S", "label"},
-    {'y', "PPPPPPPP", "fbezier3"}, {'z', "PPPPPPPP", "fbezier3rel"}, {'{', "RRRRR", "fellipse"},
-    {'|', "RRRRRR", "fellarcrel"}, {'}', "RRRRRR", "fellarc"},   {'~', "III", "bgcolor"},
+    {'!', "RRIR", "fmarker"},
+    {'$', "RR", "fmove"},
+    {'%', "RR", "fmoverel"},
+    {'&', "RR", "fpointrel"},
+    {'\'', "RRRRRR", "fbezier2rel"},
+    {'(', "R", "ftextangle"},
+    {')', "RR", "fcont"},
+    {'*', "RRRR", "fspace"},
+    {'+', "PPPPP", "fellipse"},
+    {',', "RRRRRRRR", "fbezier3"},
+    {'-', "III", "pencolor"},
+    {'.', "RRRRRRRR", "fbezier3rel"},
+    {'/', "PPPPPP", "fellarcrel"},
+    {'0', "R", "flinewidth"},
+    {'1', "RRRRRR", "farc"},
+    {'2', "RRRRRR", "farcrel"},
+    {'3', "RRRR", "fbox"},
+    {'4', "RRRR", "fboxrel"},
+    {'5', "RRR", "fcircle"},
+    {'6', "RRR", "fcirclerel"},
+    {'7', "R", "ffontsize"},
+    {'8', "RRRR", "fline"},
+    {'9', "RRRR", "flinerel"},
+    {':', "PPPPPP", "fspace2"},
+    {';', "RRRRRR", "fspace2"},
+    {'=', "PPPPP", "fellipserel"},
+    {'?', "PPPPPP", "fellarc"},
+    {'@', "RRIR", "fmarkerrel"},
+    {'A', "PPPPPP", "farcrel"},
+    {'B', "PPPP", "fbox"},
+    {'C', "III", "color"},
+    {'D', "III", "fillcolor"},
+    {'E', "", "endpath"},
+    {'F', "S", "fontname"},
+    {'G', "PPP", "fcirclerel"},
+    {'H', "PPPP", "fboxrel"},
+    {'I', "PPPP", "flinerel"},
+    {'J', "S", "joinmod"},
+    {'K', "S", "capmod"},
+    {'L', "I", "filltype"},
+    {'M', "PP", "fmoverel"},
+    {'N', "PP", "fcontrel"},
+    {'O', "", "restorestate"},
+    {'P', "PP", "fpointrel"},
+    {'Q', "RR", "ftranslate"},
+    {'R', "P", "ftextangle"},
+    {'S', "P", "ffontsize"},
+    {'T', "BBS", "alabel"},
+    {'U', "", "savestate"},
+    {'V', "R", "frotate"},
+    {'W', "P", "flinewidth"},
+    {'X', "RR", "fscale"},
+    {'Y', "PPIP", "fmarker"},
+    {'Z', "PPIP", "fmarkerrel"},
+    {'[', "RRRRR", "fellipserel"},
+    {'\\', "RRRRRR", "fconcat"},
+    {']', "", "endsubpath"},
+    {'^', "RR", "fpoint"},
+    {'_', "RR", "fcontrel"},
+    {'`', "RRRRRR", "fbezier2"},
+    {'a', "PPPPPP", "farc"},
+    {'b', "I", "orientation"},
+    {'c', "PPP", "fcircle"},
+    {'e', "", "erase"},
+    {'f', "S", "linemod"},
+    {'g', "S", "fillmod"},
+    {'h', "I", "pentype"},
+    {'i', "R", "fmiterlimit"},
+    {'j', "RRRRRR", "fsetmatrix"},
+    {'k', "", "closepath"},
+    {'l', "PPPP", "fline"},
+    {'m', "PP", "fmove"},
+    {'n', "PP", "fcont"},
+    {'p', "PP", "fpoint"},
+    {'q', "PPPPPP", "fbezier2"},
+    {'r', "PPPPPP", "fbezier2rel"},
+    {'s', "PPPP", "fspace"},
+    {'t', "S", "label"},
+    {'y', "PPPPPPPP", "fbezier3"},
+    {'z', "PPPPPPPP", "fbezier3rel"},
+    {'{', "RRRRR", "fellipse"},
+    {'|', "RRRRRR", "fellarcrel"},
+    {'}', "RRRRRR", "fellarc"},
+    {'~', "III", "bgcolor"},
 };
 
 // The command and its arguments in the binary or the portable encoding, and
@@ -93,10 +149,22 @@ std::string encode(const command_case &c, bool portable, std::string *expected) 
   for (const char *k = c.kinds; *k; ++k, ++value) {
     std::string num = std::to_string(value);
     switch (*k) {
-      case 'S': out += "s\n"; *expected += " \"s\""; break;
-      case 'B': out += "c"; *expected += " 99"; break;
-      case 'R': out += portable ? " " + num : f32(value); *expected += " " + num; break;
-      default: out += portable ? " " + num : i32(value); *expected += " " + num; break;
+      case 'S':
+        out += "s\n";
+        *expected += " \"s\"";
+        break;
+      case 'B':
+        out += "c";
+        *expected += " 99";
+        break;
+      case 'R':
+        out += portable ? " " + num : f32(value);
+        *expected += " " + num;
+        break;
+      default:
+        out += portable ? " " + num : i32(value);
+        *expected += " " + num;
+        break;
     }
   }
   if (c.byte == 'T') *expected = "alabel 99 99 \"s\"";
@@ -130,10 +198,9 @@ TEST_F(ReadPlot, DashCommandsPassCountArrayAndOffset) {
 }
 
 TEST_F(ReadPlot, ColoursLevelsAndPenTypesAreMaskedTo16Bits) {
-  std::string bin = "#PLOT 1\no-" + i32(-1) + i32(0x10005) + i32(7) + "L" + i32(-2) + "h" +
-                    i32(0x20001) + "x";
-  EXPECT_EQ(replay(bin).calls,
-            "openpl\npencolor 65535 5 7\nfilltype 65534\npentype 1\nclosepl\n");
+  std::string bin =
+      "#PLOT 1\no-" + i32(-1) + i32(0x10005) + i32(7) + "L" + i32(-2) + "h" + i32(0x20001) + "x";
+  EXPECT_EQ(replay(bin).calls, "openpl\npencolor 65535 5 7\nfilltype 65534\npentype 1\nclosepl\n");
 }
 
 TEST_F(ReadPlot, OldEncodingsReadSixteenBitIntegersAndMakeOnePage) {
@@ -304,8 +371,8 @@ TEST_F(ReadPlot, PageCommandsOutOfPlace) {
     int pages_after;
   } cases[] = {
       {"#PLOT 2\no\n", "openpl\nclosepl\n", 2},            // ends inside a page
-      {"#PLOT 2\nx\nn 1 2\n", "", 2},                       // "x" outside a page
-      {"#PLOT 2\no\no\nn 1 2\n", "openpl\nclosepl\n", 2},   // "o" inside a page
+      {"#PLOT 2\nx\nn 1 2\n", "", 2},                      // "x" outside a page
+      {"#PLOT 2\no\no\nn 1 2\n", "openpl\nclosepl\n", 2},  // "o" inside a page
   };
   for (const auto &c : cases) {
     page_number = 1;
@@ -326,16 +393,16 @@ TEST_F(ReadPlot, BadInputStopsWithoutTheIncompleteCall) {
     std::string input;
     const char *calls;
   } cases[] = {
-      {"#PLOT 1\no)" + f32(1) + "\x01", "openpl\nclosepl\n"},                  // truncated
-      {"#PLOT 1\no\x01)" + f32(1) + f32(1), "openpl\nclosepl\n"},              // garbage byte
-      {"#PLOT 1\no$" + f32(0) + f32(__builtin_nanf("")), "openpl\nclosepl\n"}, // NaN real
-      {"#PLOT 2\no\n$ 1 nan\n", "openpl\nclosepl\n"},                          // NaN as text
-      {"#PLOT 2\no\nm 1 x\n", "openpl\nclosepl\n"},                            // not a number
-      {"#PLOT 2\no\nb 99999999999\n", "openpl\nclosepl\n"},                    // int overflow
-      {"#PLOT 1\not unterminated", "openpl\nclosepl\n"},                       // string at end
-      {"#PLOT 1\nod" + i32(INT_MAX) + i32(1), "openpl\nclosepl\n"},            // huge dash count
+      {"#PLOT 1\no)" + f32(1) + "\x01", "openpl\nclosepl\n"},                   // truncated
+      {"#PLOT 1\no\x01)" + f32(1) + f32(1), "openpl\nclosepl\n"},               // garbage byte
+      {"#PLOT 1\no$" + f32(0) + f32(__builtin_nanf("")), "openpl\nclosepl\n"},  // NaN real
+      {"#PLOT 2\no\n$ 1 nan\n", "openpl\nclosepl\n"},                           // NaN as text
+      {"#PLOT 2\no\nm 1 x\n", "openpl\nclosepl\n"},                             // not a number
+      {"#PLOT 2\no\nb 99999999999\n", "openpl\nclosepl\n"},                     // int overflow
+      {"#PLOT 1\not unterminated", "openpl\nclosepl\n"},                        // string at end
+      {"#PLOT 1\nod" + i32(INT_MAX) + i32(1), "openpl\nclosepl\n"},             // huge dash count
       {"#PLOT 1\now" + i32(300) + std::string(1000, '\0'), "openpl\nclosepl\n"},
-      {"#PLOT", ""},                                                            // header cut short
+      {"#PLOT", ""},  // header cut short
   };
   for (const auto &c : cases) {
     replay_result r = replay(c.input);

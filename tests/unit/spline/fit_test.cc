@@ -23,8 +23,8 @@ curve fitted(std::vector<double> t, std::vector<double> y, double k, double sigm
 }
 
 double at(const curve &c, double x, double sigma) {
-  return interpolate(static_cast<int>(c.t.size()) - 1, c.t.data(), c.y.data(), c.z.data(), x,
-                     sigma, 0);
+  return interpolate(static_cast<int>(c.t.size()) - 1, c.t.data(), c.y.data(), c.z.data(), x, sigma,
+                     0);
 }
 
 TEST(IsMonotonic, Cases) {
@@ -32,9 +32,9 @@ TEST(IsMonotonic, Cases) {
     std::vector<double> t;
     int want;
   } cases[] = {
-      {{0, 1}, 1},          {{1, 0}, 1},          {{0, 1, 2, 5}, 1}, {{5, 2, 1, 0}, 1},
-      {{0, 1, 1}, 0},       {{0, 0, 1}, 0},       {{0, 2, 1, 3}, 0}, {{3, 1, 2, 0}, 0},
-      {{0, NAN, 2}, 0},     {{0, 1, NAN}, 0},     {{2, 2}, 0},
+      {{0, 1}, 1},      {{1, 0}, 1},      {{0, 1, 2, 5}, 1}, {{5, 2, 1, 0}, 1},
+      {{0, 1, 1}, 0},   {{0, 0, 1}, 0},   {{0, 2, 1, 3}, 0}, {{3, 1, 2, 0}, 0},
+      {{0, NAN, 2}, 0}, {{0, 1, NAN}, 0}, {{2, 2}, 0},
   };
   for (const auto &c : cases)
     EXPECT_EQ(is_monotonic(static_cast<int>(c.t.size()) - 1, c.t.data()), c.want)
@@ -117,8 +117,8 @@ TEST(Interpolate, PeriodicReduction) {
   for (double x : {0.5, 1.7, 3.9}) {
     const double inside = interpolate(n, t.data(), y.data(), z.data(), x, 0.0, 1);
     for (double shift : {-3.0, -1.0, 1.0, 2.0, 7.0})
-      EXPECT_NEAR(interpolate(n, t.data(), y.data(), z.data(), x + shift * period, 0.0, 1),
-                  inside, 1e-9);
+      EXPECT_NEAR(interpolate(n, t.data(), y.data(), z.data(), x + shift * period, 0.0, 1), inside,
+                  1e-9);
   }
   // Far beyond the int range of whole periods the value is still periodic.
   EXPECT_NEAR(interpolate(n, t.data(), y.data(), z.data(), 0.5 + 4e10 * period, 0.0, 1),
@@ -138,8 +138,8 @@ TEST(Interpolate, NearSearchMatchesBinarySearch) {
     }
     const curve c = fitted(t, y, 1.0, 0.0);
     int hint = 0;
-    for (double x : {-3.0, 0.0, 0.2, 0.2, 5.0, 4.9, 19.0, 20.1, 25.0, 0.55, -20.0, -0.3, -9.0,
-                     -8.8, std::nan(""), 1.0})
+    for (double x : {-3.0, 0.0, 0.2, 0.2, 5.0, 4.9, 19.0, 20.1, 25.0, 0.55, -20.0, -0.3, -9.0, -8.8,
+                     std::nan(""), 1.0})
       for (double xs : {x, -x}) {
         const double a = interpolate(40, c.t.data(), c.y.data(), c.z.data(), xs, 0.0, 0);
         const double b =

@@ -24,10 +24,10 @@ namespace vx {
 
 namespace {
 
-constexpr std::size_t chunk_size = 1 << 16;      // content compressed at a time
-constexpr std::size_t spill_size = 1 << 16;      // compressed content held per page
-constexpr std::size_t worker_after = 1 << 20;    // page text that calls in the second thread
-constexpr std::size_t worker_queue = 1;          // chunks waiting for it, at most
+constexpr std::size_t chunk_size = 1 << 16;    // content compressed at a time
+constexpr std::size_t spill_size = 1 << 16;    // compressed content held per page
+constexpr std::size_t worker_after = 1 << 20;  // page text that calls in the second thread
+constexpr std::size_t worker_queue = 1;        // chunks waiting for it, at most
 
 // Page content is drawn in twentieths of a point, set up by the first
 // operator of each page: coordinates are then whole numbers, which are
@@ -193,17 +193,33 @@ void set_color(PdfDoc &d, Color16 c, bool stroking) {
   now = c;
 }
 
-int cap_code(Cap c) { return c == cap_round || c == cap_triangular ? 1 : c == cap_projecting ? 2 : 0; }
-int join_code(Join j) { return j == join_round || j == join_triangular ? 1 : j == join_bevel ? 2 : 0; }
+int cap_code(Cap c) {
+  return c == cap_round || c == cap_triangular ? 1 : c == cap_projecting ? 2 : 0;
+}
+int join_code(Join j) {
+  return j == join_round || j == join_triangular ? 1 : j == join_bevel ? 2 : 0;
+}
 
 void set_line(PdfDoc &d, const PaintStyle &s) {
   OutBuf &o = d.o;
   const PaintStyle &p = d.last;
   bool all = !d.have_style;
-  if (all || p.line_width != s.line_width) { o.num(s.line_width * steps_per_point, 3); o.put(" w\n"); }
-  if (all || p.cap != s.cap) { o.integer(cap_code(s.cap)); o.put(" J\n"); }
-  if (all || p.join != s.join) { o.integer(join_code(s.join)); o.put(" j\n"); }
-  if (all || p.miter_limit != s.miter_limit) { o.num(s.miter_limit < 1 ? 1 : s.miter_limit, 4); o.put(" M\n"); }
+  if (all || p.line_width != s.line_width) {
+    o.num(s.line_width * steps_per_point, 3);
+    o.put(" w\n");
+  }
+  if (all || p.cap != s.cap) {
+    o.integer(cap_code(s.cap));
+    o.put(" J\n");
+  }
+  if (all || p.join != s.join) {
+    o.integer(join_code(s.join));
+    o.put(" j\n");
+  }
+  if (all || p.miter_limit != s.miter_limit) {
+    o.num(s.miter_limit < 1 ? 1 : s.miter_limit, 4);
+    o.put(" M\n");
+  }
   if (all || p.dashes != s.dashes || p.dash_offset != s.dash_offset) {
     o.ch('[');
     for (std::size_t i = 0; i < s.dashes.size(); i++) {
@@ -218,15 +234,15 @@ void set_line(PdfDoc &d, const PaintStyle &s) {
   d.have_style = true;
 }
 
-void reset_state(PdfDoc &d) {
-  d.have_style = d.have_stroke = d.have_fill = false;
-}
+void reset_state(PdfDoc &d) { d.have_style = d.have_stroke = d.have_fill = false; }
 
 // A length or coordinate in the page's steps.
 inline void step(OutBuf &o, double v) {
   double t = std::nearbyint(v * steps_per_point);
-  if (std::fabs(t) < 2e9) o.integer(static_cast<long>(t));
-  else o.num(t, 0);  // far off the page: still where it was asked for
+  if (std::fabs(t) < 2e9)
+    o.integer(static_cast<long>(t));
+  else
+    o.num(t, 0);  // far off the page: still where it was asked for
 }
 
 void point(OutBuf &o, Point p) {
@@ -278,8 +294,8 @@ void pdf_begin_page(void *dev, const PageSetup &page) {
   }
   reset_state(d);
   d.o.put(page_matrix);
-  bool white = page.background.r == 0xFFFF && page.background.g == 0xFFFF &&
-               page.background.b == 0xFFFF;
+  bool white =
+      page.background.r == 0xFFFF && page.background.g == 0xFFFF && page.background.b == 0xFFFF;
   if (!white && !page.transparent) paint_background(d, page.background);
 }
 
@@ -326,16 +342,17 @@ void pdf_paint(void *dev, const Path &path, const PaintStyle &style) {
         }
         o.put("c\n");
         break;
-      case Seg::close:
-        o.put("h\n");
-        break;
+      case Seg::close: o.put("h\n"); break;
     }
     maybe_pack(d);
   }
   bool even_odd = style.fill_rule == fill_even_odd;
-  if (style.fill && style.stroke) o.put(even_odd ? "B*\n" : "B\n");
-  else if (style.fill) o.put(even_odd ? "f*\n" : "f\n");
-  else o.put("S\n");
+  if (style.fill && style.stroke)
+    o.put(even_odd ? "B*\n" : "B\n");
+  else if (style.fill)
+    o.put(even_odd ? "f*\n" : "f\n");
+  else
+    o.put("S\n");
   maybe_pack(d);
 }
 
@@ -362,8 +379,10 @@ void select_face(PdfDoc &d, std::size_t f, std::size_t k, const TextRun &run) {
   OutBuf &o = d.o;
   put_face_name(o, f, k);
   o.ch(' ');
-  if (run_is_affine(run)) o.ch('1');
-  else o.num(run.size * steps_per_point, 2);
+  if (run_is_affine(run))
+    o.ch('1');
+  else
+    o.num(run.size * steps_per_point, 2);
   o.put(" Tf ");
   d.page_faces.emplace(f, k);
 }
@@ -408,7 +427,8 @@ void fill_outlines(PdfDoc &d, const TextRun &run, std::size_t from) {
   for (std::size_t i = from; i < run.chars.size(); i++) {
     Path path = system_glyph_outline(run.fallback.font, run.chars[i]);
     for (Point &p : path.pts)
-      p = {run.origin.x + along.x * p.x + across.x * p.y, run.origin.y + along.y * p.x + across.y * p.y};
+      p = {run.origin.x + along.x * p.x + across.x * p.y,
+           run.origin.y + along.y * p.x + across.y * p.y};
     if (!path.empty()) pdf_paint(&d, path, fill);
   }
 }
@@ -438,8 +458,10 @@ void standin_text(PdfDoc &d, const TextRun &run) {
   o.put("BT /S");
   o.integer(static_cast<long>(si + 1));
   o.ch(' ');
-  if (run_is_affine(run)) o.ch('1');
-  else o.num(run.size * steps_per_point, 2);
+  if (run_is_affine(run))
+    o.ch('1');
+  else
+    o.num(run.size * steps_per_point, 2);
   o.put(" Tf ");
   put_text_matrix(o, run);
   static const char hex[] = "0123456789ABCDEF";

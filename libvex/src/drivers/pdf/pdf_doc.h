@@ -33,16 +33,16 @@ constexpr int catalog_object = 1, pages_object = 2;
 struct PdfFace {
   int object = 0;
   bool used[256] = {};
-  std::string glyph[256];       // glyph names; the first face's come at the end
-  char32_t unicode[256] = {};   // what each code shows, for the Unicode map
-  short width[256] = {};        // thousandths of the em (further faces)
+  std::string glyph[256];      // glyph names; the first face's come at the end
+  char32_t unicode[256] = {};  // what each code shows, for the Unicode map
+  short width[256] = {};       // thousandths of the em (further faces)
 };
 
 struct PdfFont {
   std::string name;  // the PostScript name
   std::vector<PdfFace> faces;
   std::unordered_map<std::string, std::pair<int, int>> beyond;  // glyph -> face, code
-  int next_code = 256;          // the next free code of the last face
+  int next_code = 256;  // the next free code of the last face
 };
 
 // An installed font that stands in for characters the PostScript fonts
@@ -78,18 +78,18 @@ struct PdfDoc {
   // each call, while the second thread may be writing.
   std::atomic<bool> failed{false};
   std::unordered_map<std::string, bool> outlines;  // fonts whose outlines can be read
-  bool started = false;            // the header is written
-  std::uint64_t offset = 0;        // bytes written so far
-  std::vector<std::uint64_t> xref{0, 0, 0};  // offset of each object; 0 is unused
-  std::vector<int> pages;          // page objects, in order
+  bool started = false;                            // the header is written
+  std::uint64_t offset = 0;                        // bytes written so far
+  std::vector<std::uint64_t> xref{0, 0, 0};        // offset of each object; 0 is unused
+  std::vector<int> pages;                          // page objects, in order
   std::vector<PdfFont> fonts;
   std::vector<PdfStandIn> standins;
   double width = 612, height = 792;
 
   // The page being drawn.
   bool page_open = false;
-  OutBuf o;                        // content not yet compressed
-  std::string packed;              // compressed content not yet written
+  OutBuf o;            // content not yet compressed
+  std::string packed;  // compressed content not yet written
   z_stream z{};
   bool z_ready = false;
   bool z_thorough = false;         // compressing at the level of simplified lines
@@ -97,9 +97,9 @@ struct PdfDoc {
   std::size_t page_text = 0;       // bytes of content the page has made
   std::unique_ptr<Packer> packer;  // null until a page grows large
   int content_object = 0;
-  int length_object = 0;           // its length, known at its end
-  std::uint64_t content_at = 0;    // where its object begins
-  std::uint64_t content_start = 0; // where its data begins
+  int length_object = 0;                                     // its length, known at its end
+  std::uint64_t content_at = 0;                              // where its object begins
+  std::uint64_t content_start = 0;                           // where its data begins
   std::set<std::pair<std::size_t, std::size_t>> page_faces;  // font, face
   std::set<std::size_t> page_standins;
 
@@ -138,8 +138,7 @@ void begin_object(PdfDoc &d, int n);
 void ref(OutBuf &o, int n);
 // A stream object whose data is compressed whole; `dict_extra` goes into
 // its dictionary.
-void stream_object(PdfDoc &d, int n, std::string_view dict_extra, std::string_view data,
-                   int level);
+void stream_object(PdfDoc &d, int n, std::string_view dict_extra, std::string_view data, int level);
 
 // The face of a font, numbered when it is first shown.
 PdfFace &face(PdfDoc &d, PdfFont &f, std::size_t k);

@@ -37,7 +37,8 @@ std::pair<int, int> beyond_code(PdfDoc &d, PdfFont &f, char32_t u) {
   int k = static_cast<int>(f.faces.size() - 1), code = f.next_code++;
   PdfFace &fc = f.faces[static_cast<std::size_t>(k)];
   NativeFont nf{};
-  const PsGlyph *g = find_native_font(f.name.c_str(), &nf) && nf.metrics ? ps_glyph(nf.metrics, u) : nullptr;
+  const PsGlyph *g =
+      find_native_font(f.name.c_str(), &nf) && nf.metrics ? ps_glyph(nf.metrics, u) : nullptr;
   fc.glyph[code] = name;
   fc.unicode[code] = u;
   fc.width[code] = g ? g->width : 0;
@@ -56,9 +57,10 @@ void put_hex4(OutBuf &o, unsigned v) {
 std::string to_unicode_cmap(const std::vector<std::pair<int, std::uint32_t>> &codes,
                             bool two_bytes = false) {
   OutBuf o;
-  o.put("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n");
+  o.put(
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n");
   o.put(two_bytes ? "<0000> <FFFF>" : "<00> <FF>");
   o.put("\nendcodespacerange\n");
   for (std::size_t i = 0; i < codes.size(); i += 100) {
@@ -256,9 +258,9 @@ void write_standin(PdfDoc &d, const PdfStandIn &s) {
   std::string program;
   const int font = s.system;
   bool ok = system_font_info(font, &info) &&
-            truetype_subset([font](const char tag[4], std::string *out) {
-              return system_font_table(font, tag, out);
-            }, glyphs, &program);
+            truetype_subset([font](const char tag[4],
+                                   std::string *out) { return system_font_table(font, tag, out); },
+                            glyphs, &program);
   std::string base = subset_tag(info.postscript_name, numbers) + "+" + info.postscript_name;
   int cid_font = new_object(d), descriptor = new_object(d), file = ok ? new_object(d) : 0;
   int to_unicode = new_object(d);
@@ -278,8 +280,9 @@ void write_standin(PdfDoc &d, const PdfStandIn &s) {
   o.clear();
   o.put("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /");
   o.put(base);
-  o.put(" /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
-        " /FontDescriptor ");
+  o.put(
+      " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+      " /FontDescriptor ");
   ref(o, descriptor);
   o.put(" /CIDToGIDMap /Identity /W [");
   for (const auto &[g, shown] : s.glyphs) {
@@ -293,14 +296,14 @@ void write_standin(PdfDoc &d, const PdfStandIn &s) {
   emit(d, o.str());
 
   // Flags: symbolic 4 (the glyphs are named by number), italic 64.
-  Descriptor figures{4 | (info.italic ? 64 : 0),
-                     {info.bbox[0] * 1000, info.bbox[1] * 1000, info.bbox[2] * 1000,
-                      info.bbox[3] * 1000},
-                     info.italic ? -12.0 : 0.0,
-                     info.ascent * 1000,
-                     info.descent * 1000,
-                     info.cap_height * 1000,
-                     80};
+  Descriptor figures{
+      4 | (info.italic ? 64 : 0),
+      {info.bbox[0] * 1000, info.bbox[1] * 1000, info.bbox[2] * 1000, info.bbox[3] * 1000},
+      info.italic ? -12.0 : 0.0,
+      info.ascent * 1000,
+      info.descent * 1000,
+      info.cap_height * 1000,
+      80};
   write_descriptor(d, descriptor, base, figures, "/FontFile2", file);
   if (file) {
     OutBuf extra;

@@ -5,10 +5,10 @@
 
 namespace vx {
 
-extern constexpr DriverOps driver_ai = ps_family_driver<true>(
-    feature_curves | feature_dashes | feature_fill_rules | feature_wide_lines |
-    feature_settable_bg | feature_ps_fonts | feature_hershey_fonts | feature_unicode_text |
-    feature_paper);
+extern constexpr DriverOps driver_ai =
+    ps_family_driver<true>(feature_curves | feature_dashes | feature_fill_rules |
+                           feature_wide_lines | feature_settable_bg | feature_ps_fonts |
+                           feature_hershey_fonts | feature_unicode_text | feature_paper);
 VX_CHECK_DRIVER(driver_ai);
 
 }  // namespace vx

@@ -7,8 +7,7 @@ namespace vx {
 extern constexpr DriverOps driver_ps = ps_family_driver<false>(
     feature_curves | feature_dashes | feature_fill_rules | feature_wide_lines |
     feature_settable_bg | feature_ps_fonts | feature_hershey_fonts | feature_unicode_text |
-    feature_multiple_pages |
-    feature_paper);
+    feature_multiple_pages | feature_paper);
 VX_CHECK_DRIVER(driver_ps);
 
 }  // namespace vx

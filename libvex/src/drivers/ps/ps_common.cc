@@ -67,7 +67,8 @@ bool put_run_text(OutBuf &o, const TextRun &run) {
       i = j;
       continue;
     }
-    const char *name = i < run.chars.size() ? ps_glyph_name(run.font.c_str(), run.chars[i]) : nullptr;
+    const char *name =
+        i < run.chars.size() ? ps_glyph_name(run.font.c_str(), run.chars[i]) : nullptr;
     o.put(" /");
     o.put(name ? name : ".notdef");
     o.ch(' ');
@@ -99,7 +100,8 @@ void note_glyphs(PsDoc &d, const TextRun &run) {
       u.codes[c] = true;
       continue;
     }
-    const char *name = i < run.chars.size() ? ps_glyph_name(run.font.c_str(), run.chars[i]) : nullptr;
+    const char *name =
+        i < run.chars.size() ? ps_glyph_name(run.font.c_str(), run.chars[i]) : nullptr;
     u.names.insert(name ? name : ".notdef");
   }
 }
@@ -107,9 +109,10 @@ void note_glyphs(PsDoc &d, const TextRun &run) {
 // The glyph names of the Latin-1 re-encoding (the L1 vector of the prolog).
 const char *l1_glyph(unsigned c) {
   // ISOLatin1Encoding puts accents at 144..159, where Latin-1 has controls.
-  static const char *const accents[16] = {
-      "dotlessi", "grave", "acute", "circumflex", "tilde", "macron", "breve", "dotaccent",
-      "dieresis", ".notdef", "ring", "cedilla", ".notdef", "hungarumlaut", "ogonek", "caron"};
+  static const char *const accents[16] = {"dotlessi", "grave",        "acute",  "circumflex",
+                                          "tilde",    "macron",       "breve",  "dotaccent",
+                                          "dieresis", ".notdef",      "ring",   "cedilla",
+                                          ".notdef",  "hungarumlaut", "ogonek", "caron"};
   if (const char *n = latin1_glyph(c)) return n;
   return c >= 144 && c < 160 ? accents[c - 144] : nullptr;
 }
@@ -127,7 +130,8 @@ PsEmbedded embed_font(const PsDoc &d, const std::string &font, const PsGlyphsUse
   Type1Program program;
   if (path.empty() || !type1_read(path, &program)) {
     if (d.err != nullptr)
-      std::fprintf(d.err, "%s: the outlines of the font `%s' cannot be read, so it is not embedded\n",
+      std::fprintf(d.err,
+                   "%s: the outlines of the font `%s' cannot be read, so it is not embedded\n",
                    report_name(), font.c_str());
     return e;
   }
@@ -158,10 +162,28 @@ void set_pen(PsDoc &d, OutBuf &o, Color16 c) {
 void set_line(PsDoc &d, OutBuf &o, const PaintStyle &s) {
   const PaintStyle &p = d.last;
   bool all = !d.have_style;
-  if (all || p.line_width != s.line_width) { o.num(s.line_width, 4); o.put(" w\n"); }
-  if (all || p.cap != s.cap) { o.integer(s.cap == cap_round ? 1 : s.cap == cap_projecting ? 2 : s.cap == cap_triangular ? 1 : 0); o.put(" J\n"); }
-  if (all || p.join != s.join) { o.integer(s.join == join_round ? 1 : s.join == join_bevel ? 2 : s.join == join_triangular ? 1 : 0); o.put(" j\n"); }
-  if (all || p.miter_limit != s.miter_limit) { o.num(s.miter_limit < 1 ? 1 : s.miter_limit, 4); o.put(" M\n"); }
+  if (all || p.line_width != s.line_width) {
+    o.num(s.line_width, 4);
+    o.put(" w\n");
+  }
+  if (all || p.cap != s.cap) {
+    o.integer(s.cap == cap_round        ? 1
+              : s.cap == cap_projecting ? 2
+              : s.cap == cap_triangular ? 1
+                                        : 0);
+    o.put(" J\n");
+  }
+  if (all || p.join != s.join) {
+    o.integer(s.join == join_round        ? 1
+              : s.join == join_bevel      ? 2
+              : s.join == join_triangular ? 1
+                                          : 0);
+    o.put(" j\n");
+  }
+  if (all || p.miter_limit != s.miter_limit) {
+    o.num(s.miter_limit < 1 ? 1 : s.miter_limit, 4);
+    o.put(" M\n");
+  }
   if (all || p.dashes != s.dashes || p.dash_offset != s.dash_offset) {
     o.ch('[');
     for (std::size_t i = 0; i < s.dashes.size(); i++) {
@@ -184,7 +206,8 @@ void new_page(PsDoc &d) {
   end_previous_page(d);
   OutBuf &o = d.body;
   o.put("%%Page: ");
-  o.integer(static_cast<long>(d.pages.size() + 1)); o.ch(' ');
+  o.integer(static_cast<long>(d.pages.size() + 1));
+  o.ch(' ');
   o.integer(static_cast<long>(d.pages.size() + 1));
   o.put("\n%%BeginPageSetup\nsave vexdict begin\n%%EndPageSetup\n");
   d.pages.emplace_back();
@@ -227,7 +250,8 @@ void ps_begin_page(PsDoc &d, const PageSetup &setup) {
   d.have_style = d.have_pen = d.have_fill = false;
   d.rule = -1;
   if (!(setup.background.r == 0xFFFF && setup.background.g == 0xFFFF &&
-        setup.background.b == 0xFFFF) && !setup.transparent)
+        setup.background.b == 0xFFFF) &&
+      !setup.transparent)
     ps_erase(d, setup.background);
 }
 
@@ -244,9 +268,14 @@ void ps_erase(PsDoc &d, Color16 bg) {
   d.rule = -1;
   OutBuf &o = d.body;
   o.put("0 0 m ");
-  o.num(d.width); o.put(" 0 l ");
-  o.num(d.width); o.ch(' '); o.num(d.height); o.put(" l 0 ");
-  o.num(d.height); o.put(" l h\n");
+  o.num(d.width);
+  o.put(" 0 l ");
+  o.num(d.width);
+  o.ch(' ');
+  o.num(d.height);
+  o.put(" l 0 ");
+  o.num(d.height);
+  o.put(" l h\n");
   if (d.ai) {
     put_rgb(o, bg);
     o.put(" Xa\n0 XR\nF\n");
@@ -276,21 +305,24 @@ void ps_paint(PsDoc &d, const Path &path, const PaintStyle &style) {
         Point p = path.pts[k++];
         pg.box.add(p, pad);
         // A path must begin with a move.
-        if (op == Seg::move || k == 1) o.pair(p.x, p.y, " m\n");
-        else o.pair(p.x, p.y, " l\n");
+        if (op == Seg::move || k == 1)
+          o.pair(p.x, p.y, " m\n");
+        else
+          o.pair(p.x, p.y, " l\n");
         break;
       }
       case Seg::cubic:
         for (int i = 0; i < 3; i++) {
           Point p = path.pts[k++];
           pg.box.add(p, pad);
-          o.num(p.x); o.ch(' '); o.num(p.y); o.ch(' ');
+          o.num(p.x);
+          o.ch(' ');
+          o.num(p.y);
+          o.ch(' ');
         }
         o.put("c\n");
         break;
-      case Seg::close:
-        o.put("h\n");
-        break;
+      case Seg::close: o.put("h\n"); break;
     }
   }
   int rule = style.fill_rule == fill_even_odd ? 1 : 0;
@@ -339,13 +371,17 @@ void ps_text(PsDoc &d, const TextRun &run) {
       o.ch(' ');
     }
     o.put("0 0] ");
-    o.num(run.origin.x); o.ch(' ');
+    o.num(run.origin.x);
+    o.ch(' ');
     o.num(run.origin.y);
     o.put(named ? " Tgm\n" : " Tm\n");
   } else {
-    o.num(run.size, 3); o.ch(' ');
-    o.num(run.angle, 3); o.ch(' ');
-    o.num(run.origin.x); o.ch(' ');
+    o.num(run.size, 3);
+    o.ch(' ');
+    o.num(run.angle, 3);
+    o.ch(' ');
+    o.num(run.origin.x);
+    o.ch(' ');
     o.num(run.origin.y);
     o.put(named ? " Tg\n" : " T\n");
   }
@@ -363,21 +399,33 @@ int ps_finish(PsDoc &d) {
     }
   if (all.empty() || d.figure_page) all = BBox{0, 0, d.width, d.height};
   // Clipped to the page: a bounding box off the page helps nobody.
-  all.x0 = std::clamp(all.x0, 0.0, d.width); all.y0 = std::clamp(all.y0, 0.0, d.height);
-  all.x1 = std::clamp(all.x1, 0.0, d.width); all.y1 = std::clamp(all.y1, 0.0, d.height);
+  all.x0 = std::clamp(all.x0, 0.0, d.width);
+  all.y0 = std::clamp(all.y0, 0.0, d.height);
+  all.x1 = std::clamp(all.x1, 0.0, d.width);
+  all.y1 = std::clamp(all.y1, 0.0, d.height);
   if (all.empty()) all = BBox{0, 0, d.width, d.height};
   bool eps = d.ai || d.pages.size() == 1;
   OutBuf h;
   h.put(eps ? "%!PS-Adobe-3.0 EPSF-3.0\n" : "%!PS-Adobe-3.0\n");
   h.put("%%Creator: libvex\n%%Title: vexkit plot\n");
   h.put("%%BoundingBox: ");
-  h.integer(static_cast<long>(std::floor(all.x0))); h.ch(' ');
-  h.integer(static_cast<long>(std::floor(all.y0))); h.ch(' ');
-  h.integer(static_cast<long>(std::ceil(all.x1))); h.ch(' ');
-  h.integer(static_cast<long>(std::ceil(all.y1))); h.ch('\n');
+  h.integer(static_cast<long>(std::floor(all.x0)));
+  h.ch(' ');
+  h.integer(static_cast<long>(std::floor(all.y0)));
+  h.ch(' ');
+  h.integer(static_cast<long>(std::ceil(all.x1)));
+  h.ch(' ');
+  h.integer(static_cast<long>(std::ceil(all.y1)));
+  h.ch('\n');
   h.put("%%HiResBoundingBox: ");
-  h.num(all.x0, 3); h.ch(' '); h.num(all.y0, 3); h.ch(' ');
-  h.num(all.x1, 3); h.ch(' '); h.num(all.y1, 3); h.ch('\n');
+  h.num(all.x0, 3);
+  h.ch(' ');
+  h.num(all.y0, 3);
+  h.ch(' ');
+  h.num(all.x1, 3);
+  h.ch(' ');
+  h.num(all.y1, 3);
+  h.ch('\n');
   if (d.ai) h.put("%AI5_FileFormat 3.0\n%AI3_ColorUsage: Color\n");
   // Each font is embedded or needed; the name of an embedded one is its
   // subset's.
@@ -424,14 +472,22 @@ int ps_finish(PsDoc &d) {
       h.ch('\n');
     }
     if (latin1_font(f)) {
-      h.put("/"); h.put(f); h.put("-Latin1 /"); h.put(name); h.put(" RE\n");
+      h.put("/");
+      h.put(f);
+      h.put("-Latin1 /");
+      h.put(name);
+      h.put(" RE\n");
     } else if (d.embed) {
-      h.put("/"); h.put(f); h.put("-Embedded /"); h.put(name); h.put(" findfont definefont pop\n");
+      h.put("/");
+      h.put(f);
+      h.put("-Embedded /");
+      h.put(name);
+      h.put(" findfont definefont pop\n");
     }
   }
   h.put("end\n%%EndSetup\n");
-  bool ok = write_all(d.out, h) && write_all(d.out, d.body) &&
-            write_all(d.out, "%%Trailer\n%%EOF\n");
+  bool ok =
+      write_all(d.out, h) && write_all(d.out, d.body) && write_all(d.out, "%%Trailer\n%%EOF\n");
   return ok ? 0 : -1;
 }
 

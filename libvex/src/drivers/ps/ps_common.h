@@ -30,7 +30,7 @@ struct PsGlyphsUsed {
 struct PsDoc {
   std::FILE *out = nullptr;
   std::FILE *err = nullptr;
-  bool ai = false;                 // Illustrator operators and conventions
+  bool ai = false;  // Illustrator operators and conventions
   // The fonts' outlines are carried in the document ("EMBED_FONTS"), as
   // subsets of the glyphs used.
   bool embed = false;
@@ -39,9 +39,9 @@ struct PsDoc {
   // The page is a figure of its own size (PAGESIZE "WxH"): the document's
   // bounding box is the whole page, not only what is drawn on it.
   bool figure_page = false;
-  OutBuf body;                     // the pages, each between its DSC comments
-  std::vector<PsPage> pages;       // "ps": every page; "ai": the last one
-  std::set<std::string> fonts;     // native fonts used
+  OutBuf body;                  // the pages, each between its DSC comments
+  std::vector<PsPage> pages;    // "ps": every page; "ai": the last one
+  std::set<std::string> fonts;  // native fonts used
   // Style in effect on the current page (reset at each page).
   bool have_style = false;
   PaintStyle last;
@@ -71,13 +71,13 @@ constexpr DriverOps ps_family_driver(unsigned features) {
       .create = [](std::FILE *out, std::FILE *err, const vx_plotter_params *params) -> void * {
         return ps_create(out, err, ai, params);
       },
-      .begin_page = [](void *dev, const PageSetup &page) {
-        ps_begin_page(*static_cast<PsDoc *>(dev), page);
-      },
+      .begin_page = [](void *dev,
+                       const PageSetup &page) { ps_begin_page(*static_cast<PsDoc *>(dev), page); },
       .erase = [](void *dev, Color16 bg) { ps_erase(*static_cast<PsDoc *>(dev), bg); },
-      .paint_path = [](void *dev, const Path &path, const PaintStyle &style) {
-        ps_paint(*static_cast<PsDoc *>(dev), path, style);
-      },
+      .paint_path =
+          [](void *dev, const Path &path, const PaintStyle &style) {
+            ps_paint(*static_cast<PsDoc *>(dev), path, style);
+          },
       .draw_text = [](void *dev, const TextRun &run) { ps_text(*static_cast<PsDoc *>(dev), run); },
       .finish = [](void *dev) { return ps_finish(*static_cast<PsDoc *>(dev)); },
       .destroy = [](void *dev) { delete static_cast<PsDoc *>(dev); },

@@ -98,8 +98,6 @@ void bitmap_draw_text(void *dev, const TextRun &run) {
   check_cairo(d);
 }
 
-void bitmap_destroy(void *dev) {
-  delete static_cast<BitmapDev *>(dev);
-}
+void bitmap_destroy(void *dev) { delete static_cast<BitmapDev *>(dev); }
 
 }  // namespace vx

@@ -39,7 +39,8 @@ Loaded loaded[font_count];
 std::size_t font_index(const char *name) {
   std::size_t helvetica = 0;
   for (std::size_t i = 0; i < font_count; ++i) {
-    if (strcasecmp(ps_font_files[i].name, name) == 0 || strcasecmp(ps_font_files[i].file, name) == 0)
+    if (strcasecmp(ps_font_files[i].name, name) == 0 ||
+        strcasecmp(ps_font_files[i].file, name) == 0)
       return i;
     if (std::strcmp(ps_font_files[i].name, "Helvetica") == 0) helvetica = i;
   }
@@ -96,8 +97,7 @@ cairo_font_face_t *ps_font_face(const char *ps_name) {
   return load(font_index(ps_name)).cairo_face;
 }
 
-std::vector<cairo_glyph_t> ps_font_glyphs(cairo_t *cr, const char *ps_name,
-                                          const std::string &text,
+std::vector<cairo_glyph_t> ps_font_glyphs(cairo_t *cr, const char *ps_name, const std::string &text,
                                           const std::u32string &chars) {
   std::vector<cairo_glyph_t> glyphs;
   Loaded &f = load(font_index(ps_name));

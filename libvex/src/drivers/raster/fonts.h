@@ -19,8 +19,7 @@ cairo_font_face_t *ps_font_face(const char *ps_name);
 // own for Symbol and ZapfDingbats), placed along the baseline from x = 0 by
 // their advances in the context's current font. A byte 0 is a glyph beyond
 // the encoding, found by its character in `chars` (one per byte).
-std::vector<cairo_glyph_t> ps_font_glyphs(cairo_t *cr, const char *ps_name,
-                                          const std::string &text,
+std::vector<cairo_glyph_t> ps_font_glyphs(cairo_t *cr, const char *ps_name, const std::string &text,
                                           const std::u32string &chars = {});
 
 }  // namespace vx

@@ -231,12 +231,12 @@ extern constexpr DriverOps driver_gif = {
     .default_line_width = 1.0,
     .page_size = raster_page_size,
     .create = gif_create,
-    .begin_page = [](void *dev, const PageSetup &page) { bitmap_begin_page(&gif(dev).bitmap, page); },
+    .begin_page = [](void *dev,
+                     const PageSetup &page) { bitmap_begin_page(&gif(dev).bitmap, page); },
     .end_page = gif_end_page,
     .erase = gif_erase,
-    .paint_path = [](void *dev, const Path &path, const PaintStyle &style) {
-      bitmap_paint_path(&gif(dev).bitmap, path, style);
-    },
+    .paint_path = [](void *dev, const Path &path,
+                     const PaintStyle &style) { bitmap_paint_path(&gif(dev).bitmap, path, style); },
     .draw_text = [](void *dev, const TextRun &run) { bitmap_draw_text(&gif(dev).bitmap, run); },
     .finish = gif_finish,
     .destroy = gif_destroy,

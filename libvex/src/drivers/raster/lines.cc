@@ -89,10 +89,14 @@ bool clip(double &x0, double &y0, double &x1, double &y1, double xlo, double ylo
     x = std::clamp(x, xlo, xhi);
     y = std::clamp(y, ylo, yhi);
   };
-  if (side0 < 0) x0 = ax, y0 = ay;
-  else onto(side0, x0, y0);
-  if (side1 < 0) x1 = bx, y1 = by;
-  else onto(side1, x1, y1);
+  if (side0 < 0)
+    x0 = ax, y0 = ay;
+  else
+    onto(side0, x0, y0);
+  if (side1 < 0)
+    x1 = bx, y1 = by;
+  else
+    onto(side1, x1, y1);
   // An end that no edge moved lies in the box, unless rounding let through
   // a line from very far away: it then goes where the line leaves the box.
   if (!near_box(x1, y1)) {
@@ -177,7 +181,8 @@ void take_stamps(CoverageMask &m, const PixelTarget &t, std::vector<Stamp> &out)
 
 void blend_stamps(const PixelTarget &t, const Stamp *stamps, std::size_t n, Color16 color) {
   const int r = color.r >> 8, g = color.g >> 8, b = color.b >> 8;
-  for (std::size_t k = 0; k < n; ++k) blend_pixel(t.data[stamps[k].index], stamps[k].coverage, r, g, b);
+  for (std::size_t k = 0; k < n; ++k)
+    blend_pixel(t.data[stamps[k].index], stamps[k].coverage, r, g, b);
 }
 
 namespace {
@@ -187,8 +192,10 @@ namespace {
 template <bool Steep>
 void wu(const Masker &out, double x0, double y0, double x1, double y1) {
   auto plot = [&out](int major, int minor, double c) __attribute__((always_inline)) {
-    if constexpr (Steep) out.plot(minor, major, c);
-    else out.plot(major, minor, c);
+    if constexpr (Steep)
+      out.plot(minor, major, c);
+    else
+      out.plot(major, minor, c);
   };
   const double dx = x1 - x0, dy = y1 - y0;
   const double gradient = dx == 0 ? 1.0 : dy / dx;
@@ -238,8 +245,10 @@ void axis_run(const Masker &out, double a, double b, double at, bool vertical) {
   const int line = static_cast<int>(snap_line(at, vertical ? out.t.width : out.t.height));
   const int first = static_cast<int>(snap_floor(a)), last = static_cast<int>(snap_floor(b));
   for (int i = first; i <= last; ++i) {
-    if (vertical) out.plot(line, i, 1.0);
-    else out.plot(i, line, 1.0);
+    if (vertical)
+      out.plot(line, i, 1.0);
+    else
+      out.plot(i, line, 1.0);
   }
 }
 
@@ -260,8 +269,7 @@ void clear_mask(CoverageMask &m) {
 void mask_thin_line(const PixelTarget &t, CoverageMask &m, double x0, double y0, double x1,
                     double y1) {
   fit_mask(t, m);
-  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
-    return;
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
   if (!clip(x0, y0, x1, y1, -2.0, -2.0, t.width + 2.0, t.height + 2.0)) return;
   const Masker out{t, m};
   // A horizontal or vertical line (a frame, a tick, a grid line) is drawn
@@ -294,8 +302,10 @@ void mask_thin_line(const PixelTarget &t, CoverageMask &m, double x0, double y0,
     std::swap(x0, x1);
     std::swap(y0, y1);
   }
-  if (steep) wu<true>(out, x0, y0, x1, y1);
-  else wu<false>(out, x0, y0, x1, y1);
+  if (steep)
+    wu<true>(out, x0, y0, x1, y1);
+  else
+    wu<false>(out, x0, y0, x1, y1);
 }
 
 namespace {

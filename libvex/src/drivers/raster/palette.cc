@@ -200,10 +200,10 @@ IndexedImage reduce_colors(const std::uint8_t *rgb, std::size_t pixels,
     std::vector<Weighted> rest;
     for (const Histogram::Entry &e : hist.entries)
       if (std::find(kept.begin(), kept.end(), e.color) == kept.end())
-        rest.push_back({{static_cast<std::uint8_t>(e.color >> 16),
-                         static_cast<std::uint8_t>(e.color >> 8),
-                         static_cast<std::uint8_t>(e.color)},
-                        e.count});
+        rest.push_back(
+            {{static_cast<std::uint8_t>(e.color >> 16), static_cast<std::uint8_t>(e.color >> 8),
+              static_cast<std::uint8_t>(e.color)},
+             e.count});
     for (std::uint32_t c : kept) out.colors.push_back(unpack(c));
     for (const Rgb8 &m : median_cut(rest, max_colors - static_cast<int>(kept.size())))
       out.colors.push_back(m);

@@ -57,8 +57,9 @@ bool encode(const BitmapDev &d, const std::vector<std::uint8_t> &rgb, PngEncodin
     return false;
   }
   png_set_write_fn(png, &e, append_bytes, no_flush);
-  png_set_IHDR(png, info, d.width, d.height, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, d.width, d.height, 8,
+               alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 6);
   // The resolution asked for is recorded (pHYs), in dots per metre.
   if (d.resolution > 0) {

@@ -52,8 +52,7 @@ Rgb8 rgb8(Color16 c) {
 void note_color(TerminalDev *d, Color16 c, bool line) {
   std::vector<Rgb8> &list = line ? d->line_colors : d->area_colors;
   const Rgb8 k = rgb8(c);
-  if (list.size() < 256 && std::find(list.begin(), list.end(), k) == list.end())
-    list.push_back(k);
+  if (list.size() < 256 && std::find(list.begin(), list.end(), k) == list.end()) list.push_back(k);
 }
 
 // A number for this plotter's pictures that another run is unlikely to
@@ -160,17 +159,15 @@ void send(TerminalDev *d, bool live, bool final) {
       d->have_shown = false;
       d->dirty = true;
       break;
-    case PictureWrite::failed:
-      d->bitmap.failed = true;
-      break;
+    case PictureWrite::failed: d->bitmap.failed = true; break;
   }
   d->last_sent = now();
 }
 
 }  // namespace
 
-void terminal_picture_size(const vx_plotter_params *params, std::FILE *out, int *width,
-                           int *height, int *cell_height) {
+void terminal_picture_size(const vx_plotter_params *params, std::FILE *out, int *width, int *height,
+                           int *cell_height) {
   bitmap_size(params, width, height);
   *cell_height = 0;
   const int fd = out != nullptr ? fileno(out) : -1;

@@ -88,20 +88,20 @@ struct TerminalDev {
   // the format's terminator, and the end of the synchronized update and
   // of the passthrough.
   std::string cut_end;
-  int cell_height = 0;       // pixels of a text row; 0 when not reported
+  int cell_height = 0;  // pixels of a text row; 0 when not reported
   // The colours the page was drawn with, kept exact by palette formats:
   // of lines and text, and of filled areas and the background.
   std::vector<Rgb8> line_colors, area_colors;
   // Live state of the open page.
-  bool dirty = false;        // changed since the last picture was sent
-  bool live = false;         // a picture was sent before the end of the page
-  double last_sent = 0;      // seconds on the monotonic clock (or the page's opening)
+  bool dirty = false;            // changed since the last picture was sent
+  bool live = false;             // a picture was sent before the end of the page
+  double last_sent = 0;          // seconds on the monotonic clock (or the page's opening)
   std::uint64_t shown_look = 0;  // a hash of the pixels of the picture shown
   bool have_shown = false;       // of the page, shown whole
-  unsigned image_id = 0;     // the picture's number, for formats that name it
-  std::string buffer;        // the escape sequences being written
-  std::string picture;       // the picture's own sequence, within them
-  OpenPath open;             // the path still being drawn, once the page is watched
+  unsigned image_id = 0;         // the picture's number, for formats that name it
+  std::string buffer;            // the escape sequences being written
+  std::string picture;           // the picture's own sequence, within them
+  OpenPath open;                 // the path still being drawn, once the page is watched
   // The sender thread and what it shares with the drawing: the canvas,
   // the state above and the output are used under `lock`.
   std::mutex lock;
@@ -111,16 +111,16 @@ struct TerminalDev {
   // What stopped the sender painting a picture (no memory on a painting
   // thread): the next call of the drawing thread rethrows it.
   std::exception_ptr sender_error;
-  bool watching = false;            // the open page has been flushed
+  bool watching = false;                // the open page has been flushed
   std::atomic<bool> shows_open{false};  // `watching`, read without the lock
-  unsigned long drawings = 0;       // drawing operations so far
-  unsigned long drawings_seen = 0;  // as many when the sender last looked
-  ForkWatch fork_watch;  // last: it stops watching before the rest goes
+  unsigned long drawings = 0;           // drawing operations so far
+  unsigned long drawings_seen = 0;      // as many when the sender last looked
+  ForkWatch fork_watch;                 // last: it stops watching before the rest goes
 };
 
 // The size rules above, for the terminal on `out`.
-void terminal_picture_size(const vx_plotter_params *params, std::FILE *out, int *width,
-                           int *height, int *cell_height);
+void terminal_picture_size(const vx_plotter_params *params, std::FILE *out, int *width, int *height,
+                           int *cell_height);
 
 TerminalDev *terminal_create(std::FILE *out, std::FILE *err, const vx_plotter_params *params,
                              PictureWriter writer, const char *terminator);

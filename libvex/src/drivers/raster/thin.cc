@@ -20,12 +20,8 @@ void mask_thin_path(const PixelTarget &t, CoverageMask &m, const Path &path, dou
         thinner.line(path.pts[k].x, h - path.pts[k].y);
         ++k;
         break;
-      case Seg::close:
-        thinner.line(start.x, h - start.y);
-        break;
-      case Seg::cubic:
-        k += 3;
-        break;
+      case Seg::close: thinner.line(start.x, h - start.y); break;
+      case Seg::cubic: k += 3; break;
     }
   }
   thinner.flush();

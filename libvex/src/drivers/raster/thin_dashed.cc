@@ -46,7 +46,8 @@ struct DashMaskSink {
     last_t = 0;  // an open subpath goes on from the segment's start
   }
   [[gnu::always_inline]] void dash(double d0, double d1) {
-    if (held >= 0) [[unlikely]] end_open();
+    if (held >= 0) [[unlikely]]
+      end_open();
     if (together && d1 - d0 >= thin_piece_shortest && !pieces.crisp(d1 - d0)) [[likely]] {
       pieces.piece(d0, d1);
       return;
@@ -94,8 +95,10 @@ struct DashMaskSink {
     if (held < 0) return;
     if (!spilled) {
       for (int i = 0; i < held; ++i) {
-        if (edges[i].painted) pieces.paint(edges[i].piece);
-        else thin_edge(i == 0 ? held_start : edges[i - 1].to, edges[i].to);
+        if (edges[i].painted)
+          pieces.paint(edges[i].piece);
+        else
+          thin_edge(i == 0 ? held_start : edges[i - 1].to, edges[i].to);
       }
     }
     held = -1;

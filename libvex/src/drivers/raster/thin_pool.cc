@@ -60,9 +60,9 @@ struct ThinPool {
   PixelTarget target;
   double height = 0;
   std::mutex m;
-  std::condition_variable work;   // a job to take, or stopping
-  std::condition_variable room;   // room in the queue
-  std::condition_variable turn;   // a path blended
+  std::condition_variable work;  // a job to take, or stopping
+  std::condition_variable room;  // room in the queue
+  std::condition_variable turn;  // a path blended
   std::deque<ThinJob> queue;
   std::uint64_t handed = 0;   // tickets given out
   std::uint64_t blended = 0;  // the next ticket to blend
@@ -93,8 +93,10 @@ void paint_shapes(ThinPool &p, CoverageMask &mask, const ThinJob &job, Path &one
                    job.path.pts.begin() + static_cast<std::ptrdiff_t>(e.pts));
     op = e.ops;
     pt = e.pts;
-    if (e.tolerance > 0) mask_thin_path(p.target, mask, flatten(one, e.tolerance), p.height);
-    else mask_thin_path(p.target, mask, one, p.height);
+    if (e.tolerance > 0)
+      mask_thin_path(p.target, mask, flatten(one, e.tolerance), p.height);
+    else
+      mask_thin_path(p.target, mask, one, p.height);
     take_stamps(mask, p.target, stamps);
     stamp_ends.push_back(stamps.size());
   }
@@ -123,7 +125,8 @@ bool paint_job(ThinPool &p, CoverageMask &mask, const ThinJob &job, Painter &w) 
   w.stamp_ends.clear();
   try {
     injected_fault();
-    if (!job.shapes.empty()) paint_shapes(p, mask, job, w.one, w.stamps, w.stamp_ends);
+    if (!job.shapes.empty())
+      paint_shapes(p, mask, job, w.one, w.stamps, w.stamp_ends);
     else if (!mask_thin_dashed(p.target, mask, job.path, job.style, p.height))
       mask_thin_path(p.target, mask, job.path, p.height);
     return true;

@@ -177,7 +177,7 @@ class Thinner {
   P kept_[4]{}, first_{}, lo_{}, hi_{}, last_{};
   int lo_index_ = 0, hi_index_ = 0;
   double across_lo_ = 0, across_hi_ = 0;  // the run's extent across its span
-  double travel_ = 0;  // the distance its key went, back and forth
+  double travel_ = 0;                     // the distance its key went, back and forth
 };
 
 }  // namespace vx

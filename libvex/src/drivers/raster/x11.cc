@@ -68,7 +68,7 @@ struct XDev {
   Window window = 0;
   Atom delete_window = 0;
   cairo_surface_t *window_surface = nullptr;
-  bool shown = false;  // a page has been shown: the viewer keeps it
+  bool shown = false;        // a page has been shown: the viewer keeps it
   bool handed_over = false;  // the viewer owns the connection now
   OpenPath open;             // the path still being drawn
   double last_shown = 0;     // when the window was last shown, monotonic seconds
@@ -193,13 +193,11 @@ bool handle_events(XDev *d, bool wait) {
         if (ev.xexpose.count == 0) show(d);
         break;
       case KeyPress:
-      case ButtonPress:
-        return true;
+      case ButtonPress: return true;
       case ClientMessage:
         if (static_cast<Atom>(ev.xclient.data.l[0]) == d->delete_window) return true;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return false;
@@ -246,8 +244,7 @@ void ensure_window(XDev *d) {
       dpy, d->window,
       ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask);
   XMapWindow(dpy, d->window);
-  d->window_surface =
-      cairo_xlib_surface_create(dpy, d->window, DefaultVisual(dpy, screen), w, h);
+  d->window_surface = cairo_xlib_surface_create(dpy, d->window, DefaultVisual(dpy, screen), w, h);
   XFlush(dpy);
 }
 

@@ -22,13 +22,13 @@
 
 static int failures = 0;
 
-#define CHECK(cond, ...)                         \
-  do {                                           \
-    if (!(cond)) {                               \
+#define CHECK(cond, ...)                             \
+  do {                                               \
+    if (!(cond)) {                                   \
       fprintf(stderr, "streams_test: " __VA_ARGS__); \
-      fputc('\n', stderr);                       \
-      ++failures;                                \
-    }                                            \
+      fputc('\n', stderr);                           \
+      ++failures;                                    \
+    }                                                \
   } while (0)
 
 /* A stream that takes `room` bytes and then fails every write. */
@@ -66,8 +66,10 @@ struct run {
 
 static void step(struct run *r, double result) {
   ++r->calls;
-  if (result < 0 && r->first_failed == 0) r->first_failed = r->calls;
-  else if (result >= 0 && r->first_failed != 0) r->failed_late = r->calls;
+  if (result < 0 && r->first_failed == 0)
+    r->first_failed = r->calls;
+  else if (result >= 0 && r->first_failed != 0)
+    r->failed_late = r->calls;
 }
 
 static void draw_pages(Plotter *p, struct run *r) {
@@ -123,8 +125,8 @@ static void failing_streams(size_t room) {
     fclose(err);
     fclose(out);
     CHECK(r.first_failed != 0, "%s (room %zu): no call saw the lost output", f->name, room);
-    CHECK(r.failed_late == 0, "%s (room %zu): call %d succeeded after call %d had failed",
-          f->name, room, r.failed_late, r.first_failed);
+    CHECK(r.failed_late == 0, "%s (room %zu): call %d succeeded after call %d had failed", f->name,
+          room, r.failed_late, r.first_failed);
     /* Streamed formats meet the failure while drawing, not only at the end. */
     if (strcmp(f->name, "meta") == 0 || strcmp(f->name, "tek") == 0 ||
         strcmp(f->name, "regis") == 0)

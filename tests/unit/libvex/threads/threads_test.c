@@ -38,7 +38,8 @@ static void check(struct output *o, int result) {
 static void zigzag(Plotter *p, struct output *o, double from) {
   check(o, vx_linemod_r(p, "shortdashed"));
   check(o, vx_fmove_r(p, 5, from));
-  for (int i = 1; i <= 36000; ++i) check(o, vx_fcont_r(p, 5 + 90.0 * i / 36000, from + (i % 7) * 4.0));
+  for (int i = 1; i <= 36000; ++i)
+    check(o, vx_fcont_r(p, 5 + 90.0 * i / 36000, from + (i % 7) * 4.0));
   check(o, vx_endpath_r(p));
 }
 
@@ -68,7 +69,8 @@ static void draw(Plotter *p, struct output *o, int many, int keep_open) {
   if (many) {
     scatter_fill(p, o);
     zigzag(p, o, 55);
-    for (int i = 0; i < 8000; ++i) check(o, vx_fmarker_r(p, 5 + (i * 37) % 90, 5 + (i * 53) % 90, 4, 2));
+    for (int i = 0; i < 8000; ++i)
+      check(o, vx_fmarker_r(p, 5 + (i * 37) % 90, 5 + (i * 53) % 90, 4, 2));
   }
   check(o, vx_pencolorname_r(p, "blue"));
   check(o, vx_linemod_r(p, "dotdashed"));
@@ -154,7 +156,7 @@ static int fork_while_drawing(const char *format) {
     check(&o, vx_deletepl_r(p));
     fclose(out);
     _exit(o.status == 0 && o.size == serial.size && memcmp(o.bytes, serial.bytes, o.size) == 0 ? 0
-                                                                                              : 1);
+                                                                                               : 1);
   }
   check(&o, vx_closepl_r(p));
   check(&o, vx_deletepl_r(p));
@@ -238,9 +240,10 @@ int main(void) {
     }
     for (int t = 0; t < thread_count; ++t) {
       const struct output *o = &results[t][i];
-      if (o->status != 0 || o->size != serial.size || memcmp(o->bytes, serial.bytes, o->size) != 0) {
-        fprintf(stderr, "threads_test: thread %d wrote a different %s (%zu bytes, serial %zu)\n",
-                t, formats[i], o->size, serial.size);
+      if (o->status != 0 || o->size != serial.size ||
+          memcmp(o->bytes, serial.bytes, o->size) != 0) {
+        fprintf(stderr, "threads_test: thread %d wrote a different %s (%zu bytes, serial %zu)\n", t,
+                formats[i], o->size, serial.size);
         ++failures;
       }
       free(o->bytes);
@@ -267,7 +270,8 @@ int main(void) {
     }
     free(live_out[t].bytes);
   }
-  if (failures == 0) printf("threads_test: %d threads x %d formats agree with a serial run\n",
-                            thread_count, format_count);
+  if (failures == 0)
+    printf("threads_test: %d threads x %d formats agree with a serial run\n", thread_count,
+           format_count);
   return failures == 0 ? 0 : 1;
 }
