@@ -58,7 +58,7 @@ bool bounded_steps(const std::uint8_t *data, std::size_t size) {
   lex_input(stdin);
   for (std::size_t i = 0; i < toks.size(); i++) {
     if (toks[i].code != STEP) continue;
-    double args[3];
+    double args[3] = {0, 0, 0};
     int n = 0;
     std::size_t j = i + 1;
     for (;;) {
