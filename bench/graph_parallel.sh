@@ -7,11 +7,12 @@
 #   - 10^8 binary points autoscaled to png (goals: at most 3 s, 1.7 GB);
 #   - on one core (taskset -c 0), against the build before the parallel
 #     reader (goal: no case more than 5% slower).
-# Usage: bench/graph_parallel.sh [build-dir] [old-bin-dir]
+# Usage: bench/graph_parallel.sh build-dir old-bin-dir
+# (old-bin-dir: the bin directory of a build from before the parallel reader)
 set -euo pipefail
 . "$(dirname "$0")/setup.sh"
 graph=$build/bin/graph
-old=$(cd "${2:-/work/baseline/build/bin}" && pwd)/graph
+old=$(cd "${2:?usage: bench/graph_parallel.sh build-dir old-bin-dir}" && pwd)/graph
 py=/usr/bin/python3
 cd "$work"
 
