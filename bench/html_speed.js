@@ -3,8 +3,8 @@
 // the page a point, the time to its first view, and the time each wheel
 // zoom takes to redraw, against the goals (10 bytes a point, 1 s, 50 ms).
 // The load of the machine is printed with the figures: the times are of
-// one page's main thread and grow with it. Then 50 random zooms and pans with the tick labels checked against
-// graph's svg (tests/browser/html_zoom.js).
+// one page's main thread and grow with it. Then 50 random zooms and pans
+// with the tick labels checked against graph's svg (tests/browser/html_zoom.js).
 //
 //   bench/html_speed.js BIN_DIR [POINTS]
 'use strict';
