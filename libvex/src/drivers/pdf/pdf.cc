@@ -193,13 +193,6 @@ void set_color(PdfDoc &d, Color16 c, bool stroking) {
   now = c;
 }
 
-int cap_code(Cap c) {
-  return c == cap_round || c == cap_triangular ? 1 : c == cap_projecting ? 2 : 0;
-}
-int join_code(Join j) {
-  return j == join_round || j == join_triangular ? 1 : j == join_bevel ? 2 : 0;
-}
-
 void set_line(PdfDoc &d, const PaintStyle &s) {
   OutBuf &o = d.o;
   const PaintStyle &p = d.last;

@@ -167,17 +167,11 @@ void set_line(PsDoc &d, OutBuf &o, const PaintStyle &s) {
     o.put(" w\n");
   }
   if (all || p.cap != s.cap) {
-    o.integer(s.cap == cap_round        ? 1
-              : s.cap == cap_projecting ? 2
-              : s.cap == cap_triangular ? 1
-                                        : 0);
+    o.integer(cap_code(s.cap));
     o.put(" J\n");
   }
   if (all || p.join != s.join) {
-    o.integer(s.join == join_round        ? 1
-              : s.join == join_bevel      ? 2
-              : s.join == join_triangular ? 1
-                                          : 0);
+    o.integer(join_code(s.join));
     o.put(" j\n");
   }
   if (all || p.miter_limit != s.miter_limit) {

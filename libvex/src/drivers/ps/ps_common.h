@@ -15,6 +15,15 @@
 
 namespace vx {
 
+// The line cap and join codes of PostScript, which pdf shares; a triangular
+// cap or join has none and is drawn round.
+inline int cap_code(Cap c) {
+  return c == cap_round || c == cap_triangular ? 1 : c == cap_projecting ? 2 : 0;
+}
+inline int join_code(Join j) {
+  return j == join_round || j == join_triangular ? 1 : j == join_bevel ? 2 : 0;
+}
+
 struct PsPage {
   std::size_t start = 0;  // where the page's drawing begins in the body
   BBox box;
